@@ -1,0 +1,312 @@
+#include "store/dictionarydb.h"
+
+#include "store/sql.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcStore, "pelinart.store")
+
+namespace store {
+namespace {
+
+const char* const statementTexts[] = {
+    sql::queryByTotalStrokes,     sql::queryRadicalsByStrokes, sql::queryByRadicalAndExtraStrokes,
+    sql::queryReadingsOfHan,      sql::queryHanOfReading,      sql::queryEditorHanOfReading,
+    sql::insertEntry,             sql::deleteEntry,
+};
+
+OpenResult failedOpen(const QString& detail) {
+    qCWarning(lcStore) << "cannot open the dictionary:" << detail;
+    return {false, QStringLiteral("unexpected error"), detail};
+}
+
+// Reads one field by name; false when the column is absent or NULL.
+bool field(const Statement& stmt, int column, QString& out) {
+    if (column < 0 || stmt.isNull(column))
+        return false;
+    out = stmt.text(column);
+    return true;
+}
+
+} // namespace
+
+DictionaryDb::DictionaryDb(QString path, QByteArray key)
+    : path_(std::move(path)), key_(std::move(key)) {}
+
+DictionaryDb::~DictionaryDb() { close(); }
+
+void DictionaryDb::close() {
+    // Statements must go before the connection they belong to.
+    for (auto& stmt : statements_)
+        stmt = Statement();
+    db_.reset();
+}
+
+QString DictionaryDb::describe(int code) {
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("The dictionary file cannot be written (it is read-only).");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The dictionary file is in use by another program.");
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full.");
+    case SQLITE_IOERR:
+        return QStringLiteral("The dictionary file could not be read or written.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The dictionary file is damaged.");
+    case SQLITE_NOTADB:
+        return QStringLiteral(
+            "The dictionary file is not a dictionary, or its password is wrong.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("The dictionary file cannot be opened.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Access to the dictionary file was refused.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("The dictionary refused the entry.");
+    default:
+        return QStringLiteral("The dictionary reported error %1.").arg(code);
+    }
+}
+
+OpenResult DictionaryDb::openDictionary() {
+    const QByteArray nativePath = QFileInfo(path_).absoluteFilePath().toLocal8Bit();
+    struct stat info {};
+    if (::stat(nativePath.constData(), &info) != 0)
+        return failedOpen(QStringLiteral("The dictionary file %1 does not exist.").arg(path_));
+    if (!S_ISREG(info.st_mode))
+        return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
+
+    // Every window re-opens on activation: the file we already hold exclusively
+    // cannot have been changed by anyone else, so the open connection is kept.
+    if (db_ && info.st_dev == device_ && info.st_ino == inode_)
+        return {true, {}, {}};
+
+    sqlite3* raw = nullptr;
+    // No create flag: a missing file must never be left behind as an empty one.
+    int rc = sqlite3_open_v2(nativePath.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteHandle candidate(raw);
+    if (rc != SQLITE_OK)
+        return failedOpen(describe(rc));
+    rc = sqlite3_key(candidate.get(), key_.constData(), static_cast<int>(key_.size()));
+    if (rc != SQLITE_OK)
+        return failedOpen(describe(rc));
+
+    // SQLCipher only checks the key at the first statement.
+    {
+        Statement check(candidate.get(), sql::countTables);
+        if (!check.isValid())
+            return failedOpen(describe(check.prepareError()));
+        rc = check.step();
+        if (rc != SQLITE_ROW)
+            return failedOpen(describe(rc));
+        if (sqlite3_column_int(check.get(), 0) != 4)
+            return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
+    }
+    const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
+    if (!execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
+        return failedOpen(describe(sqlite3_extended_errcode(candidate.get())));
+
+    close();
+    db_ = std::move(candidate);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    qCDebug(lcStore) << "dictionary opened" << (readOnly ? "read-only" : "read-write");
+    return {true, {}, {}};
+}
+
+Statement* DictionaryDb::statement(StatementId id) {
+    if (!db_)
+        return nullptr;
+    Statement& stmt = statements_[id];
+    if (!stmt.isValid()) {
+        stmt = Statement(db_.get(), statementTexts[id]);
+        if (!stmt.isValid()) {
+            qCWarning(lcStore) << "statement rejected:" << statementTexts[id]
+                               << sqlite3_errmsg(db_.get());
+            return nullptr;
+        }
+    }
+    stmt.reset();
+    return &stmt;
+}
+
+template <typename Row, typename Fill>
+QueryStatus DictionaryDb::runQuery(StatementId id, std::initializer_list<QString> values,
+                                   Fill fill, const Visitor<Row>& visit) {
+    Statement* stmt = statement(id);
+    if (!stmt)
+        return QueryStatus::Failed;
+    int index = 1;
+    for (const QString& value : values) {
+        if (!stmt->bind(index++, value))
+            return QueryStatus::Failed;
+    }
+    QueryStatus status = QueryStatus::Done;
+    for (;;) {
+        const int rc = stmt->step();
+        if (rc == SQLITE_DONE)
+            break;
+        Row row;
+        if (rc != SQLITE_ROW || !fill(*stmt, row)) {
+            status = QueryStatus::Failed;
+            break;
+        }
+        visit(row);
+    }
+    stmt->reset();
+    return status;
+}
+
+QueryStatus DictionaryDb::queryByTotalStrokes(const QString& count,
+                                              const Visitor<StrokeEntry>& visit) {
+    return runQuery<StrokeEntry>(
+        ByTotalStrokes, {count.trimmed()},
+        [](const Statement& s, StrokeEntry& row) {
+            return field(s, s.column("han"), row.han) && field(s, s.column("uni"), row.uni) &&
+                   field(s, s.column("bo"), row.bo);
+        },
+        visit);
+}
+
+QueryStatus DictionaryDb::queryRadicalsByStrokes(const QString& count,
+                                                 const Visitor<LabelledEntry>& visit) {
+    return runQuery<LabelledEntry>(
+        RadicalsByStrokes, {count.trimmed()},
+        [](const Statement& s, LabelledEntry& row) {
+            return field(s, s.column("bo"), row.text) && field(s, s.column("uni"), row.uni);
+        },
+        visit);
+}
+
+QueryStatus DictionaryDb::queryByRadicalAndExtraStrokes(const QString& radical,
+                                                        const QString& extra,
+                                                        const Visitor<LabelledEntry>& visit) {
+    if (radical.isEmpty())
+        return QueryStatus::Skipped;
+    return runQuery<LabelledEntry>(
+        ByRadicalAndExtraStrokes, {radical, extra},
+        [](const Statement& s, LabelledEntry& row) {
+            return field(s, s.column("han"), row.text) && field(s, s.column("uni"), row.uni);
+        },
+        visit);
+}
+
+namespace {
+bool fillDictEntry(const Statement& s, DictEntry& row) {
+    return field(s, s.column("viet"), row.viet) && field(s, s.column("han"), row.han) &&
+           field(s, s.column("nghia"), row.nghia);
+}
+} // namespace
+
+QueryStatus DictionaryDb::queryReadingsOfHan(const QString& character,
+                                             const Visitor<DictEntry>& visit) {
+    const QString value = character.trimmed();
+    if (value.isEmpty())
+        return QueryStatus::Skipped;
+    return runQuery<DictEntry>(ReadingsOfHan, {value}, fillDictEntry, visit);
+}
+
+QueryStatus DictionaryDb::queryHanOfReading(const QString& syllable,
+                                            const Visitor<DictEntry>& visit) {
+    const QString value = syllable.trimmed();
+    if (value.isEmpty())
+        return QueryStatus::Skipped;
+    return runQuery<DictEntry>(HanOfReading, {value}, fillDictEntry, visit);
+}
+
+QueryStatus DictionaryDb::queryEditorHanOfReading(const QString& syllable,
+                                                  const Visitor<DictEntry>& visit) {
+    return runQuery<DictEntry>(
+        EditorHanOfReading, {syllable.trimmed()},
+        [](const Statement& s, DictEntry& row) { return field(s, s.column("han"), row.han); },
+        visit);
+}
+
+StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QString> values) {
+    Statement* stmt = statement(id);
+    if (!stmt)
+        return {false, 0,
+                db_ ? describe(sqlite3_errcode(db_.get()))
+                    : QStringLiteral("The dictionary is not open.")};
+    int index = 1;
+    for (const QString& value : values) {
+        if (!stmt->bind(index++, value))
+            return {false, 0, describe(sqlite3_errcode(db_.get()))};
+    }
+    const int rc = stmt->step();
+    StatementResult result;
+    if (rc == SQLITE_DONE) {
+        result.ok = true;
+        result.changedRows = sqlite3_changes(db_.get());
+    } else {
+        result.detail = describe(sqlite3_extended_errcode(db_.get()));
+        qCWarning(lcStore) << "change failed:" << sqlite3_errmsg(db_.get());
+    }
+    stmt->reset();
+    return result;
+}
+
+StatementResult DictionaryDb::insertEntry(const DictEntry& entry) {
+    return runChange(InsertEntry, {entry.viet, entry.han, entry.nghia});
+}
+
+StatementResult DictionaryDb::deleteEntry(const QString& reading, const QString& character) {
+    return runChange(DeleteEntry, {reading, character});
+}
+
+StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entries) {
+    if (!db_)
+        return {false, 0, QStringLiteral("The dictionary is not open.")};
+    Statement exists(db_.get(), sql::entryExists);
+    Statement* insert = statement(InsertEntry);
+    if (!exists.isValid() || !insert || !execute(db_.get(), "BEGIN"))
+        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+    StatementResult result{true, 0, {}};
+    for (const DictEntry& entry : entries) {
+        exists.reset();
+        exists.bind(1, entry.viet);
+        exists.bind(2, entry.han);
+        exists.bind(3, entry.nghia);
+        const int found = exists.step();
+        if (found == SQLITE_ROW)
+            continue;
+        insert->reset();
+        insert->bind(1, entry.viet);
+        insert->bind(2, entry.han);
+        insert->bind(3, entry.nghia);
+        if (found != SQLITE_DONE || insert->step() != SQLITE_DONE) {
+            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            break;
+        }
+        ++result.changedRows;
+    }
+    insert->reset();
+    exists.reset();
+    if (!result.ok || !execute(db_.get(), "COMMIT")) {
+        if (result.ok)
+            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        execute(db_.get(), "ROLLBACK");
+    }
+    return result;
+}
+
+QueryStatus DictionaryDb::forEachEntry(const Visitor<DictEntry>& visit) {
+    if (!db_)
+        return QueryStatus::Failed;
+    Statement stmt(db_.get(), sql::selectAllEntries);
+    int rc = SQLITE_ROW;
+    while (stmt.isValid() && (rc = stmt.step()) == SQLITE_ROW) {
+        DictEntry row;
+        if (!fillDictEntry(stmt, row))
+            return QueryStatus::Failed;
+        visit(row);
+    }
+    return stmt.isValid() && rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
+}
+
+} // namespace store

@@ -1,0 +1,82 @@
+// The narrow interface through which the program reads and changes the
+// dictionary, so that every piece of logic can run without the real file.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace store {
+
+// One row of `dict`: a reading of a character and its meaning.
+struct DictEntry {
+    QString viet;
+    QString han;
+    QString nghia;
+};
+// One row of `tong_net`: a character with its total stroke count.
+struct StrokeEntry {
+    QString han;
+    QString uni;
+    QString bo;
+};
+// One row of `bo_thu` (a radical) or of `bo_han` (a character of a radical):
+// the text shown on a slot and the small text under it.
+struct LabelledEntry {
+    QString text;
+    QString uni;
+};
+
+enum class QueryStatus {
+    Done,    // ran to its end; every row was handed over (there may have been none)
+    Skipped, // the value was empty, so nothing was asked
+    Failed,  // no dictionary, a rejected statement or an unreadable row; rows
+             // handed over before the failure stay handed over
+};
+
+struct OpenResult {
+    bool ok = false;
+    QString message; // what the user is shown: "unexpected error"
+    QString detail;  // why, in words a user understands
+};
+
+struct StatementResult {
+    bool ok = false;
+    int changedRows = 0;
+    QString detail; // why it failed, in words a user understands
+};
+
+template <typename Row> using Visitor = std::function<void(const Row&)>;
+
+class DictionaryStore {
+public:
+    virtual ~DictionaryStore() = default;
+
+    // Opens the dictionary, or confirms the connection already held.
+    virtual OpenResult openDictionary() = 0;
+
+    // Values marked "trimmed" lose their leading and trailing blanks first.
+    virtual QueryStatus queryByTotalStrokes(const QString& count /* trimmed */,
+                                            const Visitor<StrokeEntry>& visit) = 0;
+    virtual QueryStatus queryRadicalsByStrokes(const QString& count /* trimmed */,
+                                               const Visitor<LabelledEntry>& visit) = 0;
+    // Skipped when the radical is empty.
+    virtual QueryStatus queryByRadicalAndExtraStrokes(const QString& radical,
+                                                      const QString& extra,
+                                                      const Visitor<LabelledEntry>& visit) = 0;
+    // Skipped when the trimmed character is empty; rows come in reading order.
+    virtual QueryStatus queryReadingsOfHan(const QString& character,
+                                           const Visitor<DictEntry>& visit) = 0;
+    // Skipped when the trimmed syllable is empty; rows come in character order.
+    virtual QueryStatus queryHanOfReading(const QString& syllable,
+                                          const Visitor<DictEntry>& visit) = 0;
+    // The characters of a reading, for the editor (only `han` is filled).
+    virtual QueryStatus queryEditorHanOfReading(const QString& syllable,
+                                                const Visitor<DictEntry>& visit) = 0;
+
+    // Values are stored and matched exactly as given, blanks included.
+    virtual StatementResult insertEntry(const DictEntry& entry) = 0;
+    virtual StatementResult deleteEntry(const QString& reading, const QString& character) = 0;
+};
+
+} // namespace store

@@ -1,0 +1,45 @@
+// Creates a dictionary file and fills its four tables in one transaction:
+// used by the dictionary tool and by tests that need a small dictionary.
+#pragma once
+
+#include "store/dictionarystore.h"
+#include "store/sqlite.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace store {
+
+class DictionaryWriter {
+public:
+    // Creates a new, empty dictionary at path (which must not exist yet).
+    // On failure error() says why and every later call does nothing.
+    DictionaryWriter(const QString& path, const QByteArray& key);
+    ~DictionaryWriter();
+    DictionaryWriter(const DictionaryWriter&) = delete;
+    DictionaryWriter& operator=(const DictionaryWriter&) = delete;
+
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+
+    void addEntry(const DictEntry& entry);
+    void addStrokeRow(const QString& totalStrokes, const StrokeEntry& row);
+    void addRadical(const QString& strokes, const LabelledEntry& radical);
+    void addRadicalCharacter(const QString& radical, const QString& extraStrokes,
+                             const LabelledEntry& character);
+
+    // Builds the indexes and commits; false (with error()) when anything failed.
+    bool finish();
+
+private:
+    void insert(Statement& stmt, std::initializer_list<QString> values);
+    void fail(const QString& what);
+    void releaseStatements();
+
+    SqliteHandle db_;
+    Statement entry_, stroke_, radical_, radicalChar_;
+    QString error_;
+    bool finished_ = false;
+};
+
+} // namespace store

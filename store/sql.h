@@ -1,0 +1,54 @@
+// Every SQL text the program sends to the dictionary, in one place.
+// Values are always bound parameters (?), never spliced into the text.
+#pragma once
+
+namespace store::sql {
+
+// Look-ups.
+inline constexpr char queryByTotalStrokes[] = "select * from tong_net where tnet=?";
+inline constexpr char queryRadicalsByStrokes[] = "select * from bo_thu where net=?";
+inline constexpr char queryByRadicalAndExtraStrokes[] =
+    "select * from bo_han where (bo=?)and (them=?) ";
+inline constexpr char queryReadingsOfHan[] = "select * from dict where han = ?order by viet";
+inline constexpr char queryHanOfReading[] = "select * from dict where viet = ?order by han";
+inline constexpr char queryEditorHanOfReading[] =
+    "select han from dict where viet=? order by han asc";
+
+// Changes made by the editor.
+inline constexpr char insertEntry[] = "insert into dict ([viet],[han],[nghia]) values(?,?,?)";
+inline constexpr char deleteEntry[] = "delete  from dict where viet=?and han = ?";
+
+// Opening: the four tables must be there, so that an empty or foreign file is refused.
+inline constexpr char countTables[] =
+    "select count(*) from sqlite_master where type='table' and "
+    "name in ('dict','tong_net','bo_thu','bo_han')";
+// Hold the file for this process alone; other processes get "database is locked".
+inline constexpr char lockExclusive[] =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
+// A read-only file cannot be write-locked: keep at least a shared lock on it.
+inline constexpr char lockShared[] = "PRAGMA locking_mode=EXCLUSIVE; select count(*) from dict;";
+
+// Creating a dictionary (the dictionary tool and the tests).
+inline constexpr char createSchema[] =
+    "create table dict (viet text not null, han text not null, nghia text not null);"
+    "create table tong_net (tnet text not null, han text not null, uni text not null,"
+    " bo text not null);"
+    "create table bo_thu (net text not null, bo text not null, uni text not null);"
+    "create table bo_han (bo text not null, them text not null, han text not null,"
+    " uni text not null);";
+inline constexpr char createIndexes[] =
+    "create index dict_viet on dict (viet);"
+    "create index dict_han on dict (han);"
+    "create index tong_net_tnet on tong_net (tnet);"
+    "create index bo_thu_net on bo_thu (net);"
+    "create index bo_han_bo_them on bo_han (bo, them);";
+inline constexpr char insertStrokeRow[] =
+    "insert into tong_net (tnet, han, uni, bo) values (?,?,?,?)";
+inline constexpr char insertRadicalRow[] = "insert into bo_thu (net, bo, uni) values (?,?,?)";
+inline constexpr char insertRadicalCharRow[] =
+    "insert into bo_han (bo, them, han, uni) values (?,?,?,?)";
+inline constexpr char entryExists[] =
+    "select 1 from dict where viet=? and han=? and nghia=? limit 1";
+inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict order by rowid";
+
+} // namespace store::sql

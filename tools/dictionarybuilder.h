@@ -1,0 +1,60 @@
+// Builds the bundled dictionary from Unihan (and word tables, when given):
+// one `dict` row per reading of a character, and the stroke and radical
+// tables for every character that has a reading.
+#pragma once
+
+#include "store/dictionarystore.h"
+#include "tools/unihandata.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tools {
+
+struct BuildReport {
+    int entries = 0;
+    int characters = 0;
+    int readings = 0;
+    int beyondBmp = 0; // characters outside the Basic Multilingual Plane
+    int strokeRows = 0;
+    int radicalRows = 0;
+    int radicalCharacterRows = 0;
+    int skippedPrivateUse = 0;
+    int skippedSimplified = 0;
+    int duplicates = 0;
+};
+
+class DictionaryBuilder {
+public:
+    // normalizeReading brings a reading to the dictionary's spelling.
+    DictionaryBuilder(const UnihanData& unihan,
+                      std::function<QString(const QString&)> normalizeReading);
+
+    // Every kVietnamese reading of Unihan.
+    void addUnihanReadings();
+    // A reading of a character from a word table. Private-use code points and
+    // simplified-only forms are left out; an existing pair is kept once.
+    void addTableReading(const QString& reading, const QString& character);
+
+    // Writes the dictionary to path; false with error set on failure.
+    bool write(const QString& path, const QByteArray& key, QString* error);
+
+    const BuildReport& report() const { return report_; }
+    const std::vector<store::DictEntry>& entries() const { return entries_; }
+
+private:
+    bool addEntry(const QString& reading, const QString& character);
+    QString firstReading(const QString& character) const;
+
+    const UnihanData& unihan_;
+    std::function<QString(const QString&)> normalize_;
+    std::vector<store::DictEntry> entries_;
+    QSet<QString> pairs_;                   // reading + '\t' + character
+    QHash<QString, QString> firstReadings_; // character -> first reading added
+    BuildReport report_;
+};
+
+} // namespace tools

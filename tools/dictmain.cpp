@@ -1,0 +1,179 @@
+// pelinart-dict: builds the bundled dictionary, and imports and exports
+// dictionary entries as tab-separated text.
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "tools/dictionarybuilder.h"
+#include "tools/readingspelling.h"
+#include "tools/wordlist.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+int build(const QCommandLineParser& args, const QByteArray& password) {
+    const QString output = args.value(QStringLiteral("output"));
+    if (output.isEmpty()) {
+        err() << "pelinart-dict build: --output is required\n";
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    const auto unihan = tools::UnihanData::load(args.value(QStringLiteral("unihan")), &error);
+    if (!unihan) {
+        err() << "pelinart-dict: " << error << "\n";
+        return 1;
+    }
+    tools::DictionaryBuilder builder(*unihan, tools::readingSpelling());
+    builder.addUnihanReadings();
+    if (!tools::addWordTables(builder, args.values(QStringLiteral("table")), err()))
+        return 1;
+
+    // Write beside the target and rename, so a failed build never leaves half a file.
+    const QString temporary = output + QStringLiteral(".part");
+    QFile::remove(temporary);
+    if (!builder.write(temporary, password, &error)) {
+        QFile::remove(temporary);
+        err() << "pelinart-dict: cannot write " << output << ": " << error << "\n";
+        return 1;
+    }
+    QFile::remove(output);
+    if (!QFile::rename(temporary, output)) {
+        err() << "pelinart-dict: cannot replace " << output << "\n";
+        return 1;
+    }
+    const tools::BuildReport& r = builder.report();
+    out() << "built " << output << " in " << timer.elapsed() << " ms: " << r.entries
+          << " entries, " << r.characters << " characters (" << r.beyondBmp
+          << " beyond the BMP), " << r.readings << " readings; " << r.strokeRows
+          << " stroke rows, " << r.radicalRows << " radicals, " << r.radicalCharacterRows
+          << " radical rows; left out " << r.skippedPrivateUse << " private-use and "
+          << r.skippedSimplified << " simplified-only pairs, merged " << r.duplicates
+          << " duplicates\n";
+    return 0;
+}
+
+std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
+                                                const QByteArray& password) {
+    QString path = args.value(QStringLiteral("dictionary"));
+    if (path.isEmpty())
+        path = store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath()).path;
+    auto db = std::make_unique<store::DictionaryDb>(path, password);
+    const store::OpenResult opened = db->openDictionary();
+    if (!opened.ok) {
+        err() << "pelinart-dict: " << opened.detail << "\n";
+        return nullptr;
+    }
+    return db;
+}
+
+int importList(const QCommandLineParser& args, const QString& file, const QByteArray& password) {
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        err() << "pelinart-dict: cannot read " << file << ": " << input.errorString() << "\n";
+        return 1;
+    }
+    const tools::ParsedWordList parsed = tools::parseWordList(input.readAll());
+    if (!parsed.problems.empty()) {
+        for (const auto& problem : parsed.problems)
+            err() << file << ":" << problem.line << ": " << problem.what << "\n";
+        err() << "pelinart-dict: nothing imported\n";
+        return 1;
+    }
+    auto db = openTarget(args, password);
+    if (!db)
+        return 1;
+    const store::StatementResult result = db->insertEntries(parsed.entries);
+    if (!result.ok) {
+        err() << "pelinart-dict: nothing imported: " << result.detail << "\n";
+        return 1;
+    }
+    out() << "imported " << result.changedRows << " entries ("
+          << parsed.entries.size() - static_cast<size_t>(result.changedRows)
+          << " were there already)\n";
+    return 0;
+}
+
+int exportList(const QCommandLineParser& args, const QString& file, const QByteArray& password) {
+    auto db = openTarget(args, password);
+    if (!db)
+        return 1;
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly)) {
+        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
+        return 1;
+    }
+    output.write(tools::headerLine());
+    int count = 0;
+    const store::QueryStatus status = db->forEachEntry([&](const store::DictEntry& entry) {
+        output.write(tools::formatEntry(entry));
+        ++count;
+    });
+    if (status != store::QueryStatus::Done || !output.commit()) {
+        err() << "pelinart-dict: export failed\n";
+        return 1;
+    }
+    out() << "exported " << count << " entries to " << file << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelinart-dict"));
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral(
+        "Builds the pelinart dictionary, and imports or exports its entries.\n\n"
+        "  build --output FILE     build the bundled dictionary from Unihan and word tables\n"
+        "  import FILE.tsv         add the entries of a tab-separated list\n"
+        "  export FILE.tsv         write every entry as a tab-separated list\n\n"
+        "A list is UTF-8 text: a first line \"viet<TAB>han<TAB>nghia\", then one entry a "
+        "line; write a tab, line break or backslash inside a value as \\t, \\n or \\\\.\n\n"
+        "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its "
+        "password)."));
+    args.addHelpOption();
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("build, import or export"));
+    args.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the list to import or export"));
+    args.addOption({QStringLiteral("output"), QStringLiteral("The dictionary to build."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("unihan"), QStringLiteral("Folder of the Unihan files."),
+                    QStringLiteral("dir"), QStringLiteral("/usr/share/unicode")});
+    args.addOption({QStringLiteral("table"),
+                    QStringLiteral("A word table (.mim) to merge; may be repeated."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("dictionary"),
+                    QStringLiteral("The dictionary to import into or export from."),
+                    QStringLiteral("file")});
+    args.process(app);
+
+    const QByteArray password = qEnvironmentVariableIsSet("PELINART_PASSWORD")
+                                    ? qgetenv("PELINART_PASSWORD")
+                                    : store::DictionaryLocation::defaultPassword();
+    const QStringList positional = args.positionalArguments();
+    const QString command = positional.value(0);
+    if (command == QLatin1String("build") && positional.size() == 1)
+        return build(args, password);
+    if (command == QLatin1String("import") && positional.size() == 2)
+        return importList(args, positional[1], password);
+    if (command == QLatin1String("export") && positional.size() == 2)
+        return exportList(args, positional[1], password);
+    err() << args.helpText();
+    return 2;
+}
