@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-Q_LOGGING_CATEGORY(lcStore, "pelinart.store")
+Q_LOGGING_CATEGORY(lcStore, "pelinart.store", QtInfoMsg)
 
 namespace store {
 namespace {

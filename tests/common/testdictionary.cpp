@@ -1,0 +1,42 @@
+#include "tests/common/testdictionary.h"
+
+#include "store/dictionarylocation.h"
+#include "store/dictionarywriter.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+TestDictionary::TestDictionary(const TestDictionaryContent& content) {
+    store::DictionaryWriter writer(path(), password());
+    for (const auto& entry : content.entries)
+        writer.addEntry(entry);
+    for (const auto& row : content.strokes)
+        writer.addStrokeRow(row.tnet, {row.han, row.uni, row.bo});
+    for (const auto& row : content.radicals)
+        writer.addRadical(row.net, {row.bo, row.uni});
+    for (const auto& row : content.radicalCharacters)
+        writer.addRadicalCharacter(row.bo, row.them, {row.han, row.uni});
+    ok_ = writer.finish();
+}
+
+QString TestDictionary::path() const { return QDir(dir_.path()).filePath(QStringLiteral("zor.dat")); }
+
+QByteArray TestDictionary::password() { return store::DictionaryLocation::defaultPassword(); }
+
+std::vector<store::DictEntry> TestDictionary::numberedEntries(const QString& reading, int count) {
+    std::vector<store::DictEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const char32_t cp = 0x4E00 + static_cast<char32_t>(i);
+        entries.push_back({reading, QString::fromUcs4(&cp, 1),
+                           QStringLiteral("meaning %1").arg(i)});
+    }
+    return entries;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}

@@ -1,0 +1,46 @@
+// Small dictionaries made by tests through the store, in a temporary folder.
+#pragma once
+
+#include "store/dictionarystore.h"
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+struct TestStrokeRow {
+    QString tnet, han, uni, bo;
+};
+struct TestRadicalRow {
+    QString net, bo, uni;
+};
+struct TestRadicalCharRow {
+    QString bo, them, han, uni;
+};
+
+struct TestDictionaryContent {
+    std::vector<store::DictEntry> entries;
+    std::vector<TestStrokeRow> strokes;
+    std::vector<TestRadicalRow> radicals;
+    std::vector<TestRadicalCharRow> radicalCharacters;
+};
+
+class TestDictionary {
+public:
+    // Writes the content to <temp>/zor.dat with the default password.
+    explicit TestDictionary(const TestDictionaryContent& content = {});
+
+    bool ok() const { return ok_; }
+    QString path() const;
+    QString dir() const { return dir_.path(); }
+    static QByteArray password();
+
+    // count entries read "reading" for characters starting at U+4E00.
+    static std::vector<store::DictEntry> numberedEntries(const QString& reading, int count);
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+};
+
+// SHA-256 of a file's bytes: shows that a file was not written.
+QByteArray fileHash(const QString& path);

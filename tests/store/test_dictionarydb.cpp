@@ -1,0 +1,383 @@
+// The encrypted dictionary: opening, exclusivity, the queries and the changes.
+#include "store/dictionarydb.h"
+#include "store/sqlite.h"
+#include "tests/common/testdictionary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using store::DictEntry;
+using store::DictionaryDb;
+using store::QueryStatus;
+
+namespace {
+
+// The test binary doubles as a second process: "--hold FILE" opens the
+// dictionary and keeps it until its input closes; "--try-open FILE" exits 0
+// when it could open the dictionary.
+int childMain(const QString& mode, const QString& path) {
+    DictionaryDb db(path, TestDictionary::password());
+    const bool opened = db.openDictionary().ok;
+    if (mode == QLatin1String("--try-open"))
+        return opened ? 0 : 1;
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    out.write(opened ? "ready\n" : "failed\n");
+    out.flush();
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    in.readAll();
+    return 0;
+}
+
+int tryOpenInOtherProcess(const QString& path) {
+    return QProcess::execute(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--try-open"), path});
+}
+
+QStringList hanOfReading(DictionaryDb& db, const QString& reading,
+                         QueryStatus* status = nullptr) {
+    QStringList found;
+    const QueryStatus s =
+        db.queryHanOfReading(reading, [&](const DictEntry& e) { found << e.han; });
+    if (status)
+        *status = s;
+    return found;
+}
+
+TestDictionaryContent sampleContent() {
+    TestDictionaryContent c;
+    c.entries = {
+        {QStringLiteral("nam"), QStringLiteral("男"), QStringLiteral("male")},
+        {QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")},
+        {QStringLiteral("nam"), QStringLiteral("𠸜"), QStringLiteral("a Nôm character")},
+        {QStringLiteral("nữ"), QStringLiteral("女"), QStringLiteral("woman")},
+        {QStringLiteral("nạp"), QStringLiteral("南"), QStringLiteral("a second reading")},
+        {QStringLiteral("it's"), QStringLiteral("字"), QStringLiteral("with a quote")},
+    };
+    c.strokes = {{QStringLiteral("9"), QStringLiteral("南"), QStringLiteral("nam"),
+                  QStringLiteral("十")},
+                 {QStringLiteral("7"), QStringLiteral("男"), QStringLiteral("nam"),
+                  QStringLiteral("田")},
+                 {QStringLiteral("9"), QStringLiteral("㐨"), QStringLiteral("U+3428"),
+                  QStringLiteral("人")}};
+    c.radicals = {{QStringLiteral("2"), QStringLiteral("十"), QStringLiteral("thập")},
+                  {QStringLiteral("5"), QStringLiteral("田"), QStringLiteral("điền")}};
+    c.radicalCharacters = {{QStringLiteral("十"), QStringLiteral("7"), QStringLiteral("南"),
+                            QStringLiteral("nam")},
+                           {QStringLiteral("田"), QStringLiteral("2"), QStringLiteral("男"),
+                            QStringLiteral("nam")}};
+    return c;
+}
+
+} // namespace
+
+class DictionaryDbTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensAndReopens();
+    void refusesWhatIsNotTheDictionary_data();
+    void refusesWhatIsNotTheDictionary();
+    void excludesOtherProcesses();
+    void waitsForNoOneWhenHeldElsewhere();
+    void queriesFindTheirRowsInOrder();
+    void trimsAndSkipsAsEachQuerySays();
+    void anyTextIsAValue_data();
+    void anyTextIsAValue();
+    void insertAndDeleteMatchExactly();
+    void failurePartWayKeepsWhatWasHandedOver();
+};
+
+void DictionaryDbTest::opensAndReopens() {
+    TestDictionary dict(sampleContent());
+    QVERIFY(dict.ok());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(db.openDictionary().ok);
+    QCOMPARE(hanOfReading(db, QStringLiteral("nam")),
+             (QStringList{QStringLiteral("南"), QStringLiteral("男"), QStringLiteral("𠸜")}));
+
+    // A file replaced under the same name is opened anew.
+    db.close();
+    QVERIFY(QFile::remove(dict.path()));
+    TestDictionaryContent other;
+    other.entries = {{QStringLiteral("nam"), QStringLiteral("楠"), QString()}};
+    TestDictionary replacement(other);
+    QVERIFY(QFile::rename(replacement.path(), dict.path()));
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(hanOfReading(db, QStringLiteral("nam")), QStringList{QStringLiteral("楠")});
+}
+
+void DictionaryDbTest::refusesWhatIsNotTheDictionary_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("plain database") << "plain";
+    QTest::newRow("wrong password") << "password";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("text file") << "text";
+}
+
+void DictionaryDbTest::refusesWhatIsNotTheDictionary() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zor.dat"));
+    QByteArray password = TestDictionary::password();
+    TestDictionary good(sampleContent());
+
+    if (kind == QLatin1String("empty")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("plain")) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.toLocal8Bit().constData(), &raw);
+        store::SqliteHandle plain(raw);
+        QVERIFY(store::execute(plain.get(), "create table dict (viet, han, nghia);"
+                                            "create table tong_net (a); create table bo_thu (a);"
+                                            "create table bo_han (a);"));
+    } else if (kind == QLatin1String("password")) {
+        QVERIFY(QFile::copy(good.path(), path));
+        password = "not the password";
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zor.dat")));
+    } else if (kind == QLatin1String("text")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const bool existed = QFileInfo::exists(path);
+    const QByteArray before = fileHash(path);
+
+    DictionaryDb db(path, password);
+    const store::OpenResult result = db.openDictionary();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("unexpected error"));
+    QVERIFY(!result.detail.isEmpty());
+    QVERIFY(!db.isOpen());
+    QCOMPARE(QFileInfo::exists(path), existed);
+    QCOMPARE(fileHash(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existed && kind != "directory" ? 1 : 0);
+    QCOMPARE(hanOfReading(db, QStringLiteral("nam")), QStringList());
+}
+
+void DictionaryDbTest::excludesOtherProcesses() {
+    TestDictionary dict(sampleContent());
+    {
+        DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        QCOMPARE(tryOpenInOtherProcess(dict.path()), 1);
+        QVERIFY(db.openDictionary().ok); // re-opening in this process still works
+        QCOMPARE(hanOfReading(db, QStringLiteral("nữ")), QStringList{QStringLiteral("女")});
+    }
+    QCOMPARE(tryOpenInOtherProcess(dict.path()), 0);
+}
+
+void DictionaryDbTest::waitsForNoOneWhenHeldElsewhere() {
+    TestDictionary dict(sampleContent());
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), dict.path()});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+    const QByteArray before = fileHash(dict.path());
+
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    const store::OpenResult result = db.openDictionary();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("unexpected error"));
+    QVERIFY(result.detail.contains(QStringLiteral("in use")));
+    QCOMPARE(fileHash(dict.path()), before);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(db.openDictionary().ok);
+}
+
+void DictionaryDbTest::queriesFindTheirRowsInOrder() {
+    TestDictionary dict(sampleContent());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+
+    QStringList rows;
+    QCOMPARE(db.queryReadingsOfHan(QStringLiteral("南"),
+                                   [&](const DictEntry& e) { rows << e.viet + "=" + e.nghia; }),
+             QueryStatus::Done);
+    QCOMPARE(rows, (QStringList{QStringLiteral("nam=south"), QStringLiteral("nạp=a second reading")}));
+
+    rows.clear();
+    QCOMPARE(db.queryHanOfReading(QStringLiteral("nam"),
+                                  [&](const DictEntry& e) { rows << e.han + "=" + e.nghia; }),
+             QueryStatus::Done);
+    QCOMPARE(rows, (QStringList{QStringLiteral("南=south"), QStringLiteral("男=male"),
+                                QStringLiteral("𠸜=a Nôm character")}));
+
+    rows.clear();
+    db.queryEditorHanOfReading(QStringLiteral("nam"), [&](const DictEntry& e) { rows << e.han; });
+    QCOMPARE(rows, (QStringList{QStringLiteral("南"), QStringLiteral("男"), QStringLiteral("𠸜")}));
+
+    rows.clear();
+    db.queryByTotalStrokes(QStringLiteral("9"), [&](const store::StrokeEntry& e) {
+        rows << e.han + e.uni + e.bo;
+    });
+    rows.sort();
+    QCOMPARE(rows, (QStringList{QStringLiteral("㐨U+3428人"), QStringLiteral("南nam十")}));
+
+    rows.clear();
+    db.queryRadicalsByStrokes(QStringLiteral("5"),
+                              [&](const store::LabelledEntry& e) { rows << e.text + e.uni; });
+    QCOMPARE(rows, QStringList{QStringLiteral("田điền")});
+
+    rows.clear();
+    db.queryByRadicalAndExtraStrokes(QStringLiteral("十"), QStringLiteral("7"),
+                                     [&](const store::LabelledEntry& e) { rows << e.text + e.uni; });
+    QCOMPARE(rows, QStringList{QStringLiteral("南nam")});
+
+    QueryStatus status;
+    QCOMPARE(hanOfReading(db, QStringLiteral("xyz"), &status), QStringList());
+    QCOMPARE(status, QueryStatus::Done);
+}
+
+void DictionaryDbTest::trimsAndSkipsAsEachQuerySays() {
+    TestDictionary dict(sampleContent());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    int rows = 0;
+    auto count = [&](const auto&) { ++rows; };
+
+    QCOMPARE(hanOfReading(db, QStringLiteral("  nam ")).size(), 3);
+    QCOMPARE(db.queryReadingsOfHan(QStringLiteral(" 南 "), count), QueryStatus::Done);
+    QCOMPARE(rows, 2);
+    rows = 0;
+    QCOMPARE(db.queryByTotalStrokes(QStringLiteral(" 9 "), count), QueryStatus::Done);
+    QCOMPARE(rows, 2);
+    rows = 0;
+    QCOMPARE(db.queryRadicalsByStrokes(QStringLiteral(" 2"), count), QueryStatus::Done);
+    QCOMPARE(rows, 1);
+    rows = 0;
+    QCOMPARE(db.queryEditorHanOfReading(QStringLiteral("nữ "), count), QueryStatus::Done);
+    QCOMPARE(rows, 1);
+
+    // The extra-stroke count is taken exactly as typed.
+    rows = 0;
+    QCOMPARE(db.queryByRadicalAndExtraStrokes(QStringLiteral("十"), QStringLiteral(" 7"), count),
+             QueryStatus::Done);
+    QCOMPARE(rows, 0);
+
+    QCOMPARE(db.queryHanOfReading(QStringLiteral("   "), count), QueryStatus::Skipped);
+    QCOMPARE(db.queryReadingsOfHan(QString(), count), QueryStatus::Skipped);
+    QCOMPARE(db.queryByRadicalAndExtraStrokes(QString(), QStringLiteral("7"), count),
+             QueryStatus::Skipped);
+    QCOMPARE(db.queryByTotalStrokes(QString(), count), QueryStatus::Done);
+    QCOMPARE(rows, 0);
+}
+
+void DictionaryDbTest::anyTextIsAValue_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("single quote") << QStringLiteral("it's");
+    QTest::newRow("sql") << QStringLiteral("x' or '1'='1");
+    QTest::newRow("like wildcards") << QStringLiteral("%_%");
+    QTest::newRow("nul inside") << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+    QTest::newRow("100000 characters") << QString(100000, QLatin1Char('n'));
+    QTest::newRow("beyond the BMP") << QStringLiteral("𡨸");
+}
+
+void DictionaryDbTest::anyTextIsAValue() {
+    QFETCH(QString, value);
+    TestDictionary dict(sampleContent());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    const QByteArray before = fileHash(dict.path());
+    int rows = 0;
+    auto count = [&](const auto&) { ++rows; };
+    db.queryHanOfReading(value, count);
+    db.queryReadingsOfHan(value, count);
+    db.queryEditorHanOfReading(value, count);
+    db.queryByTotalStrokes(value, count);
+    db.queryRadicalsByStrokes(value, count);
+    db.queryByRadicalAndExtraStrokes(value, value, count);
+    QCOMPARE(rows, value == QLatin1String("it's") ? 2 : 0);
+    QCOMPARE(fileHash(dict.path()), before);
+
+    // Stored and found again unchanged (a lone surrogate cannot be stored as
+    // UTF-8 text and comes back as U+FFFD).
+    const QString expected = QString::fromUtf8(value.toUtf8());
+    QVERIFY(db.insertEntry({value, value, value}).ok);
+    QStringList found;
+    db.queryReadingsOfHan(value, [&](const DictEntry& e) { found << e.viet << e.nghia; });
+    QCOMPARE(found, (QStringList{expected, expected}));
+    const store::StatementResult removed = db.deleteEntry(value, value);
+    QVERIFY(removed.ok);
+    QCOMPARE(removed.changedRows, 1);
+}
+
+void DictionaryDbTest::insertAndDeleteMatchExactly() {
+    TestDictionary dict(sampleContent());
+    {
+        DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        QVERIFY(db.insertEntry({QStringLiteral(" nam "), QStringLiteral("楠"), QStringLiteral(" m ")}).ok);
+        QVERIFY(db.insertEntry({QString(), QString(), QString()}).ok);
+        // The padded reading is its own reading; trimming the query finds "nam" only.
+        QCOMPARE(hanOfReading(db, QStringLiteral(" nam ")).size(), 3);
+
+        QCOMPARE(db.deleteEntry(QStringLiteral("nam"), QStringLiteral("楠")).changedRows, 0);
+        QCOMPARE(db.deleteEntry(QStringLiteral(" nam "), QStringLiteral("楠")).changedRows, 1);
+        QVERIFY(db.insertEntry({QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("again")}).ok);
+        const store::StatementResult both = db.deleteEntry(QStringLiteral("nam"), QStringLiteral("南"));
+        QVERIFY(both.ok);
+        QCOMPARE(both.changedRows, 2); // whatever their meanings
+        QCOMPARE(db.deleteEntry(QStringLiteral("none"), QStringLiteral("無")).changedRows, 0);
+    }
+    // Changes are in the file when the next connection opens it.
+    DictionaryDb again(dict.path(), TestDictionary::password());
+    QVERIFY(again.openDictionary().ok);
+    QCOMPARE(hanOfReading(again, QStringLiteral("nam")),
+             (QStringList{QStringLiteral("男"), QStringLiteral("𠸜")}));
+    int empties = 0;
+    again.queryEditorHanOfReading(QString(), [&](const DictEntry& e) { empties += e.han.isEmpty(); });
+    QCOMPARE(empties, 1);
+}
+
+void DictionaryDbTest::failurePartWayKeepsWhatWasHandedOver() {
+    // A file whose third row has no meaning: the look-up hands over the rows
+    // before it, then reports the failure.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zor.dat"));
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.toLocal8Bit().constData(), &raw);
+        store::SqliteHandle handle(raw);
+        const QByteArray key = TestDictionary::password();
+        sqlite3_key(handle.get(), key.constData(), static_cast<int>(key.size()));
+        QVERIFY(store::execute(handle.get(),
+                               "create table dict (viet, han, nghia);"
+                               "create table tong_net (tnet, han, uni, bo);"
+                               "create table bo_thu (net, bo, uni);"
+                               "create table bo_han (bo, them, han, uni);"
+                               "insert into dict values ('a','h1','x'),('a','h2','y'),"
+                               "('a','h3',NULL),('a','h4','z');"));
+    }
+    DictionaryDb db(path, TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QueryStatus status;
+    QCOMPARE(hanOfReading(db, QStringLiteral("a"), &status),
+             (QStringList{QStringLiteral("h1"), QStringLiteral("h2")}));
+    QCOMPARE(status, QueryStatus::Failed);
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try-open") == 0)) {
+        QCoreApplication app(argc, argv);
+        return childMain(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    DictionaryDbTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_dictionarydb.moc"
