@@ -1,0 +1,55 @@
+// UnoConnection: one UNO connection from this process to a running office,
+// made on demand and made again after the office went away.
+//
+// Internal to the bridge (and the office test fixture): this is the only
+// header that exposes UNO types, so it is never included by officebridge.h.
+#pragma once
+
+#include <QString>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/lang/XEventListener.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <rtl/ustring.hxx>
+
+class BridgeWatch;
+
+class UnoConnection {
+public:
+    // description: a UNO connection string such as "pipe,name=pelinart" or
+    // "socket,host=127.0.0.1,port=2002" (without ";urp;...").
+    explicit UnoConnection(QString description);
+    ~UnoConnection();
+    UnoConnection(const UnoConnection&) = delete;
+    UnoConnection& operator=(const UnoConnection&) = delete;
+
+    QString description() const { return m_description; }
+
+    // Connects when there is no live connection. Returns false, without
+    // throwing, when no office answers; the next call tries again.
+    bool ensureConnected();
+    // True while a connection is held and the office has not dropped it.
+    bool isConnected() const;
+    // Forgets the connection (and closes it when it is still open).
+    void disconnect();
+
+    // Valid after ensureConnected() returned true.
+    css::uno::Reference<css::uno::XComponentContext> remoteContext() const { return m_remote; }
+    css::uno::Reference<css::frame::XDesktop2> desktop() const { return m_desktop; }
+
+    // The UNO runtime of this process, started on first use; null when the
+    // office libraries or their type libraries cannot be loaded.
+    static css::uno::Reference<css::uno::XComponentContext> localContext();
+
+    static rtl::OUString toOUString(const QString& text);
+    static QString toQString(const rtl::OUString& text);
+    static rtl::OUString ascii(const char* text) { return rtl::OUString::createFromAscii(text); }
+
+private:
+    QString m_description;
+    css::uno::Reference<css::bridge::XBridge> m_bridge;
+    css::uno::Reference<css::uno::XComponentContext> m_remote;
+    css::uno::Reference<css::frame::XDesktop2> m_desktop;
+    css::uno::Reference<css::lang::XEventListener> m_watchRef;
+    BridgeWatch* m_watch = nullptr; // owned through m_watchRef
+};

@@ -1,0 +1,72 @@
+// OfficeFixture: a real LibreOffice Writer for tests, private to one test
+// process: its own profile in a temporary folder, its own pipe name, and, when
+// asked, its own X server. Documents are set up and read back over UNO.
+//
+// Typical use in a Qt Test class:
+//     OfficeFixture office;                        // member
+//     initTestCase(): QVERIFY2(office.start(), qPrintable(office.lastError()));
+//     init():         QVERIFY(office.openDocument("ABCDE", 3));
+//     a test:         OfficeBridge bridge(office.connection()); ...
+//                     QCOMPARE(office.documentText(), ...);
+//     cleanupTestCase(): office.stop();            // the destructor does it too
+// The office dies with the test process even when that crashes or is killed.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class OfficeFixture {
+public:
+    enum class Screen {
+        Headless,      // --headless: no display needed; Copy reaches only the office's clipboard
+        VirtualDisplay // a visible office on a private Xvfb; Copy reaches that X clipboard
+    };
+
+    explicit OfficeFixture(Screen screen = Screen::Headless);
+    ~OfficeFixture();
+    OfficeFixture(const OfficeFixture&) = delete;
+    OfficeFixture& operator=(const OfficeFixture&) = delete;
+
+    // Starts the office with a fresh profile and waits until it answers on
+    // connection(). After stop(), starts a new office on the same connection.
+    bool start();
+    // Kills the office and everything it started, abruptly, as a crash would,
+    // and waits until all of it is gone.
+    void stop();
+    bool isRunning() const;
+
+    // What a bridge connects to: "pipe,name=<private name>".
+    QString connection() const;
+    // ":N" for Screen::VirtualDisplay, else empty.
+    QString displayName() const;
+    // Why the last call that returned false or an empty result failed.
+    QString lastError() const;
+
+    // Opens a new Writer document holding text, with the caret after the
+    // first caretPosition characters (code points), and makes it the office's
+    // current document. The document opened before is closed.
+    bool openDocument(const QString& text, int caretPosition);
+    // Selects the characters [start, end) (code points) of that document.
+    bool select(int start, int end);
+
+    // The document's whole text (paragraphs joined by '\n').
+    QString documentText();
+    // The text selected in Writer's view: empty for a caret.
+    QString selectedText();
+    // All text from the document's start to the start of the selection (or
+    // to the caret): tells exactly where the selection or caret is.
+    QString textBeforeSelection();
+    // A string-valued character property, such as "CharFontName" or
+    // "CharFontNameAsian", of the character at index (code points).
+    QString characterProperty(int index, const QString& name);
+
+    // Plain text on the office's own clipboard, read over UNO.
+    QString officeClipboardText();
+    // Plain text on the X clipboard of the private display
+    // (Screen::VirtualDisplay only).
+    QString displayClipboardText();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
