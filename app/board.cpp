@@ -1,0 +1,124 @@
+#include "app/board.h"
+
+#include "app/options.h"
+#include "app/session.h"
+#include "app/windowregistry.h"
+#include "lookup/twips.h"
+
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+QPixmap picture(const QString& text, const QColor& colour, const QFont& font, qreal spacing) {
+    const qreal ratio = 2.0; // drawn at twice the size so it stays sharp when scaled
+    QPixmap pixmap(QSize(63, 26) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = font;
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    painter.setFont(f);
+    painter.setPen(colour);
+    painter.drawText(QRectF(0, 0, 63, 26), Qt::AlignCenter, text);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap Board::vietHanPicture() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    return picture(QStringLiteral("Việt Hán"), QColor(255, 128, 0), font, 0);
+}
+
+QPixmap Board::hanVietPicture() {
+    QFont font(QStringLiteral("BabelStone Han"));
+    font.setFamilies({QStringLiteral("BabelStone Han"), QStringLiteral("HanaMinA")});
+    font.setPixelSize(18);
+    return picture(QStringLiteral("漢越"), QColor(0, 0, 255), font, 10);
+}
+
+Board::Board(Session& session) : QWidget(nullptr), session_(session) {
+    setObjectName(QStringLiteral("Fboard"));
+    setWindowTitle(QStringLiteral("Pelinart"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // The client area opens at its fixed place, not where the window system would put it.
+    setGeometry(twipsRect(9540, 345, 1695, 1515));
+    setFixedSize(size());
+
+    auto* vietHan = new QPushButton(this);
+    vietHan->setObjectName(QStringLiteral("CommandButton1"));
+    vietHan->setGeometry(twipsRect(180, 150, 1365, 525));
+    vietHan->setIcon(vietHanPicture());
+    vietHan->setIconSize(QSize(63, 26));
+    vietHan->setToolTip(QStringLiteral("Viet-to-Han dictionary"));
+    connect(vietHan, &QPushButton::clicked, this,
+            [this] { session_.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modal); });
+
+    auto* hanViet = new QPushButton(this);
+    hanViet->setObjectName(QStringLiteral("CommandButton2"));
+    hanViet->setGeometry(twipsRect(180, 780, 1365, 585));
+    hanViet->setIcon(hanVietPicture());
+    hanViet->setIconSize(QSize(63, 26));
+    hanViet->setToolTip(QStringLiteral("Han-to-Viet dictionary"));
+    connect(hanViet, &QPushButton::clicked, this,
+            [this] { session_.windows().show(WindowKind::HanViet, WindowRegistry::Mode::Modal); });
+    setTabOrder(vietHan, hanViet);
+}
+
+void Board::addMenuAction(QAction* action) { extraActions_.append(action); }
+
+void Board::paintEvent(QPaintEvent*) {
+    // Shape1: the frame around the two buttons.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(twipsRect(90, 60, 1545, 1395).adjusted(0, 0, -1, -1));
+}
+
+void Board::closeEvent(QCloseEvent* event) {
+    event->accept();
+    session_.exitProgram(0);
+}
+
+void Board::chooseFont(QString Session::*option, const QString& title) {
+    bool ok = false;
+    const QFont chosen =
+        QFontDialog::getFont(&ok, QFont(session_.*option), this, title);
+    if (!ok)
+        return;
+    session_.*option = chosen.family();
+    Options options = Options::load();
+    options.cjkvFont1 = session_.cjkvFont1;
+    options.cjkvFont2 = session_.cjkvFont2;
+    options.save();
+}
+
+void Board::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Character font in documents…"), this, [this] {
+        chooseFont(&Session::cjkvFont1, QStringLiteral("Character font in documents"));
+    });
+    menu.addAction(QStringLiteral("Second candidate font…"), this, [this] {
+        chooseFont(&Session::cjkvFont2, QStringLiteral("Second candidate font"));
+    });
+    menu.addAction(QStringLiteral("Clear both fonts"), this, [this] {
+        session_.cjkvFont1.clear();
+        session_.cjkvFont2.clear();
+        Options options = Options::load();
+        options.cjkvFont1.clear();
+        options.cjkvFont2.clear();
+        options.save();
+    });
+    if (!extraActions_.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(extraActions_);
+    }
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,33 @@
+// The main board: a small window above all others with one picture button
+// for each dictionary window. Closing it ends the program.
+#pragma once
+
+#include <QWidget>
+
+class Session;
+class QPushButton;
+
+class Board : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Board(Session& session);
+
+    // The pictures of the two buttons (63 x 26 pixels).
+    static QPixmap vietHanPicture();
+    static QPixmap hanVietPicture();
+
+    // Extra entries of the board's context menu (set by the program).
+    void addMenuAction(QAction* action);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void chooseFont(QString Session::*option, const QString& title);
+
+    Session& session_;
+    QList<QAction*> extraActions_;
+};

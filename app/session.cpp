@@ -1,0 +1,38 @@
+#include "app/session.h"
+
+#include "app/windowregistry.h"
+#include "store/dictionarystore.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+Session::Session(store::DictionaryStore& store, WordBridge& bridge, QObject* parent)
+    : QObject(parent), store_(store), bridge_(bridge), windows_(new WindowRegistry(this)) {
+    showMessage = [](const QString& text, const QString& detail) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (!detail.isEmpty())
+            box.setInformativeText(detail);
+        box.exec();
+    };
+    exitProgram = [](int code) { QCoreApplication::exit(code); };
+}
+
+Session::~Session() = default;
+
+bool Session::checkDictionary(const QString& closing) {
+    // The message boxes below re-activate the window that asked when they
+    // close: that activation must not ask again.
+    if (checking_)
+        return false;
+    const store::OpenResult result = store_.openDictionary();
+    if (result.ok)
+        return true;
+    checking_ = true;
+    showMessage(result.message, result.detail);
+    showMessage(closing, QString());
+    exitProgram(1);
+    checking_ = false;
+    return false;
+}

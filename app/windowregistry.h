@@ -1,0 +1,42 @@
+// One instance of each window, made on first use and kept for the whole run;
+// shown modal (a nested wait until the window is hidden or closed) or modeless.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+enum class WindowKind { Board, HanViet, VietHan, Strokes, Radicals, Editor, About };
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+
+public:
+    using Factory = std::function<QWidget*()>;
+    enum class Mode { Modal, Modeless };
+
+    explicit WindowRegistry(QObject* parent = nullptr);
+    ~WindowRegistry() override;
+
+    void setFactory(WindowKind kind, Factory factory);
+    // The instance, made on first use; nullptr when no factory is known.
+    QWidget* instance(WindowKind kind);
+    // The instance when it exists, without making it.
+    QWidget* existing(WindowKind kind) const;
+
+    // Modal: returns once the window is hidden or closed. Modeless: returns at
+    // once; a window already on screen comes to the front.
+    void show(WindowKind kind, Mode mode);
+    static void showWidget(QWidget* window, Mode mode);
+
+    template <typename T> T* instanceAs(WindowKind kind) {
+        return qobject_cast<T*>(instance(kind));
+    }
+
+private:
+    QHash<WindowKind, Factory> factories_;
+    QHash<WindowKind, QPointer<QWidget>> instances_;
+};

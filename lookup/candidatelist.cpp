@@ -1,0 +1,76 @@
+#include "lookup/candidatelist.h"
+
+CandidateList::CandidateList(QObject* parent) : QObject(parent) {}
+
+Candidate CandidateList::row(int index) const {
+    if (index < 0 || index >= rowCount())
+        return {};
+    return rows_[static_cast<size_t>(index)];
+}
+
+void CandidateList::clear() {
+    rows_.clear();
+    page_ = 0;
+    nextEnabled_ = previousEnabled_ = false;
+    captions_.fill(QString());
+    secondary_.fill(QString());
+    emit changed();
+}
+
+void CandidateList::append(Candidate row) { rows_.push_back(std::move(row)); }
+
+void CandidateList::finishLoad(bool succeeded) {
+    if (!succeeded || rows_.empty()) {
+        // A failed or empty query shows nothing.
+        rows_.clear();
+        emit changed();
+        return;
+    }
+    showFirstPage();
+}
+
+void CandidateList::showFirstPage() {
+    page_ = 0;
+    previousEnabled_ = false;
+    showPage();
+    nextEnabled_ = !emptyAt(slotCount);
+    emit changed();
+}
+
+void CandidateList::showPage() {
+    for (int i = 0; i < slotCount; ++i) {
+        const Candidate c = rowAtSlot(i);
+        captions_[static_cast<size_t>(i)] = c.primary;
+        secondary_[static_cast<size_t>(i)] = c.secondary;
+    }
+}
+
+void CandidateList::nextPage(Source source) {
+    ++page_;
+    showPage();
+    previousEnabled_ = true;
+    for (int i = 0; i < slotCount; ++i) {
+        const bool ends = source == Source::Button ? captions_[static_cast<size_t>(i)].isEmpty()
+                                                   : emptyAt(page_ * slotCount + i + 1);
+        if (ends)
+            nextEnabled_ = false;
+    }
+    emit changed();
+}
+
+void CandidateList::previousPage() {
+    if (page_ > 0)
+        --page_;
+    showPage();
+    nextEnabled_ = true;
+    if (page_ == 0)
+        previousEnabled_ = false;
+    emit changed();
+}
+
+void CandidateList::resetView() {
+    captions_.fill(QString());
+    secondary_.fill(QString());
+    nextEnabled_ = previousEnabled_ = false;
+    emit changed();
+}

@@ -1,0 +1,39 @@
+// A look-up window's input box: every change of its text runs the window's
+// look-up; a click selects the whole text so the next keystroke replaces it;
+// PgDn and PgUp page the candidate list.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+class SlotView;
+
+class InputBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    enum class ClickRule {
+        LeftSelectsAll,             // a left click selects all; other buttons do nothing
+        AnySelectsAllReleaseEmpties // any button selects all, and its release empties the box
+    };
+
+    explicit InputBox(QWidget* parent = nullptr, ClickRule rule = ClickRule::LeftSelectsAll);
+
+    void setPager(SlotView* pager) { pager_ = pager; }
+    void selectWhole();
+
+signals:
+    // Keys other than paging, on release (auto-repeat left out).
+    void keyReleased(QKeyEvent* event);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    ClickRule rule_;
+    QPointer<SlotView> pager_;
+};

@@ -1,0 +1,21 @@
+// Looks a reading up as people type it. The text is tried as typed first (an
+// exact match always wins); when it finds nothing, the same syllable is tried
+// in the dictionary's spelling (NFC, one tone placement, lower case) and then
+// in the other tone placement (hòa / hoà).
+#pragma once
+
+#include "store/dictionarystore.h"
+
+#include <QStringList>
+
+namespace lookup {
+
+// The spellings to try, in order, without repeats.
+QStringList readingSpellings(const QString& typed);
+
+store::QueryStatus findHanOfReading(store::DictionaryStore& store, const QString& typed,
+                                    const store::Visitor<store::DictEntry>& visit);
+store::QueryStatus findEditorHanOfReading(store::DictionaryStore& store, const QString& typed,
+                                          const store::Visitor<store::DictEntry>& visit);
+
+} // namespace lookup

@@ -1,0 +1,60 @@
+// A dictionary store that notes every query and passes it on to a real one:
+// shows how many look-ups a window ran, and with what.
+#pragma once
+
+#include "store/dictionarystore.h"
+
+#include <QStringList>
+
+class CountingStore : public store::DictionaryStore {
+public:
+    explicit CountingStore(store::DictionaryStore& real) : real_(real) {}
+
+    QStringList queries; // "name:value" in the order asked
+    int opens = 0;
+
+    store::OpenResult openDictionary() override {
+        ++opens;
+        return real_.openDictionary();
+    }
+    store::QueryStatus queryByTotalStrokes(const QString& count,
+                                           const store::Visitor<store::StrokeEntry>& v) override {
+        queries << QStringLiteral("strokes:") + count;
+        return real_.queryByTotalStrokes(count, v);
+    }
+    store::QueryStatus queryRadicalsByStrokes(const QString& count,
+                                              const store::Visitor<store::LabelledEntry>& v) override {
+        queries << QStringLiteral("radicals:") + count;
+        return real_.queryRadicalsByStrokes(count, v);
+    }
+    store::QueryStatus
+    queryByRadicalAndExtraStrokes(const QString& radical, const QString& extra,
+                                  const store::Visitor<store::LabelledEntry>& v) override {
+        queries << QStringLiteral("radical:") + radical + QLatin1Char('/') + extra;
+        return real_.queryByRadicalAndExtraStrokes(radical, extra, v);
+    }
+    store::QueryStatus queryReadingsOfHan(const QString& character,
+                                          const store::Visitor<store::DictEntry>& v) override {
+        queries << QStringLiteral("readings:") + character;
+        return real_.queryReadingsOfHan(character, v);
+    }
+    store::QueryStatus queryHanOfReading(const QString& syllable,
+                                         const store::Visitor<store::DictEntry>& v) override {
+        queries << QStringLiteral("han:") + syllable;
+        return real_.queryHanOfReading(syllable, v);
+    }
+    store::QueryStatus queryEditorHanOfReading(const QString& syllable,
+                                               const store::Visitor<store::DictEntry>& v) override {
+        queries << QStringLiteral("editor:") + syllable;
+        return real_.queryEditorHanOfReading(syllable, v);
+    }
+    store::StatementResult insertEntry(const store::DictEntry& entry) override {
+        return real_.insertEntry(entry);
+    }
+    store::StatementResult deleteEntry(const QString& reading, const QString& character) override {
+        return real_.deleteEntry(reading, character);
+    }
+
+private:
+    store::DictionaryStore& real_;
+};
