@@ -75,6 +75,8 @@ bool LookupWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::LeftButton)
             move(pos() + (global - dragLast_));
         dragLast_ = global;
+        if (event->type() == QEvent::MouseMove)
+            pointerMoved(mapFromGlobal(global));
         break;
     }
     default:

@@ -34,6 +34,9 @@ protected:
     virtual void activated() {}
     // Runs when the close box is used.
     virtual void unloaded() {}
+    // The pointer moved over the background or a digit label; at is in the
+    // window's own coordinates (pixels).
+    virtual void pointerMoved(QPoint at) { Q_UNUSED(at); }
     // The dictionary check on activation; false when the program is ending.
     virtual bool checkDictionary();
 

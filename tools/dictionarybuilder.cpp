@@ -61,7 +61,12 @@ void DictionaryBuilder::addTableReading(const QString& reading, const QString& c
         ++report_.skippedPrivateUse;
         return;
     }
-    if (cp) {
+    if (!cp || !unihan_.characters.contains(cp)) {
+        // Not one Han character that Unicode knows (an unassigned code point).
+        ++report_.skippedUnknown;
+        return;
+    }
+    {
         // A simplified form: its traditional variant is another character, and
         // Unihan gives it no Vietnamese reading of its own.
         const UnihanCharacter c = unihan_.characters.value(cp);

@@ -24,6 +24,7 @@ struct BuildReport {
     int radicalCharacterRows = 0;
     int skippedPrivateUse = 0;
     int skippedSimplified = 0;
+    int skippedUnknown = 0; // not a single known Han character
     int duplicates = 0;
 };
 

@@ -64,7 +64,8 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
           << " beyond the BMP), " << r.readings << " readings; " << r.strokeRows
           << " stroke rows, " << r.radicalRows << " radicals, " << r.radicalCharacterRows
           << " radical rows; left out " << r.skippedPrivateUse << " private-use and "
-          << r.skippedSimplified << " simplified-only pairs, merged " << r.duplicates
+          << r.skippedSimplified << " simplified-only and " << r.skippedUnknown
+          << " unknown-character pairs, merged " << r.duplicates
           << " duplicates\n";
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "store/vietspelling.h"
 #include "tools/mimtable.h"
 
+#include <QSet>
+
 namespace tools {
 
 std::function<QString(const QString&)> readingSpelling() {
@@ -19,20 +21,15 @@ bool addWordTables(DictionaryBuilder& builder, const QStringList& files, QTextSt
         }
         for (const MalformedLine& bad : table.malformedLines())
             log << file << ":" << bad.line << ": skipped: " << bad.reason << "\n";
-        int undecodable = 0;
+        QSet<QString> undecodableKeys;
         for (const MimEntry& entry : table.entries()) {
             const QString reading = store::TelexDecoder::decode(entry.key);
-            if (reading.isEmpty()) {
-                ++undecodable;
-                continue;
-            }
-            // An entry may offer a string of several characters: each is a reading of its own.
-            for (uint cp : entry.text.toUcs4()) {
-                const char32_t c = cp;
-                builder.addTableReading(reading, QString::fromUcs4(&c, 1));
-            }
+            if (reading.isEmpty())
+                undecodableKeys.insert(entry.key);
+            else
+                builder.addTableReading(reading, entry.text);
         }
-        if (undecodable > 0)
+        if (const auto undecodable = undecodableKeys.size(); undecodable > 0)
             log << file << ": " << undecodable << " keys spell no Vietnamese syllable, skipped\n";
     }
     return true;

@@ -1,0 +1,92 @@
+// pelinart: starts with the main board and nothing else; the dictionary and
+// the word processor are reached only when a window needs them.
+#include "app/board.h"
+#include "app/fontsetup.h"
+#include "app/options.h"
+#include "app/session.h"
+#include "app/windowregistry.h"
+#include "bridge/officebridge.h"
+#include "bridge/officelauncher.h"
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "windows/windowset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+
+namespace {
+
+// Qt cannot keep windows above others on Wayland: use XWayland when it is there.
+void preferX11OnWayland() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Answers --help and --version (and refuses unknown options) before any
+// display is needed.
+// Returns where the dictionary is.
+store::DictionaryLocation processCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const store::DictionaryLocation location =
+        store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
+    QCoreApplication::setApplicationName(QStringLiteral("pelinart"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELINART_VERSION));
+    QCommandLineParser args;
+    args.setApplicationDescription(
+        QStringLiteral("Write Vietnamese texts with Han and Nôm characters: type a reading, "
+                       "press F1–F9, and the character goes to the cursor of LibreOffice "
+                       "Writer.\n\n"
+                       "Dictionary in use: %1\n\n"
+                       "Environment:\n"
+                       "  PELINART_DICTIONARY  the dictionary file to use\n"
+                       "  PELINART_PASSWORD    the dictionary's password\n"
+                       "  PELINART_OFFICE      where LibreOffice listens (a UNO connection such "
+                       "as pipe,name=pelinart or socket,host=127.0.0.1,port=2002; now %2)")
+            .arg(location.path, OfficeBridge::defaultConnection()));
+    args.addHelpOption();
+    args.addVersionOption();
+    args.process(app);
+    return location;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    preferX11OnWayland();
+    const store::DictionaryLocation location = processCommandLine(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelinart"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pelinart"));
+    QApplication::setApplicationVersion(QStringLiteral(PELINART_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("pelinart"));
+    QApplication::setDesktopFileName(QStringLiteral("pelinart"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutions();
+
+    store::DictionaryDb dictionary(location.path, location.password);
+    OfficeBridge office;
+    Session session(dictionary, office);
+    const Options options = Options::load();
+    session.cjkvFont1 = options.cjkvFont1;
+    session.cjkvFont2 = options.cjkvFont2;
+
+    registerWindows(session);
+    auto* board = new Board(session);
+    session.windows().setFactory(WindowKind::Board, [board] { return board; });
+
+    auto* startWriter = new QAction(QStringLiteral("Start LibreOffice Writer"), board);
+    QObject::connect(startWriter, &QAction::triggered, board, [board] {
+        if (!OfficeLauncher().start())
+            QMessageBox::warning(board, QApplication::applicationDisplayName(),
+                                 QStringLiteral("LibreOffice Writer could not be started. Is "
+                                                "it installed (package libreoffice-writer)?"));
+    });
+    board->addMenuAction(startWriter);
+
+    session.windows().show(WindowKind::Board, WindowRegistry::Mode::Modeless);
+    return app.exec();
+}
