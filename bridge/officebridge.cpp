@@ -5,7 +5,7 @@
 #include "bridge/bridgelog.h"
 #include "bridge/unoconnection.h"
 
-#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/DispatchResultEvent.hpp>
@@ -14,6 +14,7 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <exception>
@@ -33,6 +34,7 @@ struct WriterView {
     Reference<css::frame::XModel> model;
     Reference<css::frame::XController> controller;
     Reference<css::text::XTextViewCursor> cursor;
+    Reference<css::document::XUndoManager> undoManager; // null when the document has none
 };
 
 // Writer's cursor moves by code points: a character beyond the BMP is one
@@ -41,25 +43,31 @@ sal_Int32 cursorSteps(const QString& text) {
     return static_cast<sal_Int32>(text.toUcs4().size());
 }
 
+// Sets the font of the cursor's selection.
 void applyFont(const Reference<css::text::XTextViewCursor>& cursor, const QString& fontName) {
-    const Reference<css::beans::XPropertySet> properties(cursor, UNO_QUERY_THROW);
-    const Any name(UnoConnection::toOUString(fontName));
     // Writer draws each character with one of three fonts chosen by its
     // script: Han and Nôm use the Asian one, Latin the Western one.
-    properties->setPropertyValue(UnoConnection::ascii("CharFontName"), name);
-    properties->setPropertyValue(UnoConnection::ascii("CharFontNameAsian"), name);
-    properties->setPropertyValue(UnoConnection::ascii("CharFontNameComplex"), name);
+    const rtl::OUString names[] = {UnoConnection::ascii("CharFontName"),
+                                   UnoConnection::ascii("CharFontNameAsian"),
+                                   UnoConnection::ascii("CharFontNameComplex")};
+    const Any name(UnoConnection::toOUString(fontName));
+    const Any values[] = {name, name, name};
+    // The view cursor takes one property per call, each a round trip and a
+    // relayout; a text cursor over the same selection takes all three at once.
+    const Reference<css::text::XTextCursor> selection =
+        cursor->getText()->createTextCursorByRange(Reference<css::text::XTextRange>(cursor.get()));
+    const Reference<css::beans::XMultiPropertySet> properties(selection, UNO_QUERY_THROW);
+    properties->setPropertyValues(css::uno::Sequence<rtl::OUString>(names, 3),
+                                  css::uno::Sequence<Any>(values, 3));
 }
 
 // Makes the steps of one operation a single undo action, so that one Undo in
 // Writer takes back an inserted character together with its font.
 class UndoGroup {
 public:
-    UndoGroup(const Reference<css::frame::XModel>& model, const char* title) {
-        const Reference<css::document::XUndoManagerSupplier> supplier(model, UNO_QUERY);
-        if (!supplier.is())
+    UndoGroup(const Reference<css::document::XUndoManager>& manager, const char* title) {
+        if (!manager.is())
             return;
-        const Reference<css::document::XUndoManager> manager = supplier->getUndoManager();
         manager->enterUndoContext(UnoConnection::ascii(title));
         m_manager = manager;
     }
@@ -113,46 +121,67 @@ struct OfficeBridge::Private {
     UnoConnection connection;
     // Font chosen at a caret, waiting for the next insertion.
     QString pendingFont;
+    // The view of the document that was current at the last call, kept while
+    // that document stays current: looking it up again costs four round trips
+    // per call, three calls per character.
+    Reference<css::lang::XComponent> viewComponent;
+    WriterView view;
 };
 
 WriterView OfficeBridge::Private::currentView() {
-    WriterView view;
-    view.model.set(connection.desktop()->getCurrentComponent(), UNO_QUERY);
-    if (!view.model.is())
+    const Reference<css::lang::XComponent> component = connection.desktop()->getCurrentComponent();
+    // The same document comes back as the same proxy object.
+    if (component.is() && component.get() == viewComponent.get())
         return view;
-    view.controller = view.model->getCurrentController();
-    const Reference<css::text::XTextViewCursorSupplier> supplier(view.controller, UNO_QUERY);
-    if (supplier.is())
-        view.cursor = supplier->getViewCursor();
-    return view;
+    viewComponent.clear();
+    view = WriterView();
+    WriterView found;
+    found.model.set(component, UNO_QUERY);
+    if (!found.model.is())
+        return found;
+    found.controller = found.model->getCurrentController();
+    const Reference<css::text::XTextViewCursorSupplier> supplier(found.controller, UNO_QUERY);
+    if (!supplier.is())
+        return found;
+    found.cursor = supplier->getViewCursor();
+    const Reference<css::document::XUndoManagerSupplier> undo(found.model, UNO_QUERY);
+    if (undo.is())
+        found.undoManager = undo->getUndoManager();
+    viewComponent = component;
+    view = found;
+    return found;
 }
 
 // Runs one operation on the current Writer view. Every exception stops here.
-// A second round is made only when the first found the connection dead: the
-// office quit or crashed since the last call and may have been started again
-// (if not, the new attempt fails within a millisecond).
+// A second round is made when the first met a disposed object: the document's
+// view was closed, or the office quit or crashed since the last call and may
+// have been started again (if not, the new attempt fails within a
+// millisecond).
 template <typename Operation>
 bool OfficeBridge::Private::run(const char* name, Operation&& operation) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!connection.ensureConnected())
+        if (!connection.ensureConnected()) {
+            viewComponent.clear();
+            view = WriterView();
             return false;
+        }
         try {
-            const WriterView view = currentView();
-            if (!view.cursor.is()) {
+            const WriterView current = currentView();
+            if (!current.cursor.is()) {
                 qCDebug(lcBridge) << name << ": the current document is not a Writer text";
                 return false;
             }
-            return operation(view);
+            return operation(current);
         } catch (const css::lang::DisposedException& e) {
-            qCInfo(lcBridge) << name << ": connection lost:" << UnoConnection::toQString(e.Message);
-            connection.disconnect();
+            qCInfo(lcBridge) << name << ": disposed:" << UnoConnection::toQString(e.Message);
         } catch (const css::uno::Exception& e) {
             if (connection.isConnected()) {
                 qCWarning(lcBridge) << name << "failed:" << UnoConnection::toQString(e.Message);
+                viewComponent.clear();
+                view = WriterView();
                 return false;
             }
             qCInfo(lcBridge) << name << ": connection lost:" << UnoConnection::toQString(e.Message);
-            connection.disconnect();
         } catch (const std::exception& e) {
             qCWarning(lcBridge) << name << "failed:" << e.what();
             return false;
@@ -160,6 +189,10 @@ bool OfficeBridge::Private::run(const char* name, Operation&& operation) {
             qCWarning(lcBridge) << name << "failed with an unknown exception";
             return false;
         }
+        viewComponent.clear();
+        view = WriterView();
+        if (!connection.isConnected())
+            connection.disconnect();
     }
     return false;
 }
@@ -192,7 +225,7 @@ bool OfficeBridge::insertText(const QString& text) {
         return false;
     return d->run("insertText", [&](const WriterView& view) {
         const Reference<css::text::XTextViewCursor>& cursor = view.cursor;
-        const UndoGroup undo(view.model, "Insert text");
+        const UndoGroup undo(view.undoManager, "Insert text");
 
         Reference<css::text::XTextRange> selectionStart;
         if (!cursor->isCollapsed())
@@ -226,7 +259,7 @@ bool OfficeBridge::setFont(const QString& fontName) {
             d->pendingFont = name;
             return true;
         }
-        const UndoGroup undo(view.model, "Font");
+        const UndoGroup undo(view.undoManager, "Font");
         applyFont(view.cursor, name);
         d->pendingFont.clear();
         return true;
@@ -235,8 +268,8 @@ bool OfficeBridge::setFont(const QString& fontName) {
 
 bool OfficeBridge::moveRight() {
     return d->run("moveRight", [](const WriterView& view) {
-        if (!view.cursor->isCollapsed())
-            view.cursor->collapseToEnd();
+        // A caret stays: collapsing it changes nothing.
+        view.cursor->collapseToEnd();
         return true;
     });
 }

@@ -1,21 +1,29 @@
 // UnoConnection: connects to the office with the URP protocol over a pipe or
-// socket, and learns from the UNO bridge when the office has gone away.
+// socket, shares the bridge within the process, and learns from the bridge
+// when the office has gone away.
 #include "bridge/unoconnection.h"
 
 #include "bridge/bridgelog.h"
 
+#include <QHash>
+#include <QMutex>
 #include <atomic>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XEventListener.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+
+namespace {
 
 // Told by the UNO bridge when it is disposed: the office quit or crashed, or
 // the pipe broke. Called on the bridge's reader thread, hence the atomic.
@@ -27,8 +35,6 @@ public:
 private:
     std::atomic<bool> m_broken{false};
 };
-
-namespace {
 
 Reference<css::uno::XComponentContext> bootstrapLocalContext() {
     // The runtime finds the office's type libraries through URE_BOOTSTRAP;
@@ -52,7 +58,7 @@ Reference<css::uno::XComponentContext> bootstrapLocalContext() {
 
 void disposeQuietly(const Reference<css::bridge::XBridge>& bridge) {
     try {
-        Reference<css::lang::XComponent> component(bridge, UNO_QUERY);
+        const Reference<css::lang::XComponent> component(bridge, UNO_QUERY);
         if (component.is())
             component->dispose();
     } catch (const css::uno::Exception&) {
@@ -62,14 +68,73 @@ void disposeQuietly(const Reference<css::bridge::XBridge>& bridge) {
 
 } // namespace
 
+// One bridge to one office, shared by the UnoConnection objects that use it.
+// Its proxies keep the bridge open; the last holder's release closes it.
+class UnoLink {
+public:
+    Reference<css::bridge::XBridge> bridge;
+    Reference<css::uno::XComponentContext> remote;
+    Reference<css::frame::XDesktop2> desktop;
+    rtl::Reference<BridgeWatch> watch;
+
+    bool broken() const { return watch->broken(); }
+
+    ~UnoLink() {
+        // Proxies first, so their releases still find the bridge.
+        desktop.clear();
+        remote.clear();
+        disposeQuietly(bridge);
+    }
+};
+
+namespace {
+
+// The process's links by description. Weak: a link lives only as long as a
+// connection holds it.
+QMutex linksMutex;
+QHash<QString, std::weak_ptr<UnoLink>>& links() {
+    static auto* registry = new QHash<QString, std::weak_ptr<UnoLink>>;
+    return *registry;
+}
+
+std::shared_ptr<UnoLink> openLink(const QString& description) {
+    const Reference<css::uno::XComponentContext> local = UnoConnection::localContext();
+    if (!local.is())
+        return {};
+    auto link = std::make_shared<UnoLink>();
+    try {
+        const Reference<css::connection::XConnection> connection =
+            css::connection::Connector::create(local)->connect(
+                UnoConnection::toOUString(description));
+        link->bridge = css::bridge::BridgeFactory::create(local)->createBridge(
+            rtl::OUString(), UnoConnection::ascii("urp"), connection, nullptr);
+        link->watch = new BridgeWatch;
+        Reference<css::lang::XComponent>(link->bridge, UNO_QUERY_THROW)
+            ->addEventListener(Reference<css::lang::XEventListener>(link->watch.get()));
+        link->remote.set(
+            link->bridge->getInstance(UnoConnection::ascii("StarOffice.ComponentContext")),
+            UNO_QUERY_THROW);
+        link->desktop = css::frame::Desktop::create(link->remote);
+        qCInfo(lcBridge) << "connected to the office at" << description;
+        return link;
+    } catch (const css::connection::NoConnectException&) {
+        // The usual case when the office is not running: stay quiet.
+        qCDebug(lcBridge) << "no office answers at" << description;
+    } catch (const css::uno::Exception& e) {
+        qCWarning(lcBridge) << "cannot connect to the office at" << description << ":"
+                            << UnoConnection::toQString(e.Message);
+    }
+    return {}; // the half-made link closes its bridge
+}
+
+} // namespace
+
 UnoConnection::UnoConnection(QString description)
     // Accept a full accept string too ("pipe,name=x;urp;..."): the connector
     // wants only its first part.
     : m_description(description.section(QLatin1Char(';'), 0, 0).trimmed()) {}
 
-UnoConnection::~UnoConnection() {
-    disconnect();
-}
+UnoConnection::~UnoConnection() = default;
 
 Reference<css::uno::XComponentContext> UnoConnection::localContext() {
     // Started once and deliberately never torn down: tearing the UNO runtime
@@ -81,62 +146,39 @@ Reference<css::uno::XComponentContext> UnoConnection::localContext() {
 }
 
 bool UnoConnection::isConnected() const {
-    return m_remote.is() && m_watch != nullptr && !m_watch->broken();
+    return m_link && !m_link->broken();
 }
 
 bool UnoConnection::ensureConnected() {
-    if (m_remote.is() && !isConnected()) {
-        qCInfo(lcBridge) << "office at" << m_description << "went away";
-        disconnect();
+    if (m_link && m_link->broken()) {
+        qCInfo(lcBridge) << "the office at" << m_description << "went away";
+        m_link.reset();
     }
-    if (m_remote.is())
+    if (m_link)
         return true;
 
-    const Reference<css::uno::XComponentContext> local = localContext();
-    if (!local.is())
-        return false;
-
-    Reference<css::bridge::XBridge> bridge;
-    try {
-        const Reference<css::connection::XConnection> connection =
-            css::connection::Connector::create(local)->connect(toOUString(m_description));
-        bridge = css::bridge::BridgeFactory::create(local)->createBridge(
-            rtl::OUString(), ascii("urp"), connection, nullptr);
-
-        auto* watch = new BridgeWatch;
-        const Reference<css::lang::XEventListener> watchRef(watch);
-        Reference<css::lang::XComponent>(bridge, UNO_QUERY_THROW)->addEventListener(watchRef);
-
-        const Reference<css::uno::XComponentContext> remote(
-            bridge->getInstance(ascii("StarOffice.ComponentContext")), UNO_QUERY_THROW);
-        const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(remote);
-
-        m_bridge = bridge;
-        m_watchRef = watchRef;
-        m_watch = watch;
-        m_remote = remote;
-        m_desktop = desktop;
-        qCInfo(lcBridge) << "connected to the office at" << m_description;
-        return true;
-    } catch (const css::connection::NoConnectException&) {
-        // The usual case when the office is not running: stay quiet.
-        qCDebug(lcBridge) << "no office answers at" << m_description;
-    } catch (const css::uno::Exception& e) {
-        qCWarning(lcBridge) << "cannot connect to the office at" << m_description << ":"
-                            << toQString(e.Message);
+    const QMutexLocker lock(&linksMutex);
+    std::shared_ptr<UnoLink> link = links().value(m_description).lock();
+    if (!link || link->broken()) {
+        link = openLink(m_description);
+        if (!link)
+            return false;
+        links().insert(m_description, link);
     }
-    disposeQuietly(bridge);
-    return false;
+    m_link = link;
+    return true;
 }
 
 void UnoConnection::disconnect() {
-    // Proxies first, so their releases still find the bridge.
-    m_desktop.clear();
-    m_remote.clear();
-    disposeQuietly(m_bridge);
-    m_bridge.clear();
-    m_watch = nullptr;
-    m_watchRef.clear();
+    m_link.reset();
+}
+
+Reference<css::uno::XComponentContext> UnoConnection::remoteContext() const {
+    return m_link ? m_link->remote : Reference<css::uno::XComponentContext>();
+}
+
+Reference<css::frame::XDesktop2> UnoConnection::desktop() const {
+    return m_link ? m_link->desktop : Reference<css::frame::XDesktop2>();
 }
 
 rtl::OUString UnoConnection::toOUString(const QString& text) {

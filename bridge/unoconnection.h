@@ -1,18 +1,22 @@
-// UnoConnection: one UNO connection from this process to a running office,
+// UnoConnection: a UNO connection from this process to a running office,
 // made on demand and made again after the office went away.
+//
+// All UnoConnection objects of a process with the same description share one
+// UNO bridge: UNO merges the proxies of a remote object across bridges, and a
+// bridge left without proxies of its own closes itself, so a second bridge to
+// the same office would keep breaking.
 //
 // Internal to the bridge (and the office test fixture): this is the only
 // header that exposes UNO types, so it is never included by officebridge.h.
 #pragma once
 
 #include <QString>
-#include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
-#include <com/sun/star/lang/XEventListener.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
+#include <memory>
 #include <rtl/ustring.hxx>
 
-class BridgeWatch;
+class UnoLink;
 
 class UnoConnection {
 public:
@@ -30,12 +34,13 @@ public:
     bool ensureConnected();
     // True while a connection is held and the office has not dropped it.
     bool isConnected() const;
-    // Forgets the connection (and closes it when it is still open).
+    // Lets go of the connection; the bridge closes once no UnoConnection of
+    // this process holds it.
     void disconnect();
 
     // Valid after ensureConnected() returned true.
-    css::uno::Reference<css::uno::XComponentContext> remoteContext() const { return m_remote; }
-    css::uno::Reference<css::frame::XDesktop2> desktop() const { return m_desktop; }
+    css::uno::Reference<css::uno::XComponentContext> remoteContext() const;
+    css::uno::Reference<css::frame::XDesktop2> desktop() const;
 
     // The UNO runtime of this process, started on first use; null when the
     // office libraries or their type libraries cannot be loaded.
@@ -47,9 +52,5 @@ public:
 
 private:
     QString m_description;
-    css::uno::Reference<css::bridge::XBridge> m_bridge;
-    css::uno::Reference<css::uno::XComponentContext> m_remote;
-    css::uno::Reference<css::frame::XDesktop2> m_desktop;
-    css::uno::Reference<css::lang::XEventListener> m_watchRef;
-    BridgeWatch* m_watch = nullptr; // owned through m_watchRef
+    std::shared_ptr<UnoLink> m_link;
 };

@@ -104,6 +104,12 @@ void OfficeBridgeTest::sendsTextInFont() {
     // The caret is right after the insertion: the next text lands there.
     QVERIFY(m_bridge->insertText(QStringLiteral("x")));
     QCOMPARE(m_office.documentText(), QStringLiteral("ABC") + text + QStringLiteral("xDE"));
+
+    // One Undo in Writer takes back one insertion, its font included.
+    QVERIFY(m_office.undo());
+    QCOMPARE(m_office.documentText(), QStringLiteral("ABC") + text + QStringLiteral("DE"));
+    QVERIFY(m_office.undo());
+    QCOMPARE(m_office.documentText(), QStringLiteral("ABCDE"));
 }
 
 void OfficeBridgeTest::insertionsAppendInOrder_data() {
@@ -267,6 +273,8 @@ void OfficeBridgeTest::reconnectsAfterOfficeRestart() {
     }
     QVERIFY2(m_office.start(), qPrintable(m_office.lastError()));
     QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
+    // Else the bridge would simply share the fixture's new connection.
+    m_office.releaseConnection();
 
     QVERIFY(m_bridge->setFont(QStringLiteral("HanaMinB")));
     QVERIFY(m_bridge->insertText(QStringLiteral("𠊛")));

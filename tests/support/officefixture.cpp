@@ -19,6 +19,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/datatransfer/clipboard/SystemClipboard.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -68,6 +69,7 @@ struct OfficeFixture::Private {
         : screen(s), pipeName(pipe), connection(QStringLiteral("pipe,name=") + pipe) {}
 
     template <typename Step> bool uno(const char* what, Step&& step);
+    Reference<css::text::XTextDocument> currentDocument();
     Reference<css::text::XTextViewCursor> viewCursor();
     Reference<css::text::XText> text();
     void closeDocument();
@@ -103,17 +105,23 @@ template <typename Step> bool OfficeFixture::Private::uno(const char* what, Step
     return false;
 }
 
+Reference<css::text::XTextDocument> OfficeFixture::Private::currentDocument() {
+    // After releaseConnection() the document's proxy is gone with the old
+    // connection: find it again as the office's current document.
+    if (!document.is())
+        document.set(connection.desktop()->getCurrentComponent(), UNO_QUERY_THROW);
+    return document;
+}
+
 Reference<css::text::XTextViewCursor> OfficeFixture::Private::viewCursor() {
-    const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+    const Reference<css::frame::XModel> model(currentDocument(), UNO_QUERY_THROW);
     const Reference<css::text::XTextViewCursorSupplier> supplier(model->getCurrentController(),
                                                                  UNO_QUERY_THROW);
     return supplier->getViewCursor();
 }
 
 Reference<css::text::XText> OfficeFixture::Private::text() {
-    if (!document.is())
-        throw css::uno::RuntimeException(UnoConnection::ascii("no document is open"));
-    return document->getText();
+    return currentDocument()->getText();
 }
 
 void OfficeFixture::Private::closeDocument() {
@@ -156,6 +164,11 @@ QString OfficeFixture::displayName() const {
 
 QString OfficeFixture::lastError() const {
     return d->error;
+}
+
+void OfficeFixture::releaseConnection() {
+    d->document.clear();
+    d->connection.disconnect();
 }
 
 bool OfficeFixture::isRunning() const {
@@ -352,6 +365,14 @@ QString OfficeFixture::characterProperty(int index, const QString& name) {
         result = UnoConnection::toQString(value);
     });
     return result;
+}
+
+bool OfficeFixture::undo() {
+    return d->uno("undo", [&] {
+        const Reference<css::document::XUndoManagerSupplier> supplier(d->currentDocument(),
+                                                                      UNO_QUERY_THROW);
+        supplier->getUndoManager()->undo();
+    });
 }
 
 QString OfficeFixture::officeClipboardText() {

@@ -41,6 +41,10 @@ public:
     QString displayName() const;
     // Why the last call that returned false or an empty result failed.
     QString lastError() const;
+    // Lets go of the fixture's own UNO connection. The process shares one
+    // connection per office, so a test of connecting calls this to make the
+    // code under test connect by itself; the fixture's next call connects again.
+    void releaseConnection();
 
     // Opens a new Writer document holding text, with the caret after the
     // first caretPosition characters (code points), and makes it the office's
@@ -59,6 +63,9 @@ public:
     // A string-valued character property, such as "CharFontName" or
     // "CharFontNameAsian", of the character at index (code points).
     QString characterProperty(int index, const QString& name);
+
+    // Takes back the document's last undo action, as Undo in Writer does.
+    bool undo();
 
     // Plain text on the office's own clipboard, read over UNO.
     QString officeClipboardText();
