@@ -1,0 +1,238 @@
+// The dictionary tool: building from Unihan and word tables written by the
+// test, importing and exporting word lists, and the bundled dictionary.
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "tests/common/testdictionary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& arguments, const QString& dictionary = QString()) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!dictionary.isEmpty())
+        env.insert(QStringLiteral("PELINART_DICTIONARY"), dictionary);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELINART_DICT_TOOL), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Unihan files of a handful of characters, and the 214 radicals.
+void writeUnihan(const QString& dir) {
+    write(dir + "/Unihan_Readings.txt",
+          "# comment\n"
+          "U+5357\tkVietnamese\tnam năm\n"
+          "U+5357\tkDefinition\tsouth\n"
+          "U+548C\tkVietnamese\thòa\n" // the newer tone placement: brought to hoà
+          "U+548C\tkDefinition\tharmony\n"
+          "U+4EBA\tkVietnamese\tngười nhân\n"
+          "U+4EBA\tkDefinition\tman\n"
+          "U+4E00\tkVietnamese\tnhất\n"
+          "U+5B57\tkDefinition\tletter\n");
+    write(dir + "/Unihan_IRGSources.txt",
+          "U+5357\tkRSUnicode\t24.7\n"
+          "U+5357\tkTotalStrokes\t9\n"
+          "U+548C\tkRSUnicode\t30.5\n"
+          "U+548C\tkTotalStrokes\t8\n"
+          "U+4EBA\tkRSUnicode\t9.0\n"
+          "U+4EBA\tkTotalStrokes\t2\n"
+          "U+4E00\tkRSUnicode\t1.0\n"
+          "U+4E00\tkTotalStrokes\t1\n"
+          "U+5B57\tkRSUnicode\t39.3\n"
+          "U+5B57\tkTotalStrokes\t6\n"
+          "U+8FD9\tkRSUnicode\t162'.4\n"
+          "U+8FD9\tkTotalStrokes\t7\n"
+          "U+2029B\tkRSUnicode\t9.7\n"
+          "U+2029B\tkTotalStrokes\t10 9\n");
+    write(dir + "/Unihan_Variants.txt",
+          "U+8FD9\tkTraditionalVariant\tU+9019\n"
+          "U+5B57\tkTraditionalVariant\tU+5B57\n");
+    QByteArray radicals = "# radicals\n";
+    for (int n = 1; n <= 214; ++n) {
+        const char32_t ideograph = n == 1 ? 0x4E00 : n == 9 ? 0x4EBA : 0x3400 + static_cast<char32_t>(n);
+        radicals += QStringLiteral("%1; %2; %3\n")
+                        .arg(n)
+                        .arg(0x2F00 + n - 1, 4, 16)
+                        .arg(static_cast<uint>(ideograph), 4, 16)
+                        .toUpper()
+                        .toLatin1();
+        if (n == 120)
+            radicals += "120'; 2F77; 7E9F\n";
+    }
+    write(dir + "/CJKRadicals.txt", radicals);
+}
+
+QStringList readings(store::DictionaryDb& db, const QString& han) {
+    QStringList out;
+    db.queryReadingsOfHan(han, [&](const store::DictEntry& e) { out << e.viet; });
+    return out;
+}
+
+QStringList characters(store::DictionaryDb& db, const QString& reading) {
+    QStringList out;
+    db.queryHanOfReading(reading, [&](const store::DictEntry& e) { out << e.han + ":" + e.nghia; });
+    return out;
+}
+
+} // namespace
+
+class DictionaryToolTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buildsFromUnihanAndWordTables();
+    void refusesMissingSources();
+    void importsAllOrNothing();
+    void exportsWhatImportReads();
+    void bundledDictionaryIsWorthUsing();
+};
+
+void DictionaryToolTest::buildsFromUnihanAndWordTables() {
+    QTemporaryDir dir;
+    writeUnihan(dir.path());
+    const QString table = dir.filePath("words.mim");
+    write(table, "(input-method vi words)\n"
+                 "(map\n"
+                 " (starter\n"
+                 "  (\"nam\" (\"南楠\"))\n"           // 楠 is unknown to this Unihan: left out
+                 "  (\"nguowif\" (\"人𠊛\"))\n"      // người: 人 again (merged) and a Nôm character
+                 "  (\"chuwx\" ?字)\n"
+                 "  (\"ddaauf\" (\"\xee\x80\x80\"))\n" // a private-use code point
+                 "  (\"giaf\" (\"这\"))\n"            // simplified only: left out
+                 "  (\"broken\" \n"                 // malformed: reported, the rest is read
+                 "  (\"hoaf\" (\"和\"))\n"
+                 "))\n");
+    const QString output = dir.filePath("out.dat");
+    const Run run = runTool({"build", "--output", output, "--unihan", dir.path(), "--table", table});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(table + ":9:"), qPrintable(run.err));
+    QVERIFY(run.out.contains("1 private-use"));
+    QVERIFY(run.out.contains("1 simplified-only"));
+    QVERIFY(!QFile::exists(output + ".part"));
+
+    store::DictionaryDb db(output, store::DictionaryLocation::defaultPassword());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(readings(db, "南"), (QStringList{"nam", "năm"}));
+    QCOMPARE(readings(db, "和"), QStringList{"hoà"}); // one row for Unihan's and the table's
+    QCOMPARE(readings(db, "人"), (QStringList{"người", "nhân"}));
+    QCOMPARE(characters(db, "người"), (QStringList{"人:man", "𠊛:"}));
+    QCOMPARE(characters(db, "chữ"), QStringList{"字:letter"});
+    QCOMPARE(characters(db, "đầu"), QStringList());
+    QCOMPARE(characters(db, "già"), QStringList());
+
+    // Strokes and radicals for every character that has a reading.
+    QStringList strokes;
+    db.queryByTotalStrokes("9", [&](const store::StrokeEntry& e) { strokes << e.han + e.uni + e.bo; });
+    strokes.sort();
+    QCOMPARE(strokes, (QStringList{"南nam" + QString::fromUcs4(U"\U00003418"), "𠊛người人"}));
+    QStringList radical;
+    db.queryRadicalsByStrokes("2", [&](const store::LabelledEntry& e) { radical << e.text + e.uni; });
+    QVERIFY(radical.contains("人người"));
+    QStringList ofRadical;
+    db.queryByRadicalAndExtraStrokes("人", "7", [&](const store::LabelledEntry& e) { ofRadical << e.text; });
+    QCOMPARE(ofRadical, QStringList{"𠊛"});
+    int total = 0;
+    db.queryByTotalStrokes("6", [&](const store::StrokeEntry& e) { total += e.han == "字"; });
+    QCOMPARE(total, 1);
+}
+
+void DictionaryToolTest::refusesMissingSources() {
+    QTemporaryDir dir;
+    const QString output = dir.filePath("out.dat");
+    const Run run = runTool({"build", "--output", output, "--unihan", dir.filePath("nowhere")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("cannot read"));
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(!QFile::exists(output + ".part"));
+}
+
+void DictionaryToolTest::importsAllOrNothing() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    const QString list = dict.dir() + "/list.tsv";
+    write(list, "viet\than\tnghia\n"
+                "nôm\t喃\tto chatter\n"
+                "only two fields\n"
+                "\t字\tno reading\n"
+                "ok\t好\tgood\tand a fourth\n");
+    Run run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("list.tsv:3:") && run.err.contains("list.tsv:4:") &&
+                 run.err.contains("list.tsv:5:") && !run.err.contains("list.tsv:2:"),
+             qPrintable(run.err));
+    QVERIFY(run.err.contains("nothing imported"));
+    QCOMPARE(fileHash(dict.path()), before);
+
+    write(list, "viet\than\tnghia\r\n"
+                "nôm\t喃\tto chatter\r\n"
+                "nam\t南\tsouth\r\n" // already there: not added twice
+                "tab\t字\ta\\tb\\\\c\r\n");
+    run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("imported 2 entries"));
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, "nam"), QStringList{"南:south"});
+    QCOMPARE(characters(db, "tab"), QStringList{"字:a\tb\\c"});
+}
+
+void DictionaryToolTest::exportsWhatImportReads() {
+    TestDictionary dict({{{"nam", "南", "south"}, {"x", "𠊛", "two\nlines\tand a tab"}}, {}, {}, {}});
+    const QString list = dict.dir() + "/out.tsv";
+    Run run = runTool({"export", list}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("viet\than\tnghia\nnam\t南\tsouth\nx\t𠊛\ttwo\\nlines\\tand a tab\n"));
+
+    TestDictionary empty;
+    run = runTool({"import", list}, empty.path());
+    QCOMPARE(run.exitCode, 0);
+    store::DictionaryDb db(empty.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, "x"), QStringList{"𠊛:two\nlines\tand a tab"});
+}
+
+void DictionaryToolTest::bundledDictionaryIsWorthUsing() {
+    store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
+                           store::DictionaryLocation::defaultPassword());
+    QVERIFY(db.openDictionary().ok);
+    const QStringList nam = characters(db, "nam");
+    for (const char* han : {"南", "男", "喃", "楠"})
+        QVERIFY2(std::any_of(nam.begin(), nam.end(),
+                             [&](const QString& row) { return row.startsWith(QString::fromUtf8(han)); }),
+                 han);
+    // Every character that the stroke window can list has a reading to show.
+    int checked = 0;
+    for (int count = 1; count <= 64; ++count) {
+        db.queryByTotalStrokes(QString::number(count), [&](const store::StrokeEntry& e) {
+            ++checked;
+            if (readings(db, e.han).isEmpty())
+                QFAIL(qPrintable("no reading for " + e.han));
+        });
+    }
+    QVERIFY(checked > 15000);
+}
+
+QTEST_GUILESS_MAIN(DictionaryToolTest)
+#include "test_dictionarytool.moc"
