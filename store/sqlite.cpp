@@ -39,6 +39,21 @@ int Statement::step() {
 int Statement::column(const char* name) const {
     if (!stmt_)
         return -1;
+    for (const auto& [known, index] : columns_) {
+        if (known == name)
+            return index;
+    }
+    const int index = findColumn(name);
+    for (auto& slot : columns_) {
+        if (!slot.first) {
+            slot = {name, index};
+            break;
+        }
+    }
+    return index;
+}
+
+int Statement::findColumn(const char* name) const {
     const int count = sqlite3_column_count(stmt_.get());
     for (int i = 0; i < count; ++i) {
         if (sqlite3_stricmp(sqlite3_column_name(stmt_.get(), i), name) == 0)

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <sqlite3.h>
 
 namespace store {
@@ -32,7 +34,8 @@ public:
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
 
-    // Column index by name, -1 when the result has no such column.
+    // Column index by name, -1 when the result has no such column. Names are
+    // remembered by address, so pass string literals.
     int column(const char* name) const;
     bool isNull(int column) const;
     QString text(int column) const;
@@ -40,8 +43,12 @@ public:
     sqlite3_stmt* get() const { return stmt_.get(); }
 
 private:
+    int findColumn(const char* name) const;
+
     std::unique_ptr<sqlite3_stmt, StatementFinalizer> stmt_;
     int prepareError_ = SQLITE_OK;
+    // Rows are read field by field for every row: remember where each name is.
+    mutable std::array<std::pair<const char*, int>, 4> columns_{};
 };
 
 // Runs a statement without values; true on success.
