@@ -1,0 +1,74 @@
+// libFuzzer target: arbitrary bytes as values for every query and statement
+// of the dictionary, on a scratch dictionary. An inserted entry must read back
+// unchanged and be deleted again. Built with -DPELINART_BUILD_FUZZ=ON (clang);
+// run on demand: build-fuzz/bin/fuzz_store -max_total_time=300
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "store/dictionarywriter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+store::DictionaryDb& scratchDictionary() {
+    static QTemporaryDir dir;
+    static store::DictionaryDb* db = [] {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("zor.dat"));
+        store::DictionaryWriter writer(path, store::DictionaryLocation::defaultPassword());
+        writer.addEntry({QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")});
+        writer.addStrokeRow(QStringLiteral("9"), {QStringLiteral("南"), QStringLiteral("nam"),
+                                                  QStringLiteral("十")});
+        writer.addRadical(QStringLiteral("2"), {QStringLiteral("十"), QStringLiteral("thập")});
+        writer.addRadicalCharacter(QStringLiteral("十"), QStringLiteral("7"),
+                                   {QStringLiteral("南"), QStringLiteral("nam")});
+        if (!writer.finish())
+            std::abort();
+        auto* opened = new store::DictionaryDb(path, store::DictionaryLocation::defaultPassword());
+        if (!opened->openDictionary().ok)
+            std::abort();
+        return opened;
+    }();
+    return *db;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    store::DictionaryDb& db = scratchDictionary();
+    // Three values separated by 0xFF bytes (never part of UTF-8).
+    QList<QByteArray> parts = QByteArray(reinterpret_cast<const char*>(data),
+                                         static_cast<qsizetype>(size))
+                                  .split('\xff');
+    while (parts.size() < 3)
+        parts.append(QByteArray());
+    const QString a = QString::fromUtf8(parts[0]);
+    const QString b = QString::fromUtf8(parts[1]);
+    const QString c = QString::fromUtf8(parts[2]);
+
+    auto ignore = [](const auto&) {};
+    db.queryByTotalStrokes(a, ignore);
+    db.queryRadicalsByStrokes(a, ignore);
+    db.queryByRadicalAndExtraStrokes(a, b, ignore);
+    db.queryReadingsOfHan(a, ignore);
+    db.queryHanOfReading(a, ignore);
+    db.queryEditorHanOfReading(a, ignore);
+
+    if (!db.insertEntry({a, b, c}).ok)
+        std::abort();
+    // Read back through the exact look-up when the query would not trim the value.
+    if (!a.trimmed().isEmpty() && a.trimmed() == a) {
+        bool found = false;
+        db.queryHanOfReading(a, [&](const store::DictEntry& e) {
+            found = found || (e.viet == a && e.han == b && e.nghia == c);
+        });
+        if (!found)
+            std::abort();
+    }
+    const store::StatementResult removed = db.deleteEntry(a, b);
+    if (!removed.ok || removed.changedRows < 1)
+        std::abort();
+    return 0;
+}
