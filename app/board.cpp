@@ -5,6 +5,7 @@
 #include "app/windowregistry.h"
 #include "lookup/twips.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QMenu>
@@ -116,6 +117,24 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
         options.cjkvFont2.clear();
         options.save();
     });
+    QMenu* typing = menu.addMenu(QStringLiteral("Typing Vietnamese"));
+    auto* group = new QActionGroup(typing);
+    const std::pair<QString, lookup::InputConvention> conventions[] = {
+        {QStringLiteral("Telex (hoaf → hoà)"), lookup::InputConvention::Telex},
+        {QStringLiteral("VNI (hoa2 → hoà)"), lookup::InputConvention::Vni},
+        {QStringLiteral("Off (use your own input method)"), lookup::InputConvention::Off}};
+    for (const auto& [label, convention] : conventions) {
+        QAction* action = typing->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(session_.composer.convention() == convention);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, convention = convention] {
+            session_.composer.setConvention(convention);
+            Options options = Options::load();
+            options.setConvention(convention);
+            options.save();
+        });
+    }
     if (!extraActions_.isEmpty()) {
         menu.addSeparator();
         menu.addActions(extraActions_);

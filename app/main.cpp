@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     const Options options = Options::load();
     session.cjkvFont1 = options.cjkvFont1;
     session.cjkvFont2 = options.cjkvFont2;
+    session.composer.setConvention(options.convention());
 
     registerWindows(session);
     auto* board = new Board(session);

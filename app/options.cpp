@@ -18,3 +18,25 @@ void Options::save() const {
     settings.setValue(QStringLiteral("fonts/cjkvFont2"), cjkvFont2);
     settings.setValue(QStringLiteral("input/convention"), inputConvention);
 }
+
+lookup::InputConvention Options::convention() const {
+    if (inputConvention == QLatin1String("vni"))
+        return lookup::InputConvention::Vni;
+    if (inputConvention == QLatin1String("off"))
+        return lookup::InputConvention::Off;
+    return lookup::InputConvention::Telex;
+}
+
+void Options::setConvention(lookup::InputConvention convention) {
+    switch (convention) {
+    case lookup::InputConvention::Vni:
+        inputConvention = QStringLiteral("vni");
+        break;
+    case lookup::InputConvention::Off:
+        inputConvention = QStringLiteral("off");
+        break;
+    case lookup::InputConvention::Telex:
+        inputConvention = QStringLiteral("telex");
+        break;
+    }
+}

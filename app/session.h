@@ -4,6 +4,8 @@
 // (both replaceable, so tests can watch them).
 #pragma once
 
+#include "lookup/vietcomposer.h"
+
 #include <QObject>
 #include <QString>
 
@@ -32,6 +34,8 @@ public:
     // and the two fonts the candidate slots switch between.
     QString cjkvFont1;
     QString cjkvFont2;
+    // How Vietnamese is composed from plain keys in the boxes that take a syllable.
+    lookup::VietComposer composer;
 
     // An OK-only message box with the program's title; detail, when given,
     // says why in more words.

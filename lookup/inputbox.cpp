@@ -1,6 +1,7 @@
 #include "lookup/inputbox.h"
 
 #include "lookup/slotview.h"
+#include "lookup/vietcomposer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,4 +38,28 @@ void InputBox::keyReleaseEvent(QKeyEvent* event) {
         return;
     emit keyReleased(event);
     QLineEdit::keyReleaseEvent(event);
+}
+
+void InputBox::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool plainKey = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                 Qt::MetaModifier)) == 0;
+    if (composer_ && plainKey && typed.size() == 1 && typed.front().isPrint()) {
+        // The typed key replaces the selection, as it would without composing.
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int end = hasSelectedText() ? start + static_cast<int>(selectedText().size())
+                                          : cursorPosition();
+        const QString before = text().left(start);
+        if (const auto composed = composer_->compose(before, typed.front())) {
+            const QString rest = text().mid(end);
+            if (maxLength() <= 0 || composed->size() + rest.size() <= maxLength()) {
+                // One change of the text, so one look-up per keystroke.
+                setText(*composed + rest);
+                setCursorPosition(static_cast<int>(composed->size()));
+            }
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }

@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
-class SlotView;
+#include "lookup/slotview.h"
+namespace lookup {
+class VietComposer;
+}
 
 class InputBox : public QLineEdit {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
     explicit InputBox(QWidget* parent = nullptr, ClickRule rule = ClickRule::LeftSelectsAll);
 
     void setPager(SlotView* pager) { pager_ = pager; }
+    // Composes Vietnamese from plain keystrokes (Telex or VNI) in a box that
+    // takes a syllable; text from an input method or the clipboard is left as it is.
+    void setComposer(const lookup::VietComposer* composer) { composer_ = composer; }
     void selectWhole();
 
 signals:
@@ -32,8 +38,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ClickRule rule_;
     QPointer<SlotView> pager_;
+    const lookup::VietComposer* composer_ = nullptr;
 };
