@@ -259,8 +259,7 @@ bool OfficeBridge::setFont(const QString& fontName) {
             d->pendingFont = name;
             return true;
         }
-        const UndoGroup undo(view.undoManager, "Font");
-        applyFont(view.cursor, name);
+        applyFont(view.cursor, name); // one call, so one undo action
         d->pendingFont.clear();
         return true;
     });

@@ -2,6 +2,10 @@
 // UNO. The office must listen on the bridge's connection (OfficeLauncher
 // starts it that way). UNO stays behind the private part: this header needs
 // only Qt.
+//
+// Calls are synchronous round trips to the office (a character takes a few
+// milliseconds) and are meant for one thread, the GUI thread. Bridges of one
+// process with the same connection share the UNO connection.
 #pragma once
 
 #include "bridge/wordbridge.h"

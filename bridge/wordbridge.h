@@ -1,6 +1,8 @@
 // The four things the program asks of the running word processor.
 // Every operation is best effort: it returns false when it could not be done,
 // never throws, and the caller goes on with its next step.
+// Implementations: OfficeBridge (LibreOffice Writer over UNO) and
+// RecordingBridge (a fake for tests).
 #pragma once
 
 #include <QString>

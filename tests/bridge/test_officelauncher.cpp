@@ -8,17 +8,67 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <pwd.h>
 #include <unistd.h>
+
+namespace {
+
+QString userName() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+} // namespace
 
 class OfficeLauncherTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void defaultConnection_data();
+    void defaultConnection();
     void arguments_data();
     void arguments();
     void failsWithoutProgram();
     void startedOfficeServesBridge();
 };
+
+void OfficeLauncherTest::defaultConnection_data() {
+    QTest::addColumn<QByteArray>("configured");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("socket") << QByteArray("socket,host=127.0.0.1,port=2002")
+                            << QStringLiteral("socket,host=127.0.0.1,port=2002");
+    QTest::newRow("pipe, spaces around")
+        << QByteArray("  pipe,name=writer ") << QStringLiteral("pipe,name=writer");
+    // Unset or empty: a pipe of this user's own, so users of one machine do
+    // not reach each other's office.
+    QTest::newRow("unset") << QByteArray()
+                           << QStringLiteral("pipe,name=pelinart-%1").arg(userName());
+    QTest::newRow("empty") << QByteArray("")
+                           << QStringLiteral("pipe,name=pelinart-%1").arg(userName());
+}
+
+// $PELINART_OFFICE chooses where both the bridge and the launcher look.
+void OfficeLauncherTest::defaultConnection() {
+    QFETCH(QByteArray, configured);
+    QFETCH(QString, expected);
+
+    const QByteArray saved = qgetenv("PELINART_OFFICE");
+    const auto restore = qScopeGuard([&] {
+        if (saved.isNull())
+            qunsetenv("PELINART_OFFICE");
+        else
+            qputenv("PELINART_OFFICE", saved);
+    });
+    if (configured.isNull())
+        qunsetenv("PELINART_OFFICE");
+    else
+        qputenv("PELINART_OFFICE", configured);
+
+    QCOMPARE(OfficeBridge::defaultConnection(), expected);
+    QCOMPARE(OfficeLauncher().connection(), expected);
+    QCOMPARE(OfficeBridge().connection(), expected);
+}
 
 void OfficeLauncherTest::arguments_data() {
     QTest::addColumn<QString>("connection");
