@@ -2,6 +2,7 @@
 // which the bridge works with no further setup.
 #include "bridge/officebridge.h"
 #include "bridge/officelauncher.h"
+#include "tests/support/officefixture.h"
 #include "tests/support/processgroup.h"
 #include "tests/support/virtualdisplay.h"
 
@@ -124,7 +125,7 @@ void OfficeLauncherTest::startedOfficeServesBridge() {
         }
     });
     qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
     qputenv("TMPDIR", home.path().toLocal8Bit());
     qputenv("DISPLAY", display.name().toLocal8Bit());
     qputenv("SAL_USE_VCLPLUGIN", "gen");
@@ -136,8 +137,11 @@ void OfficeLauncherTest::startedOfficeServesBridge() {
     const qint64 group = ProcessGroup::groupOf(pid);
     const auto stopOffice = qScopeGuard([&] {
         QVERIFY(ProcessGroup::kill(group));
-        QFile::remove(
-            QStringLiteral("/tmp/OSL_PIPE_%1_pelinart-launch-%2").arg(getuid()).arg(getpid()));
+        // The office took $HOME/.config/libreoffice/4 as its profile.
+        OfficeFixture::removePipeFiles(
+            connection.section(QLatin1Char('='), 1),
+            QUrl::fromLocalFile(home.filePath(QStringLiteral(".config/libreoffice/4")))
+                .toString(QUrl::FullyEncoded));
     });
     QVERIFY(group > 0);
     QVERIFY(group != getpgrp());

@@ -7,6 +7,7 @@
 #include "tests/support/processgroup.h"
 #include "tests/support/virtualdisplay.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,7 @@ struct OfficeFixture::Private {
     QTemporaryDir folder;
     VirtualDisplay display;
     QProcess guard;
+    QString profileUrl;
     qint64 groupId = 0;
     int startCount = 0;
     UnoConnection connection;
@@ -136,12 +138,34 @@ void OfficeFixture::Private::closeDocument() {
 }
 
 void OfficeFixture::Private::removePipeFile() {
-    // A killed office leaves its pipe's socket file behind; it is ours by name.
-    for (const char* folderName : {"/tmp", "/var/tmp"})
-        QFile::remove(QStringLiteral("%1/OSL_PIPE_%2_%3")
-                          .arg(QLatin1String(folderName))
-                          .arg(getuid())
-                          .arg(pipeName));
+    OfficeFixture::removePipeFiles(pipeName, profileUrl);
+}
+
+void OfficeFixture::removePipeFiles(const QString& pipeName, const QString& profileUrl) {
+    // The office makes its pipes' socket files in /tmp (or /var/tmp), and a
+    // killed office leaves them behind: the one it listens on, named after
+    // the connection, and the one through which a second start of the same
+    // profile finds it, named after the MD5 of the profile's URL in UTF-16,
+    // each byte in hex without leading zeros.
+    QStringList names;
+    if (!pipeName.isEmpty())
+        names << pipeName;
+    if (!profileUrl.isEmpty()) {
+        const QByteArray digest =
+            QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(profileUrl.utf16()),
+                                                profileUrl.size() * qsizetype(sizeof(char16_t))),
+                                     QCryptographicHash::Md5);
+        QString hex;
+        for (const char byte : digest)
+            hex += QString::number(static_cast<unsigned char>(byte), 16);
+        names << QStringLiteral("SingleOfficeIPC_") + hex;
+    }
+    for (const QString& name : names)
+        for (const char* folderName : {"/tmp", "/var/tmp"})
+            QFile::remove(QStringLiteral("%1/OSL_PIPE_%2_%3")
+                              .arg(QLatin1String(folderName))
+                              .arg(getuid())
+                              .arg(name));
 }
 
 OfficeFixture::OfficeFixture(Screen screen)
@@ -190,6 +214,8 @@ bool OfficeFixture::start() {
     // A fresh profile for every start: one left by a killed office is locked.
     ++d->startCount;
     const QString profile = d->folder.filePath(QStringLiteral("profile-%1").arg(d->startCount));
+    d->removePipeFile(); // a stale one of ours would be in the new office's way
+    d->profileUrl = QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded);
     const QString officeTemp = d->folder.filePath(QStringLiteral("tmp-%1").arg(d->startCount));
     QDir().mkpath(profile + QStringLiteral("/user"));
     QDir().mkpath(officeTemp);
@@ -214,12 +240,10 @@ bool OfficeFixture::start() {
     }
     officeArguments << QStringLiteral("--norestore") << QStringLiteral("--nologo")
                     << QStringLiteral("--nodefault") << QStringLiteral("--nolockcheck")
-                    << QStringLiteral("-env:UserInstallation=") +
-                           QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)
+                    << QStringLiteral("-env:UserInstallation=") + d->profileUrl
                     << QStringLiteral("--accept=%1;urp;StarOffice.ComponentContext")
                            .arg(d->connection.description());
 
-    d->removePipeFile();
     d->guard.setProgram(QStringLiteral("/bin/sh"));
     d->guard.setArguments(QStringList{QStringLiteral("-c"), QLatin1String(guardScript),
                                       QStringLiteral("pelinart-office-guard"),

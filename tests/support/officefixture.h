@@ -73,6 +73,11 @@ public:
     // (Screen::VirtualDisplay only).
     QString displayClipboardText();
 
+    // Removes the socket files that an office killed while listening on
+    // pipeName with the profile at profileUrl (as given to
+    // -env:UserInstallation) leaves in /tmp. stop() does this for its office.
+    static void removePipeFiles(const QString& pipeName, const QString& profileUrl);
+
 private:
     struct Private;
     std::unique_ptr<Private> d;
