@@ -88,7 +88,9 @@ OpenResult DictionaryDb::openDictionary() {
 
     sqlite3* raw = nullptr;
     // No create flag: a missing file must never be left behind as an empty one.
-    int rc = sqlite3_open_v2(nativePath.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses the connection: no locking inside the library for every call.
+    int rc = sqlite3_open_v2(nativePath.constData(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle candidate(raw);
     if (rc != SQLITE_OK)
         return failedOpen(describe(rc));
@@ -107,6 +109,7 @@ OpenResult DictionaryDb::openDictionary() {
         if (sqlite3_column_int(check.get(), 0) != 4)
             return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
     }
+    execute(candidate.get(), sql::cacheWholeFile);
     const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
     if (!execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
         return failedOpen(describe(sqlite3_extended_errcode(candidate.get())));

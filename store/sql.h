@@ -25,6 +25,9 @@ inline constexpr char countTables[] =
 // Hold the file for this process alone; other processes get "database is locked".
 inline constexpr char lockExclusive[] =
     "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
+// Every page read is decrypted and checked: keep the whole dictionary (a few
+// megabytes) decrypted in memory once read.
+inline constexpr char cacheWholeFile[] = "PRAGMA cache_size=-32768;";
 // A read-only file cannot be write-locked: keep at least a shared lock on it.
 inline constexpr char lockShared[] = "PRAGMA locking_mode=EXCLUSIVE; select count(*) from dict;";
 

@@ -1,0 +1,57 @@
+// A keystroke in a look-up window's input box to nine filled slots: the query,
+// the lists, the captions and the repaint, offscreen, on the bundled dictionary.
+#include "app/fontsetup.h"
+#include "app/session.h"
+#include "bridge/recordingbridge.h"
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "windows/strokeswindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString dictionaryPath() {
+    const QString path = qEnvironmentVariable("PELINART_DICTIONARY");
+    return path.isEmpty() ? QStringLiteral(PELINART_BUNDLED_DICTIONARY) : path;
+}
+
+void keystrokeToSlots(benchmark::State& state) {
+    store::DictionaryDb db(dictionaryPath(), store::DictionaryLocation::defaultPassword());
+    RecordingBridge bridge;
+    Session session(db, bridge);
+    session.showMessage = [](const QString&, const QString&) {};
+    session.exitProgram = [](int) {};
+    StrokesWindow window(session);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !db.openDictionary().ok) {
+        state.SkipWithError("no window or no dictionary");
+        return;
+    }
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("TextBox1"));
+    // Counts with many rows (hundreds of characters each): the whole list is read.
+    const QString counts[] = {QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("5"),
+                              QStringLiteral("15")};
+    int i = 0;
+    for (auto _ : state) {
+        box->setText(counts[i++ % 4]);
+        window.repaint();
+    }
+    state.counters["rows"] = window.candidates().rowCount();
+}
+BENCHMARK(keystrokeToSlots)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "store/dictionaryeditor.h"
+
+namespace store {
+namespace {
+
+EditOutcome outcomeOf(const StatementResult& result, const QString& failure) {
+    if (result.ok)
+        return {true, DictionaryEditor::completedMessage(), QString(), result.changedRows};
+    // A failure must never look like success: the user keeps the fields and
+    // learns why, so the change can be tried again.
+    const QString why =
+        result.detail.isEmpty() ? QStringLiteral("The dictionary gave no reason.") : result.detail;
+    return {false, failure, why, 0};
+}
+
+} // namespace
+
+EditOutcome DictionaryEditor::add(const DictEntry& entry) {
+    lastEntry_ = entry;
+    return outcomeOf(store_.insertEntry(lastEntry_), notAddedMessage());
+}
+
+EditOutcome DictionaryEditor::remove(const QString& reading, const QString& character) {
+    return outcomeOf(store_.deleteEntry(reading, character), notDeletedMessage());
+}
+
+} // namespace store

@@ -1,0 +1,39 @@
+// The dictionary editor's logic without widgets: adding an entry and deleting
+// the entries of a reading and a character, and what the user is told after
+// each. Every change is committed by the store before "Completed" is shown.
+#pragma once
+
+#include "store/dictionarystore.h"
+
+namespace store {
+
+struct EditOutcome {
+    bool ok = false;     // the statement ran: the editor empties its fields
+    QString message;     // "Completed", or which change was not made
+    QString detail;      // why it was not made, in words a user understands
+    int changedRows = 0; // rows added or deleted
+};
+
+class DictionaryEditor {
+public:
+    explicit DictionaryEditor(DictionaryStore& store) : store_(store) {}
+
+    // Stores the three texts exactly as given, blanks and quotes included.
+    EditOutcome add(const DictEntry& entry);
+    // Deletes every entry of the reading and the character, whatever its
+    // meaning. Matching no entry is a success too.
+    EditOutcome remove(const QString& reading, const QString& character);
+
+    // The entry of the last add, as it was taken from the fields.
+    const DictEntry& lastEntry() const { return lastEntry_; }
+
+    static QString completedMessage() { return QStringLiteral("Completed"); }
+    static QString notAddedMessage() { return QStringLiteral("The entry was not added."); }
+    static QString notDeletedMessage() { return QStringLiteral("The entries were not deleted."); }
+
+private:
+    DictionaryStore& store_;
+    DictEntry lastEntry_;
+};
+
+} // namespace store
