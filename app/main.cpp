@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace {
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(PELINART_VERSION));
     QApplication::setOrganizationName(QStringLiteral("pelinart"));
     QApplication::setDesktopFileName(QStringLiteral("pelinart"));
+    // The installed icon (hicolor theme); none in a build tree, where Qt's default stays.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pelinart")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
 

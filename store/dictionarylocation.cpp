@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,8 @@
 namespace store {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLocation, "pelinart.store.location", QtInfoMsg)
 
 // Gives the file `from` the name `to` unless `to` exists (errno EEXIST then).
 // QFile::rename would fall back to copying over a target that appeared meanwhile.
@@ -120,15 +123,17 @@ DictionaryLocation DictionaryLocation::resolve(const QString& programDir, const 
     if (QFileInfo::exists(location.path))
         return location;
     const QString bundled = bundledPath(programDir);
-    if (!QFileInfo::exists(bundled)) {
+    if (!QFileInfo::exists(bundled))
         location.problem = QStringLiteral("no bundled dictionary at %1").arg(bundled);
-        return location;
-    }
-    if (!QDir().mkpath(dataDir)) {
+    else if (!QDir().mkpath(dataDir))
         location.problem = QStringLiteral("cannot create the folder %1").arg(dataDir);
-        return location;
-    }
-    location.problem = copyOnce(bundled, location.path);
+    else
+        location.problem = copyOnce(bundled, location.path);
+    if (location.problem.isEmpty())
+        qCInfo(lcLocation).noquote() << "copied the bundled dictionary to" << location.path;
+    else
+        qCWarning(lcLocation).noquote()
+            << "cannot make the user's copy of the dictionary:" << location.problem;
     return location;
 }
 

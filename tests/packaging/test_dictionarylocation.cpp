@@ -1,0 +1,242 @@
+// Where the program finds its dictionary: beside itself, or the user's copy of
+// the installed dictionary, made once and never replaced.
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "tests/common/testdictionary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using store::DictEntry;
+using store::DictionaryDb;
+using store::DictionaryLocation;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const QByteArray& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvironmentGuard() {
+        if (wasSet_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+QStringList hanOfReading(const QString& path, const QString& reading) {
+    DictionaryDb db(path, DictionaryLocation::defaultPassword());
+    QStringList found;
+    if (db.openDictionary().ok)
+        db.queryHanOfReading(reading, [&](const DictEntry& e) { found << e.han; });
+    return found;
+}
+
+TestDictionaryContent oneEntry(const QString& reading, const QString& character) {
+    TestDictionaryContent content;
+    content.entries.push_back({reading, character, QStringLiteral("meaning")});
+    return content;
+}
+
+// An installed layout in a temporary folder: <root>/bin for the program, the
+// bundled dictionary in <root>/share/pelinart, the user's data folder apart.
+struct Installed {
+    QTemporaryDir root;
+    TestDictionary release{oneEntry(QStringLiteral("nam"), QStringLiteral("南"))};
+    TestDictionary nextRelease{oneEntry(QStringLiteral("bắc"), QStringLiteral("北"))};
+
+    QString programDir() const { return root.filePath(QStringLiteral("bin")); }
+    QString bundled() const { return root.filePath(QStringLiteral("share/pelinart/zor.dat")); }
+    QString dataDir() const { return root.filePath(QStringLiteral("home/data/pelinart")); }
+    QString userCopy() const { return dataDir() + QStringLiteral("/zor.dat"); }
+
+    bool install(const TestDictionary& dictionary) const {
+        QFile::remove(bundled());
+        return QDir().mkpath(programDir()) &&
+               QDir().mkpath(root.filePath(QStringLiteral("share/pelinart"))) &&
+               QFile::copy(dictionary.path(), bundled());
+    }
+    DictionaryLocation resolve() const {
+        return DictionaryLocation::resolve(programDir(), dataDir());
+    }
+};
+
+} // namespace
+
+class TestDictionaryLocation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The user's copy being made is news for a person, not for this test.
+        QLoggingCategory::setFilterRules(QStringLiteral("pelinart.store.location.info=false"));
+    }
+
+    void init() {
+        // The developer's own settings must not leak into the rule under test.
+        qunsetenv("PELINART_DICTIONARY");
+        qunsetenv("PELINART_PASSWORD");
+    }
+
+    void dictionaryBesideProgramIsUsed() {
+        Installed installed;
+        QVERIFY(installed.release.ok() && installed.install(installed.release));
+        const QString beside = installed.programDir() + QStringLiteral("/zor.dat");
+        QVERIFY(QFile::copy(installed.nextRelease.path(), beside));
+
+        const DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.path, beside);
+        QCOMPARE(location.source, DictionaryLocation::Source::ProgramFolder);
+        QCOMPARE(location.password, DictionaryLocation::defaultPassword());
+        QVERIFY(!QFileInfo::exists(installed.dataDir()));
+    }
+
+    void firstStartCopiesBundledOnce() {
+        Installed installed;
+        QVERIFY(installed.release.ok() && installed.nextRelease.ok());
+        QVERIFY(installed.install(installed.release));
+
+        const DictionaryLocation first = installed.resolve();
+        QCOMPARE(first.path, installed.userCopy());
+        QCOMPARE(first.source, DictionaryLocation::Source::UserFolder);
+        QVERIFY2(first.problem.isEmpty(), qPrintable(first.problem));
+        QCOMPARE(fileHash(first.path), fileHash(installed.bundled()));
+        QCOMPARE(QDir(installed.dataDir()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("zor.dat")});
+        QCOMPARE(hanOfReading(first.path, QStringLiteral("nam")),
+                 QStringList{QStringLiteral("南")});
+
+        // An upgrade brings another bundled dictionary: the user's stays.
+        QVERIFY(installed.install(installed.nextRelease));
+        const QByteArray before = fileHash(installed.userCopy());
+        const DictionaryLocation second = installed.resolve();
+        QCOMPARE(second.path, installed.userCopy());
+        QVERIFY(second.problem.isEmpty());
+        QCOMPARE(fileHash(installed.userCopy()), before);
+    }
+
+    void existingUserCopyIsNeverReplaced() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        QVERIFY(QDir().mkpath(installed.dataDir()));
+        QVERIFY(QFile::copy(installed.nextRelease.path(), installed.userCopy()));
+        const QByteArray own = fileHash(installed.userCopy());
+
+        const DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.path, installed.userCopy());
+        QCOMPARE(fileHash(installed.userCopy()), own);
+        QCOMPARE(hanOfReading(location.path, QStringLiteral("bắc")),
+                 QStringList{QStringLiteral("北")});
+    }
+
+    void halfCopyFromCrashIsNotTaken() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        QVERIFY(QDir().mkpath(installed.dataDir()));
+        QFile half(installed.userCopy() + QStringLiteral(".part-1"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write("SQLite format 3");
+        half.close();
+
+        const DictionaryLocation location = installed.resolve();
+        QVERIFY(location.problem.isEmpty());
+        QCOMPARE(fileHash(location.path), fileHash(installed.bundled()));
+    }
+
+    void editSurvivesReopenAndUpgrade() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        const DictEntry added{QStringLiteral("chữ"), QStringLiteral("𡨸"),
+                              QStringLiteral("a written character")};
+        {
+            DictionaryDb db(installed.resolve().path, DictionaryLocation::defaultPassword());
+            QVERIFY(db.openDictionary().ok);
+            QVERIFY(db.insertEntry(added).ok);
+        }
+        QCOMPARE(hanOfReading(installed.resolve().path, added.viet), QStringList{added.han});
+
+        QVERIFY(installed.install(installed.nextRelease));
+        const DictionaryLocation afterUpgrade = installed.resolve();
+        QCOMPARE(hanOfReading(afterUpgrade.path, added.viet), QStringList{added.han});
+        QCOMPARE(hanOfReading(afterUpgrade.path, QStringLiteral("nam")),
+                 QStringList{QStringLiteral("南")});
+    }
+
+    void environmentOverridesBoth() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        const QString chosen = installed.root.filePath(QStringLiteral("elsewhere.dat"));
+        const EnvironmentGuard path("PELINART_DICTIONARY", QFile::encodeName(chosen));
+        const EnvironmentGuard password("PELINART_PASSWORD", "another secret");
+
+        const DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.path, chosen);
+        QCOMPARE(location.source, DictionaryLocation::Source::Environment);
+        QCOMPARE(location.password, QByteArray("another secret"));
+        QVERIFY(!QFileInfo::exists(installed.dataDir()));
+    }
+
+    // Without a user's copy the program still starts; opening the dictionary
+    // then fails as for any missing file, and nothing half-made is left.
+    void noUserCopy_data() {
+        QTest::addColumn<bool>("bundledInstalled");
+        QTest::addColumn<bool>("dataFolderBlocked");
+        QTest::newRow("no bundled dictionary") << false << false;
+        QTest::newRow("data folder cannot be made") << true << true;
+    }
+    void noUserCopy() {
+        QFETCH(bool, bundledInstalled);
+        QFETCH(bool, dataFolderBlocked);
+        Installed installed;
+        QVERIFY(QDir().mkpath(installed.programDir()));
+        if (bundledInstalled)
+            QVERIFY(installed.install(installed.release));
+        if (dataFolderBlocked) {
+            // A file where the folder should be: even root cannot make it.
+            const QString parent = QFileInfo(installed.dataDir()).path();
+            QVERIFY(QDir().mkpath(QFileInfo(parent).path()));
+            QFile blocker(parent);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot make the user's copy"));
+        const DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.path, installed.userCopy());
+        QVERIFY(!location.problem.isEmpty());
+        QVERIFY(!QFileInfo::exists(location.path));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open the dictionary"));
+        DictionaryDb db(location.path, location.password);
+        QVERIFY(!db.openDictionary().ok);
+        QVERIFY(!QFileInfo::exists(location.path));
+    }
+
+    void userDataFolderFollowsXdgDataHome() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        const QString dataHome = installed.root.filePath(QStringLiteral("xdg"));
+        const EnvironmentGuard xdg("XDG_DATA_HOME", QFile::encodeName(dataHome));
+
+        QCOMPARE(DictionaryLocation::userDataDir(), dataHome + QStringLiteral("/pelinart"));
+        const DictionaryLocation location = DictionaryLocation::resolve(installed.programDir());
+        QCOMPARE(location.path, dataHome + QStringLiteral("/pelinart/zor.dat"));
+        QCOMPARE(fileHash(location.path), fileHash(installed.bundled()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDictionaryLocation)
+#include "test_dictionarylocation.moc"
