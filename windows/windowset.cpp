@@ -2,11 +2,15 @@
 
 #include "app/session.h"
 #include "app/windowregistry.h"
+#include "windows/hanvietwindow.h"
 #include "windows/radicalwindow.h"
 #include "windows/strokeswindow.h"
+#include "windows/viethanwindow.h"
 
 void registerWindows(Session& session) {
     WindowRegistry& windows = session.windows();
     windows.setFactory(WindowKind::Strokes, [&session] { return new StrokesWindow(session); });
     windows.setFactory(WindowKind::Radicals, [&session] { return new RadicalWindow(session); });
+    windows.setFactory(WindowKind::VietHan, [&session] { return new VietHanWindow(session); });
+    windows.setFactory(WindowKind::HanViet, [&session] { return new HanVietWindow(session); });
 }

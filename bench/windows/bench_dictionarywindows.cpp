@@ -1,0 +1,143 @@
+// Speed of the Viet-to-Han window, offscreen, on the bundled dictionary:
+// typing a syllable key by key (each keystroke's look-up, slots and repaint),
+// and F1 putting the character into a real Writer document. Reports the
+// median of single iterations as "median_ms" next to Google Benchmark's mean.
+#include "app/fontsetup.h"
+#include "app/session.h"
+#include "app/windowregistry.h"
+#include "bridge/officebridge.h"
+#include "bridge/recordingbridge.h"
+#include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "tests/support/officefixture.h"
+#include "windows/viethanwindow.h"
+#include "windows/windowset.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString dictionaryPath() {
+    const QString path = qEnvironmentVariable("PELINART_DICTIONARY");
+    return path.isEmpty() ? QStringLiteral(PELINART_BUNDLED_DICTIONARY) : path;
+}
+
+void reportSpread(benchmark::State& state, std::vector<double> milliseconds) {
+    if (milliseconds.empty())
+        return;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["p90_ms"] = milliseconds[milliseconds.size() * 9 / 10];
+    state.counters["max_ms"] = milliseconds.back();
+}
+
+// The program's windows over the bundled dictionary and a given bridge.
+struct Program {
+    explicit Program(WordBridge& bridge)
+        : db(dictionaryPath(), store::DictionaryLocation::defaultPassword()), session(db, bridge) {
+        session.showMessage = [](const QString&, const QString&) {};
+        session.exitProgram = [](int) {};
+        session.cjkvFont1 = QStringLiteral("HanaMinA");
+        registerWindows(session);
+    }
+    // The Viet-to-Han window, active, with its reading box; null without a dictionary.
+    QLineEdit* readingBox() {
+        auto* w = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
+        session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
+        if (!QTest::qWaitForWindowActive(w) || !db.openDictionary().ok)
+            return nullptr;
+        window = w;
+        return w->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
+    }
+
+    store::DictionaryDb db;
+    Session session;
+    VietHanWindow* window = nullptr;
+};
+
+// Five-letter syllables, typed as a Vietnamese input method commits them:
+// one key event per letter, tone and marks included.
+const QString syllables[] = {QStringLiteral("người"), QStringLiteral("thành"),
+                             QStringLiteral("hoàng"), QStringLiteral("trung"),
+                             QStringLiteral("nhiều")};
+
+void typingASyllable(benchmark::State& state) {
+    RecordingBridge bridge;
+    Program program(bridge);
+    QLineEdit* box = program.readingBox();
+    if (!box) {
+        state.SkipWithError("no window or no dictionary");
+        return;
+    }
+    std::vector<double> milliseconds;
+    int key = 0;
+    for (auto _ : state) {
+        const QString& syllable = syllables[(key / 5) % 5];
+        if (key % 5 == 0) {
+            state.PauseTiming();
+            box->clear();
+            state.ResumeTiming();
+        }
+        const auto start = Clock::now();
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, syllable.mid(key % 5, 1),
+                            Qt::NoModifier);
+        program.window->repaint();
+        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+        milliseconds.push_back(took.count());
+        ++key;
+    }
+    state.counters["rows"] = program.window->candidates().rowCount();
+    reportSpread(state, std::move(milliseconds));
+}
+BENCHMARK(typingASyllable)->Unit(benchmark::kMicrosecond);
+
+void functionKeyToWriter(benchmark::State& state) {
+    OfficeFixture office;
+    if (!office.start() || !office.openDocument(QStringLiteral("ABCDE"), 3)) {
+        state.SkipWithError("no office");
+        return;
+    }
+    OfficeBridge bridge(office.connection());
+    bridge.hasWriterDocument(); // connected before the clock runs
+    Program program(bridge);
+    QLineEdit* box = program.readingBox();
+    if (!box) {
+        state.SkipWithError("no window or no dictionary");
+        return;
+    }
+    QTest::keyClicks(box, QStringLiteral("nam"));
+    const QString sent = program.window->candidates().caption(0);
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QTest::keyClick(box, Qt::Key_F1);
+        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+        milliseconds.push_back(took.count());
+    }
+    const QString text = office.documentText();
+    if (sent.isEmpty() || !text.startsWith(QStringLiteral("ABC") + sent + sent))
+        state.SkipWithError("the character did not reach the document");
+    reportSpread(state, std::move(milliseconds));
+    office.stop();
+}
+BENCHMARK(functionKeyToWriter)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

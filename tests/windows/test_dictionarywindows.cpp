@@ -1,0 +1,908 @@
+// The two dictionary windows in real windows (offscreen) over a dictionary
+// file made here: the look-up at every keystroke, paging through every row,
+// sending a slot to the document, the details of a slot, the Alt commands,
+// the slot font switch, the hand-over between the windows and the unseen
+// second reading box.
+#include "app/session.h"
+#include "app/windowregistry.h"
+#include "bridge/recordingbridge.h"
+#include "lookup/candidatelist.h"
+#include "store/dictionarydb.h"
+#include "tests/common/countingstore.h"
+#include "tests/common/testdictionary.h"
+#include "windows/hanvietwindow.h"
+#include "windows/viethanwindow.h"
+#include "windows/windowset.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Many lines, so that the meanings box has something to scroll; 行 stands
+// inside so that it can be handed over.
+QString longMeaning() {
+    QStringList lines{QStringLiteral("south")};
+    for (int i = 1; i < 40; ++i)
+        lines << QStringLiteral("line %1 of the meanings").arg(i);
+    lines[20] = QStringLiteral("see also 行 and 𠊛𡨸");
+    return lines.join(QLatin1Char('\n'));
+}
+
+TestDictionaryContent content() {
+    TestDictionaryContent c;
+    for (const auto& [reading, count] :
+         {std::pair{QStringLiteral("chín"), 9}, std::pair{QStringLiteral("mười"), 10},
+          std::pair{QStringLiteral("tám"), 18}, std::pair{QStringLiteral("sáu"), 60}}) {
+        const auto rows = TestDictionary::numberedEntries(reading, count);
+        c.entries.insert(c.entries.end(), rows.begin(), rows.end());
+    }
+    const std::vector<store::DictEntry> named = {
+        {QStringLiteral("nam"), QStringLiteral("南"), longMeaning()},
+        {QStringLiteral("nam"), QStringLiteral("男"), QStringLiteral("man, male")},
+        {QStringLiteral("nam"), QStringLiteral("喃"), QStringLiteral("to chatter")},
+        {QStringLiteral("hàng"), QStringLiteral("行"), QStringLiteral("row, line; a shop")},
+        {QStringLiteral("hành"), QStringLiteral("行"), QStringLiteral("to walk, to act")},
+        {QStringLiteral("hạnh"), QStringLiteral("行"), QStringLiteral("conduct")},
+        {QStringLiteral("người"), QStringLiteral("𠊛"), QStringLiteral("person")},
+        {QStringLiteral("hoà"), QStringLiteral("和"), QStringLiteral("harmony")},
+        {QStringLiteral("khoá"), QStringLiteral("鎖"), QStringLiteral("lock")},
+        {QStringLiteral("thuỷ"), QStringLiteral("水"), QStringLiteral("water")},
+        {QStringLiteral("huý"), QStringLiteral("諱"), QStringLiteral("a tabooed name")},
+        {QStringLiteral("quý"), QStringLiteral("貴"), QStringLiteral("precious")},
+        {QStringLiteral("giá"), QStringLiteral("價"), QStringLiteral("price")},
+    };
+    c.entries.insert(c.entries.end(), named.begin(), named.end());
+    return c;
+}
+
+QString numbered(int i) {
+    const char32_t cp = 0x4E00 + static_cast<char32_t>(i);
+    return QString::fromUcs4(&cp, 1);
+}
+
+// The program's windows over a real dictionary file, a recording bridge, and
+// messages and the exit noted instead of shown.
+struct Fixture {
+    Fixture()
+        : db(dict.path(), TestDictionary::password()), counting(db), session(counting, bridge) {
+        session.showMessage = [this](const QString& text, const QString&) { messages << text; };
+        session.exitProgram = [this](int code) { exitCode = code; };
+        session.cjkvFont1 = QStringLiteral("HanaMinA");
+        session.cjkvFont2 = QStringLiteral("BabelStone Han");
+        registerWindows(session);
+    }
+    template <typename T> T* show(WindowKind kind) {
+        auto* w = session.windows().instanceAs<T>(kind);
+        session.windows().show(kind, WindowRegistry::Mode::Modeless);
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning() << "the window did not become active";
+        return w;
+    }
+    VietHanWindow* vietHan() { return show<VietHanWindow>(WindowKind::VietHan); }
+    HanVietWindow* hanViet() { return show<HanVietWindow>(WindowKind::HanViet); }
+    QWidget* window(WindowKind kind) { return session.windows().instance(kind); }
+
+    TestDictionary dict{content()};
+    store::DictionaryDb db;
+    CountingStore counting;
+    RecordingBridge bridge;
+    Session session;
+    QStringList messages;
+    int exitCode = -1;
+};
+
+template <typename T = QWidget> T* child(QWidget* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qWarning() << "no control" << name;
+    return found;
+}
+
+QLineEdit* reading(QWidget* w) {
+    return child<QLineEdit>(w, QStringLiteral("TextBox1"));
+}
+QLineEdit* detail(QWidget* w) {
+    return child<QLineEdit>(w, QStringLiteral("TextBox6"));
+}
+QPlainTextEdit* meanings(QWidget* w) {
+    return child<QPlainTextEdit>(w, QStringLiteral("TextBox2"));
+}
+QPushButton* slot(QWidget* w, int i) {
+    return child<QPushButton>(w, QStringLiteral("CommandButton1(%1)").arg(i));
+}
+QPushButton* next(QWidget* w) {
+    return child<QPushButton>(w, QStringLiteral("tiep1"));
+}
+QPushButton* previous(QWidget* w) {
+    return child<QPushButton>(w, QStringLiteral("tiep2"));
+}
+
+QStringList captions(QWidget* w) {
+    QStringList out;
+    for (int i = 0; i < CandidateList::slotCount; ++i)
+        out << slot(w, i)->text();
+    return out;
+}
+
+// Text as a user types it: ASCII key by key, anything else as one key event
+// carrying the text (Qt Test has no keys for it).
+void type(QWidget* w, const QString& text) {
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(w, text);
+    else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+void mouseOn(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPoint at(5, 5);
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// The next action shows window modal: step runs inside that wait once the
+// window is active, then the window is hidden so the wait ends.
+void duringModal(QWidget* window, std::function<void()> step) {
+    QTimer::singleShot(0, window, [window, step = std::move(step)] {
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning() << "the modal window did not become active";
+        step();
+        window->hide();
+    });
+}
+
+} // namespace
+
+class DictionaryWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    // Viet-to-Han
+    void controlsStayInTheirPlaces_data();
+    void controlsStayInTheirPlaces();
+    void everyKeystrokeRunsOneLookUp();
+    void telexComposesInTheReadingBox();
+    void listsEveryRowPageByPage_data();
+    void listsEveryRowPageByPage();
+    void sendsTheSlotOfThePageShown_data();
+    void sendsTheSlotOfThePageShown();
+    void keypadDigitsSendNothing();
+    void emptySlotSendsEmptyText();
+    void withoutWordProcessorNothingIsReported();
+    void letterOnASlotGoesBackToTheReading();
+    void slotClickShowsItsEntryFromTheStart();
+    void mouseOnTheReadingBox();
+    void toneVariantsFindTheEntry_data();
+    void toneVariantsFindTheEntry();
+    void altFSwitchesTheSlotFont_data();
+    void altFSwitchesTheSlotFont();
+    void altCommandsOnASlot_data();
+    void altCommandsOnASlot();
+    void readingBoxAltKeys_data();
+    void readingBoxAltKeys();
+    void rightButtonHandsTheSelectionOver();
+    void secondReadingBox();
+    void survivesHidingAndTheCloseBox();
+
+    // Han-to-Viet
+    void characterShowsItsReadings();
+    void pendingCharacterIsLookedUpOnActivation();
+    void switchAndBackLooksUpAgain();
+    void rightButtonLooksTheSelectionUpHere();
+    void readingBoxTakesTwoCharacters();
+    void radicalAndStrokeButtons();
+};
+
+void DictionaryWindowsTest::controlsStayInTheirPlaces_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Viet-to-Han") << int(WindowKind::VietHan);
+    QTest::newRow("Han-to-Viet") << int(WindowKind::HanViet);
+}
+
+// The window opens at its place; every control lies inside the client area
+// except Text5, below it; the toolbar's column is left free.
+void DictionaryWindowsTest::controlsStayInTheirPlaces() {
+    QFETCH(int, kind);
+    Fixture f;
+    auto* window = f.show<DictionaryWindow>(WindowKind(kind));
+    QCOMPARE(window->geometry(), QRect(300, 23, 329, 408));
+    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Pelinart"));
+    const QRect toolbar(5, 58, 19, 217);
+    QWidget* design = child(window, QStringLiteral("design"));
+    for (QWidget* control : design->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = control->geometry();
+        if (control->objectName() == QLatin1String("Text5")) {
+            QVERIFY(r.top() >= design->height());
+            continue;
+        }
+        if (control->objectName() == QLatin1String("Picture4")) // reaches above by design
+            continue;
+        QVERIFY2(design->rect().contains(r), qPrintable(control->objectName()));
+        QVERIFY2(!r.intersects(toolbar), qPrintable(control->objectName()));
+    }
+    QCOMPARE(child<QPushButton>(window, QStringLiteral("Command2"))->toolTip(),
+             QStringLiteral("Change the dictionary"));
+    QCOMPARE(child<QPushButton>(window, QStringLiteral("Command1"))->toolTip(),
+             QStringLiteral("Hide this dictionary"));
+    QCOMPARE(next(window)->toolTip(), QStringLiteral("next"));
+    QCOMPARE(previous(window)->toolTip(), QStringLiteral("prev"));
+    QVERIFY(!next(window)->isEnabled());
+    QVERIFY(!previous(window)->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+}
+
+void DictionaryWindowsTest::everyKeystrokeRunsOneLookUp() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    auto* box = reading(window);
+    f.counting.queries.clear();
+    type(box, QStringLiteral("nam"));
+    QCOMPARE(f.counting.queries, (QStringList{QStringLiteral("han:n"), QStringLiteral("han:na"),
+                                              QStringLiteral("han:nam")}));
+    // In character order, the digits of the filled slots blue.
+    QCOMPARE(captions(window).mid(0, 4), (QStringList{QStringLiteral("南"), QStringLiteral("喃"),
+                                                      QStringLiteral("男"), QString()}));
+    QCOMPARE(
+        child<QLabel>(window, QStringLiteral("Label1(2)"))->palette().color(QPalette::WindowText),
+        QColor(Qt::blue));
+    QCOMPARE(
+        child<QLabel>(window, QStringLiteral("Label1(3)"))->palette().color(QPalette::WindowText),
+        QColor(Qt::black));
+    QCOMPARE(window->inputCopy(), QStringLiteral("nam"));
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    // Deleting the reading empties the window.
+    QTest::mouseClick(slot(window, 0), Qt::LeftButton);
+    QVERIFY(!meanings(window)->toPlainText().isEmpty());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(captions(window).join(QString()), QString());
+    QCOMPARE(meanings(window)->toPlainText(), QString());
+    QCOMPARE(detail(window)->text(), QString());
+    QVERIFY(!next(window)->isEnabled());
+    QCOMPARE(f.counting.queries.size(), 3); // the empty reading asks nothing
+}
+
+// With Telex chosen, plain keys compose the syllable as it is looked up.
+void DictionaryWindowsTest::telexComposesInTheReadingBox() {
+    Fixture f;
+    f.session.composer.setConvention(lookup::InputConvention::Telex);
+    VietHanWindow* window = f.vietHan();
+    QTest::keyClicks(reading(window), QStringLiteral("nguwowif"));
+    QCOMPARE(reading(window)->text(), QStringLiteral("người"));
+    QCOMPARE(captions(window).first(), QStringLiteral("𠊛"));
+    QCOMPARE(f.counting.queries.count(QStringLiteral("han:người")), 1);
+    // The Han-to-Viet box takes characters: no composing there.
+    HanVietWindow* hanViet = f.hanViet();
+    QTest::keyClicks(reading(hanViet), QStringLiteral("as"));
+    QCOMPARE(reading(hanViet)->text(), QStringLiteral("as"));
+}
+
+void DictionaryWindowsTest::listsEveryRowPageByPage_data() {
+    QTest::addColumn<QString>("syllable");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("byKey");
+    for (const auto& [syllable, rows] :
+         {std::pair{QStringLiteral("chín"), 9}, std::pair{QStringLiteral("mười"), 10},
+          std::pair{QStringLiteral("tám"), 18}, std::pair{QStringLiteral("sáu"), 60}}) {
+        QTest::addRow("%d rows, PgDn", rows) << syllable << rows << true;
+        QTest::addRow("%d rows, >", rows) << syllable << rows << false;
+    }
+}
+
+// Every row is listed, nine a page, however many there are.
+void DictionaryWindowsTest::listsEveryRowPageByPage() {
+    QFETCH(QString, syllable);
+    QFETCH(int, rows);
+    QFETCH(bool, byKey);
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), syllable);
+    QCOMPARE(next(window)->isEnabled(), rows > 9);
+
+    QStringList seen = captions(window);
+    int pages = 1;
+    while (next(window)->isEnabled()) {
+        if (byKey)
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_PageDown);
+        else
+            QTest::mouseClick(next(window), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), slot(window, 0));
+        QVERIFY(previous(window)->isEnabled());
+        seen += captions(window);
+        QVERIFY(++pages < 20);
+    }
+    seen.removeAll(QString());
+    QStringList expected;
+    for (int i = 0; i < rows; ++i)
+        expected << numbered(i);
+    QCOMPARE(seen, expected);
+    // The key stops on the last rows; the button after the first page with
+    // an empty slot, so after a full last page it shows an empty one.
+    const int lastPage = (rows - 1) / 9;
+    const bool emptyPageAfter = !byKey && rows > 9 && rows % 9 == 0;
+    QCOMPARE(window->candidates().page(), emptyPageAfter ? lastPage + 1 : lastPage);
+
+    while (previous(window)->isEnabled())
+        QTest::keyRelease(slot(window, 0), Qt::Key_PageUp);
+    QCOMPARE(window->candidates().page(), 0);
+    QCOMPARE(captions(window).first(), numbered(0));
+    QCOMPARE(next(window)->isEnabled(), rows > 9);
+}
+
+void DictionaryWindowsTest::sendsTheSlotOfThePageShown_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("F4 in the reading") << "TextBox1" << int(Qt::Key_F4) << 0 << 3;
+    QTest::newRow("shift+F4 in the reading")
+        << "TextBox1" << int(Qt::Key_F4) << int(Qt::ShiftModifier) << 3;
+    QTest::newRow("F1 in the meanings") << "TextBox2" << int(Qt::Key_F1) << 0 << 0;
+    QTest::newRow("F9 on a slot") << "CommandButton1(4)" << int(Qt::Key_F9) << 0 << 8;
+    QTest::newRow("1 on a slot") << "CommandButton1(4)" << int(Qt::Key_1) << 0 << 0;
+    QTest::newRow("9 on a slot") << "CommandButton1(4)" << int(Qt::Key_9) << 0 << 8;
+    QTest::newRow("ctrl+5 on a slot")
+        << "CommandButton1(4)" << int(Qt::Key_5) << int(Qt::ControlModifier) << 4;
+}
+
+// On page 1: the slot's character alone, in the first font, then the whole
+// reading selected for the next syllable.
+void DictionaryWindowsTest::sendsTheSlotOfThePageShown() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, sent);
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("sáu"));
+    QTest::keyRelease(reading(window), Qt::Key_PageDown);
+    QCOMPARE(window->candidates().page(), 1);
+    f.bridge.clearCalls();
+
+    QWidget* target = child(window, from);
+    target->setFocus();
+    QTest::keyPress(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.bridge.calls(), QStringList()); // keys act on release
+    QTest::keyRelease(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.bridge.calls(), (QStringList{QStringLiteral("setFont:HanaMinA"),
+                                            QStringLiteral("insertText:") + numbered(9 + sent),
+                                            QStringLiteral("moveRight")}));
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+    QCOMPARE(reading(window)->selectedText(), QStringLiteral("sáu"));
+    // A key held down sends once.
+    QKeyEvent repeat(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+    QApplication::sendEvent(target, &repeat);
+    QCOMPARE(f.bridge.calls().size(), 3);
+}
+
+void DictionaryWindowsTest::keypadDigitsSendNothing() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    slot(window, 0)->setFocus();
+    f.bridge.clearCalls();
+    QTest::keyClick(slot(window, 0), Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(slot(window, 0), Qt::Key_9, Qt::KeypadModifier);
+    QCOMPARE(f.bridge.calls(), QStringList());
+    QCOMPARE(QApplication::focusWidget(), slot(window, 0));
+}
+
+void DictionaryWindowsTest::emptySlotSendsEmptyText() {
+    Fixture f;
+    f.session.cjkvFont1.clear(); // no font option: the font step is left out
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    f.bridge.clearCalls();
+    QTest::keyClick(reading(window), Qt::Key_F9);
+    QCOMPARE(f.bridge.calls(),
+             (QStringList{QStringLiteral("failed:insertText:"), QStringLiteral("moveRight")}));
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+    QCOMPARE(reading(window)->selectedText(), QStringLiteral("nam"));
+    QCOMPARE(f.messages, QStringList());
+}
+
+void DictionaryWindowsTest::withoutWordProcessorNothingIsReported() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    f.bridge.setSelection(QStringLiteral("kept"));
+    f.bridge.setAvailable(false);
+    f.bridge.clearCalls();
+    QTest::keyClick(reading(window), Qt::Key_F1);
+    QCOMPARE(f.bridge.calls(), (QStringList{QStringLiteral("failed:setFont:HanaMinA"),
+                                            QStringLiteral("failed:insertText:南"),
+                                            QStringLiteral("failed:moveRight")}));
+    QCOMPARE(f.bridge.selection(), QStringLiteral("kept"));
+    QCOMPARE(f.messages, QStringList());
+    QCOMPARE(f.exitCode, -1);
+    QCOMPARE(reading(window)->selectedText(), QStringLiteral("nam"));
+}
+
+void DictionaryWindowsTest::letterOnASlotGoesBackToTheReading() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    slot(window, 2)->setFocus();
+    QTest::keyClick(slot(window, 2), Qt::Key_X);
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+    QCOMPARE(reading(window)->text(), QStringLiteral("nam"));
+    QCOMPARE(reading(window)->selectedText(), QStringLiteral("nam"));
+    // The next key typed replaces the reading.
+    QTest::keyClicks(reading(window), QStringLiteral("h"));
+    QCOMPARE(reading(window)->text(), QStringLiteral("h"));
+}
+
+// Slot 2 of page 1 is entry 11; its meanings show from their start even
+// after the box was scrolled; the focus stays on the slot.
+void DictionaryWindowsTest::slotClickShowsItsEntryFromTheStart() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    QTest::mouseClick(slot(window, 0), Qt::LeftButton);
+    QCOMPARE(detail(window)->text(), QStringLiteral("南"));
+    QCOMPARE(meanings(window)->toPlainText(), longMeaning());
+    QScrollBar* bar = meanings(window)->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    meanings(window)->moveCursor(QTextCursor::End);
+    bar->setValue(bar->maximum());
+    QTest::mouseClick(slot(window, 0), Qt::LeftButton);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(meanings(window)->textCursor().position(), 0);
+    QCOMPARE(QApplication::focusWidget(), slot(window, 0));
+
+    reading(window)->setText(QStringLiteral("sáu"));
+    QTest::mouseClick(next(window), Qt::LeftButton);
+    QTest::mouseClick(slot(window, 2), Qt::LeftButton);
+    QCOMPARE(detail(window)->text(), numbered(11));
+    QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("meaning 11"));
+    QCOMPARE(QApplication::focusWidget(), slot(window, 2));
+    // An empty slot shows nothing.
+    QTest::keyRelease(slot(window, 0), Qt::Key_PageDown);
+    QTest::keyRelease(slot(window, 0), Qt::Key_PageDown);
+    QTest::keyRelease(slot(window, 0), Qt::Key_PageDown);
+    QTest::keyRelease(slot(window, 0), Qt::Key_PageDown);
+    QTest::keyRelease(slot(window, 0), Qt::Key_PageDown);
+    QCOMPARE(window->candidates().page(), 6);
+    QTest::mouseClick(slot(window, 7), Qt::LeftButton);
+    QCOMPARE(detail(window)->text(), QString());
+    QCOMPARE(meanings(window)->toPlainText(), QString());
+}
+
+// Any button pressed selects the reading, and its release empties the box.
+void DictionaryWindowsTest::mouseOnTheReadingBox() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    auto* box = reading(window);
+    type(box, QStringLiteral("nam"));
+    QTest::mouseClick(slot(window, 1), Qt::LeftButton);
+    mouseOn(box, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    QCOMPARE(box->selectedText(), QStringLiteral("nam"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    mouseOn(box, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(captions(window).join(QString()), QString());
+    QCOMPARE(detail(window)->text(), QString());
+    QCOMPARE(meanings(window)->toPlainText(), QString());
+}
+
+void DictionaryWindowsTest::toneVariantsFindTheEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("hoà as stored") << QStringLiteral("hoà") << QStringLiteral("和");
+    QTest::newRow("hòa") << QStringLiteral("hòa") << QStringLiteral("和");
+    QTest::newRow("hòa decomposed") << QStringLiteral("hoa\u0300") << QStringLiteral("和");
+    QTest::newRow("Hòa") << QStringLiteral("Hòa") << QStringLiteral("和");
+    QTest::newRow("khóa") << QStringLiteral("khóa") << QStringLiteral("鎖");
+    QTest::newRow("khoá") << QStringLiteral("khoá") << QStringLiteral("鎖");
+    QTest::newRow("thủy") << QStringLiteral("thủy") << QStringLiteral("水");
+    QTest::newRow("thuỷ") << QStringLiteral("thuỷ") << QStringLiteral("水");
+    QTest::newRow("húy") << QStringLiteral("húy") << QStringLiteral("諱");
+    QTest::newRow("huý") << QStringLiteral("huý") << QStringLiteral("諱");
+    QTest::newRow("quý") << QStringLiteral("quý") << QStringLiteral("貴");
+    QTest::newRow("giá") << QStringLiteral("giá") << QStringLiteral("價");
+    QTest::newRow("người decomposed")
+        << QStringLiteral("ngu\u031Bo\u031B\u0300i") << QStringLiteral("𠊛");
+}
+
+void DictionaryWindowsTest::toneVariantsFindTheEntry() {
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), typed);
+    QCOMPARE(reading(window)->text(), typed); // the reading stays as typed
+    QCOMPARE(captions(window).first(), found);
+    QCOMPARE(captions(window).at(1), QString());
+    QTest::keyClick(reading(window), Qt::Key_F1);
+    QVERIFY(f.bridge.calls().contains(QStringLiteral("insertText:") + found));
+}
+
+void DictionaryWindowsTest::altFSwitchesTheSlotFont_data() {
+    QTest::addColumn<QString>("secondFont");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("second font set") << "BabelStone Han"
+                                     << "BabelStone Han";
+    // An empty option changes no slot's font.
+    QTest::newRow("second font empty") << ""
+                                       << "Arial Unicode MS";
+}
+
+void DictionaryWindowsTest::altFSwitchesTheSlotFont() {
+    QFETCH(QString, secondFont);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.session.cjkvFont2 = secondFont;
+    VietHanWindow* window = f.vietHan();
+    auto* switchButton = child<QPushButton>(window, QStringLiteral("Command2"));
+    type(reading(window), QStringLiteral("sáu"));
+    QTest::keyRelease(reading(window), Qt::Key_PageDown);
+    QCOMPARE(window->candidates().page(), 1);
+
+    QTest::keyClick(slot(window, 0), Qt::Key_F, Qt::AltModifier);
+    QVERIFY(switchButton->isHidden());
+    QCOMPARE(window->candidates().page(), 0);
+    QVERIFY(!previous(window)->isEnabled());
+    QCOMPARE(captions(window).first(), numbered(0));
+    for (int i = 0; i < CandidateList::slotCount; ++i)
+        QCOMPARE(slot(window, i)->font().family(), expected);
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+
+    QTest::keyRelease(reading(window), Qt::Key_PageDown);
+    QTest::keyClick(slot(window, 0), Qt::Key_F, Qt::AltModifier);
+    QVERIFY(!switchButton->isHidden());
+    QCOMPARE(window->candidates().page(), 0);
+    QCOMPARE(captions(window).first(), numbered(0));
+    for (int i = 0; i < CandidateList::slotCount; ++i)
+        QCOMPARE(slot(window, i)->font().family(), QStringLiteral("HanaMinA"));
+    // Sending uses the first font in both states.
+    f.bridge.clearCalls();
+    QTest::keyClick(reading(window), Qt::Key_F1);
+    QCOMPARE(f.bridge.calls().first(), QStringLiteral("setFont:HanaMinA"));
+}
+
+void DictionaryWindowsTest::altCommandsOnASlot_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("shows"); // -1: no other window
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("Alt+B") << int(Qt::Key_B) << int(WindowKind::Radicals) << false;
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << int(WindowKind::Strokes) << false;
+    QTest::newRow("Alt+Q") << int(Qt::Key_Q) << -1 << false;
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << -1 << true;
+    QTest::newRow("Alt+G") << int(Qt::Key_G) << -1 << true;
+}
+
+// From a slot, the stroke and radical windows come up modeless.
+void DictionaryWindowsTest::altCommandsOnASlot() {
+    QFETCH(int, key);
+    QFETCH(int, shows);
+    QFETCH(bool, stays);
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    QTest::keyClick(slot(window, 1), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(window->isVisible(), stays);
+    if (shows >= 0) {
+        QWidget* other = f.window(WindowKind(shows));
+        QVERIFY(other->isVisible());
+        QCOMPARE(other->windowModality(), Qt::NonModal);
+    }
+    QCOMPARE(f.bridge.calls(), QStringList());
+}
+
+void DictionaryWindowsTest::readingBoxAltKeys_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("shows"); // shown modal; -1: none
+    QTest::addColumn<bool>("stays");
+    const int vietHan = int(WindowKind::VietHan);
+    const int hanViet = int(WindowKind::HanViet);
+    QTest::newRow("Viet-to-Han Alt+H") << vietHan << int(Qt::Key_H) << hanViet << false;
+    QTest::newRow("Viet-to-Han Alt+Q") << vietHan << int(Qt::Key_Q) << -1 << false;
+    QTest::newRow("Han-to-Viet Alt+V") << hanViet << int(Qt::Key_V) << vietHan << false;
+    QTest::newRow("Han-to-Viet Alt+Q") << hanViet << int(Qt::Key_Q) << -1 << false;
+    QTest::newRow("Han-to-Viet Alt+H") << hanViet << int(Qt::Key_H) << -1 << true;
+}
+
+void DictionaryWindowsTest::readingBoxAltKeys() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, shows);
+    QFETCH(bool, stays);
+    Fixture f;
+    auto* window = f.show<DictionaryWindow>(WindowKind(from));
+    Qt::WindowModality modality = Qt::NonModal;
+    bool thisShown = true;
+    if (shows >= 0) {
+        QWidget* other = f.window(WindowKind(shows));
+        duringModal(other, [&] {
+            modality = other->windowModality();
+            thisShown = window->isVisible();
+        });
+    }
+    QTest::keyClick(reading(window), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(window->isVisible(), stays);
+    if (shows >= 0) {
+        QCOMPARE(modality, Qt::ApplicationModal);
+        QVERIFY(!thisShown);
+    }
+    QCOMPARE(reading(window)->text(), QString());
+}
+
+// A selected meaning goes to the Han-to-Viet window, which looks it up; the
+// selection stays on the clipboard.
+void DictionaryWindowsTest::rightButtonHandsTheSelectionOver() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("nam"));
+    QTest::mouseClick(slot(window, 0), Qt::LeftButton);
+    QPlainTextEdit* box = meanings(window);
+    QWidget* viewport = box->viewport();
+
+    // Nothing selected, or another button: nothing happens.
+    mouseOn(viewport, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    mouseOn(viewport, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QVERIFY(window->isVisible());
+    QTextCursor cursor = box->textCursor();
+    const int at = static_cast<int>(longMeaning().indexOf(QStringLiteral("行")));
+    cursor.setPosition(at);
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    mouseOn(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+    mouseOn(viewport, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    QCOMPARE(box->textCursor().selectedText(), QStringLiteral("行")); // the press keeps it
+    mouseOn(viewport, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("行"));
+    QVERIFY(!window->isVisible());
+    auto* hanViet = qobject_cast<HanVietWindow*>(f.window(WindowKind::HanViet));
+    QVERIFY(hanViet->isVisible());
+    QCOMPARE(hanViet->windowModality(), Qt::NonModal);
+    QVERIFY(QTest::qWaitForWindowActive(hanViet));
+    QCOMPARE(reading(hanViet)->text(), QStringLiteral("行"));
+    QCOMPARE(captions(hanViet).mid(0, 3),
+             (QStringList{QStringLiteral("hàng"), QStringLiteral("hành"), QStringLiteral("hạnh")}));
+    QCOMPARE(QApplication::focusWidget(), reading(hanViet));
+}
+
+// Text5, the reading box nobody sees: it looks the visible reading up again
+// and sends like the reading box, selecting itself afterwards.
+void DictionaryWindowsTest::secondReadingBox() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    auto* text5 = child<QLineEdit>(window, QStringLiteral("Text5"));
+    QVERIFY(!(text5->focusPolicy() & Qt::TabFocus));
+    type(reading(window), QStringLiteral("sáu"));
+    QTest::keyRelease(reading(window), Qt::Key_PageDown);
+    QTest::mouseClick(slot(window, 1), Qt::LeftButton);
+    f.counting.queries.clear();
+
+    text5->setFocus();
+    QTest::keyClicks(text5, QStringLiteral("x"));
+    QCOMPARE(f.counting.queries, QStringList{QStringLiteral("han:sáu")});
+    QCOMPARE(window->candidates().page(), 0);
+    QCOMPARE(captions(window).first(), numbered(0));
+    QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("meaning 10")); // kept
+    QCOMPARE(QApplication::focusWidget(), text5);
+
+    f.bridge.clearCalls();
+    QTest::keyClick(text5, Qt::Key_F2);
+    QCOMPARE(f.bridge.calls(), (QStringList{QStringLiteral("setFont:HanaMinA"),
+                                            QStringLiteral("insertText:") + numbered(1),
+                                            QStringLiteral("moveRight")}));
+    QCOMPARE(QApplication::focusWidget(), text5);
+    QCOMPARE(text5->selectedText(), QStringLiteral("x"));
+
+    QTest::keyClick(text5, Qt::Key_PageDown);
+    QCOMPARE(window->candidates().page(), 1);
+    QCOMPARE(QApplication::focusWidget(), slot(window, 0));
+    text5->setFocus();
+    QTest::keyClick(text5, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), slot(window, 0));
+
+    // Alt+B from here: the radical window modal.
+    QWidget* radicals = f.window(WindowKind::Radicals);
+    Qt::WindowModality modality = Qt::NonModal;
+    duringModal(radicals, [&] { modality = radicals->windowModality(); });
+    text5->setFocus();
+    QTest::keyClick(text5, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QVERIFY(!window->isVisible());
+}
+
+// Hidden and shown again, the window is as it was; after the close box its
+// controls start from their design, the slots in the first font.
+void DictionaryWindowsTest::survivesHidingAndTheCloseBox() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    type(reading(window), QStringLiteral("sáu"));
+    QTest::keyRelease(reading(window), Qt::Key_PageDown);
+    QTest::mouseClick(slot(window, 3), Qt::LeftButton);
+    QTest::keyClick(slot(window, 3), Qt::Key_F, Qt::AltModifier);
+    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+
+    QCOMPARE(f.vietHan(), window);
+    QCOMPARE(reading(window)->text(), QStringLiteral("sáu"));
+    QCOMPARE(captions(window).first(), numbered(0));
+    QVERIFY(child<QPushButton>(window, QStringLiteral("Command2"))->isHidden());
+
+    window->close();
+    QCOMPARE(f.vietHan(), window);
+    QCOMPARE(reading(window)->text(), QString());
+    QCOMPARE(captions(window).join(QString()), QString());
+    QVERIFY(!child<QPushButton>(window, QStringLiteral("Command2"))->isHidden());
+    QCOMPARE(window->inputCopy(), QStringLiteral("sáu"));
+    QCOMPARE(window->candidates().rowCount(), 60);
+}
+
+// A character with three readings: the first reading and its meanings show
+// at once; a click shows another; F1 sends the reading.
+void DictionaryWindowsTest::characterShowsItsReadings() {
+    Fixture f;
+    HanVietWindow* window = f.hanViet();
+    f.counting.queries.clear();
+    type(reading(window), QStringLiteral("行"));
+    QCOMPARE(f.counting.queries, QStringList{QStringLiteral("readings:行")});
+    QCOMPARE(captions(window).mid(0, 4),
+             (QStringList{QStringLiteral("hàng"), QStringLiteral("hành"), QStringLiteral("hạnh"),
+                          QString()}));
+    QVERIFY(!next(window)->isEnabled());
+    QCOMPARE(detail(window)->text(), QStringLiteral("hàng"));
+    QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("row, line; a shop"));
+    QCOMPARE(meanings(window)->textCursor().position(), 0);
+    QCOMPARE(f.session.pendingHan, QStringLiteral("行"));
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+
+    f.session.pendingHan.clear();
+    QTest::mouseClick(slot(window, 2), Qt::LeftButton);
+    QCOMPARE(detail(window)->text(), QStringLiteral("hạnh"));
+    QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("conduct"));
+    QCOMPARE(f.session.pendingHan, QStringLiteral("行"));
+    QCOMPARE(QApplication::focusWidget(), slot(window, 2));
+
+    f.bridge.clearCalls();
+    QTest::keyClick(slot(window, 2), Qt::Key_F1);
+    QCOMPARE(f.bridge.calls(),
+             (QStringList{QStringLiteral("setFont:HanaMinA"), QStringLiteral("insertText:hàng"),
+                          QStringLiteral("moveRight")}));
+    QCOMPARE(reading(window)->selectedText(), QStringLiteral("行"));
+}
+
+// Another window hands a character over through pendingHan; an emptied
+// pendingHan leaves the window as it was.
+void DictionaryWindowsTest::pendingCharacterIsLookedUpOnActivation() {
+    Fixture f;
+    f.session.pendingHan = QStringLiteral("𠊛");
+    HanVietWindow* window = f.hanViet();
+    QCOMPARE(reading(window)->text(), QStringLiteral("𠊛"));
+    QCOMPARE(captions(window).first(), QStringLiteral("người"));
+    QCOMPARE(detail(window)->text(), QStringLiteral("người"));
+    QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("person"));
+    QCOMPARE(QApplication::focusWidget(), reading(window));
+
+    window->hide();
+    f.session.pendingHan.clear();
+    f.counting.queries.clear();
+    QCOMPARE(f.hanViet(), window);
+    QCOMPARE(f.counting.queries, QStringList());
+    QCOMPARE(reading(window)->text(), QStringLiteral("𠊛"));
+    QCOMPARE(captions(window).first(), QStringLiteral("người"));
+}
+
+// "Switch" to the Viet-to-Han window (modal) and "Switch" back: the last
+// character is looked up again on the way back.
+void DictionaryWindowsTest::switchAndBackLooksUpAgain() {
+    Fixture f;
+    HanVietWindow* window = f.hanViet();
+    type(reading(window), QStringLiteral("行"));
+    QTest::mouseClick(slot(window, 1), Qt::LeftButton);
+    QCOMPARE(detail(window)->text(), QStringLiteral("hành"));
+    f.counting.queries.clear();
+
+    QWidget* vietHan = f.window(WindowKind::VietHan);
+    bool vietHanModal = false;
+    bool hanVietHidden = false;
+    QStringList queriesOnReturn;
+    QString detailOnReturn;
+    duringModal(vietHan, [&] {
+        vietHanModal = vietHan->windowModality() == Qt::ApplicationModal;
+        hanVietHidden = !window->isVisible();
+        duringModal(window, [&] {
+            queriesOnReturn = f.counting.queries;
+            detailOnReturn = detail(window)->text();
+        });
+        QTest::mouseClick(child<QPushButton>(vietHan, QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Command2")), Qt::LeftButton);
+    QVERIFY(vietHanModal);
+    QVERIFY(hanVietHidden);
+    QVERIFY(queriesOnReturn.contains(QStringLiteral("readings:行")));
+    QCOMPARE(detailOnReturn, QStringLiteral("hàng")); // the first reading again
+}
+
+// In this window a selected meaning is looked up here, within the box's two
+// characters, and left on the clipboard.
+void DictionaryWindowsTest::rightButtonLooksTheSelectionUpHere() {
+    Fixture f;
+    HanVietWindow* window = f.hanViet();
+    type(reading(window), QStringLiteral("行"));
+    QPlainTextEdit* box = meanings(window);
+    box->setPlainText(QStringLiteral("see 𠊛南行"));
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(4);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    mouseOn(box->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("𠊛南行"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(reading(window)->text(), QStringLiteral("𠊛南"));
+    QCOMPARE(f.session.pendingHan, QStringLiteral("𠊛南"));
+
+    box->setPlainText(QStringLiteral("see 𠊛南行"));
+    cursor = box->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    mouseOn(box->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(reading(window)->text(), QStringLiteral("se"));
+}
+
+// Two characters at most; a Nôm character beyond the BMP counts as one.
+void DictionaryWindowsTest::readingBoxTakesTwoCharacters() {
+    Fixture f;
+    HanVietWindow* window = f.hanViet();
+    auto* box = reading(window);
+    type(box, QStringLiteral("𠊛"));
+    type(box, QStringLiteral("行"));
+    QCOMPARE(box->text(), QStringLiteral("𠊛行"));
+    f.counting.queries.clear();
+    type(box, QStringLiteral("南"));
+    QCOMPARE(box->text(), QStringLiteral("𠊛行"));
+    QCOMPARE(f.counting.queries, QStringList());
+
+    window->lookUpText(QStringLiteral("南𠊛𡨸"));
+    QCOMPARE(box->text(), QStringLiteral("南𠊛"));
+}
+
+// "Rad" leaves the radical window beside the others; "Strk" shows the
+// stroke window modal.
+void DictionaryWindowsTest::radicalAndStrokeButtons() {
+    Fixture f;
+    HanVietWindow* window = f.hanViet();
+    QCOMPARE(child<QPushButton>(window, QStringLiteral("CommandButton2"))->text(),
+             QStringLiteral("Rad"));
+    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("CommandButton2")), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QWidget* radicals = f.window(WindowKind::Radicals);
+    QVERIFY(radicals->isVisible());
+    QCOMPARE(radicals->windowModality(), Qt::NonModal);
+    radicals->hide();
+
+    f.hanViet();
+    QWidget* strokes = f.window(WindowKind::Strokes);
+    Qt::WindowModality modality = Qt::NonModal;
+    duringModal(strokes, [&] { modality = strokes->windowModality(); });
+    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("CommandButton3")), Qt::LeftButton);
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(DictionaryWindowsTest)
+#include "test_dictionarywindows.moc"

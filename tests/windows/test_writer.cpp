@@ -1,0 +1,68 @@
+// The Viet-to-Han window against a real LibreOffice Writer: a typed syllable
+// and F1 put the character at the document's cursor, in the first font.
+#include "app/session.h"
+#include "app/windowregistry.h"
+#include "bridge/officebridge.h"
+#include "store/dictionarydb.h"
+#include "tests/common/testdictionary.h"
+#include "tests/support/officefixture.h"
+#include "windows/viethanwindow.h"
+#include "windows/windowset.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+class WriterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_office.start(), qPrintable(m_office.lastError())); }
+    void cleanupTestCase() { m_office.stop(); }
+    void functionKeyPutsTheCharacterAtTheCursor_data();
+    void functionKeyPutsTheCharacterAtTheCursor();
+
+private:
+    OfficeFixture m_office;
+};
+
+void WriterTest::functionKeyPutsTheCharacterAtTheCursor_data() {
+    QTest::addColumn<QString>("syllable");
+    QTest::addColumn<QString>("character");
+    QTest::newRow("nam") << QStringLiteral("nam") << QStringLiteral("南");
+    QTest::newRow("Nôm beyond the BMP") << QStringLiteral("người") << QStringLiteral("𠊛");
+}
+
+void WriterTest::functionKeyPutsTheCharacterAtTheCursor() {
+    QFETCH(QString, syllable);
+    QFETCH(QString, character);
+    TestDictionaryContent content;
+    content.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")},
+                       {QStringLiteral("nam"), QStringLiteral("男"), QStringLiteral("man")},
+                       {QStringLiteral("người"), QStringLiteral("𠊛"), QStringLiteral("person")}};
+    TestDictionary dict(content);
+    QVERIFY(dict.ok());
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    OfficeBridge bridge(m_office.connection());
+    Session session(db, bridge);
+    session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
+    session.cjkvFont1 = QStringLiteral("HanaMinB");
+    registerWindows(session);
+    QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
+
+    auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
+    session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, syllable, Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_F1);
+
+    QCOMPARE(m_office.documentText(), QStringLiteral("ABC") + character + QStringLiteral("DE"));
+    QCOMPARE(m_office.textBeforeSelection(), QStringLiteral("ABC") + character);
+    QCOMPARE(m_office.selectedText(), QString());
+    QCOMPARE(m_office.characterProperty(3, QStringLiteral("CharFontNameAsian")),
+             QStringLiteral("HanaMinB"));
+    QCOMPARE(box->selectedText(), syllable);
+}
+
+QTEST_MAIN(WriterTest)
+#include "test_writer.moc"

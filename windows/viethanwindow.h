@@ -1,0 +1,18 @@
+// The Viet-to-Han window: a Vietnamese syllable typed into the reading box
+// lists the characters read that way; F1 to F9 send one to the document. A
+// meaning selected with the right button goes on to the Han-to-Viet window.
+#pragma once
+
+#include "windows/dictionarywindow.h"
+
+class VietHanWindow : public DictionaryWindow {
+    Q_OBJECT
+
+public:
+    explicit VietHanWindow(Session& session);
+
+protected:
+    store::QueryStatus query(const QString& text, CandidateList& list) override;
+    void meaningsPicked(const QString& selection) override;
+    bool readingBoxAltKey(int key) override;
+};
