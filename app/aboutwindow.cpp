@@ -1,0 +1,122 @@
+#include "app/aboutwindow.h"
+
+#include "app/helplauncher.h"
+#include "lookup/twips.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QFont arial(qreal points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect place,
+              const QFont& font, const QColor& colour = QColor()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setFont(font);
+    if (colour.isValid()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, colour);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+// Image2: a transparent area over the web address that opens it on a click.
+class LinkArea : public QWidget {
+public:
+    LinkArea(QWidget* parent, std::function<void()> open)
+        : QWidget(parent), open_(std::move(open)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            open_();
+    }
+
+private:
+    std::function<void()> open_;
+};
+
+} // namespace
+
+AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session) {
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(caption());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // The design's 4305 x 1665 twips, with room below for where the data comes from.
+    setFixedSize(twipsRect(0, 0, 4305, 2580).size());
+
+    label(this, QStringLiteral("Label1"), QStringLiteral("The Pelinart developers"),
+          twipsRect(90, 180, 4155, 405), arial(11.25));
+    label(this, QStringLiteral("Label2"), QStringLiteral("Writing Vietnamese with Han and Nôm"),
+          twipsRect(90, 570, 4155, 405), arial(9.75));
+    label(this, QStringLiteral("Label3"), QStringLiteral("Website: "),
+          twipsRect(120, 1020, 3045, 285), arial(9.75), QColor(0, 0, 192));
+
+    const QUrl url = HelpLauncher::websiteUrl();
+    const QString shown = url.host(); // the address as people write it
+    QFont addressFont = arial(9.75);
+    // The design's label is 2175 twips wide; a longer address widens it and
+    // the click area alike, so nothing is cut off.
+    const int textWidth = QFontMetrics(addressFont).horizontalAdvance(shown);
+    const int width = std::max(twipsToPixels(2175), textWidth + 4);
+    QLabel* address =
+        label(this, QStringLiteral("Label4"), shown,
+              QRect(twipsRect(120, 1290, 2175, 255).topLeft(), QSize(width, twipsToPixels(255))),
+              addressFont, QColor(0, 0, 255));
+    address->setToolTip(url.toString());
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    // It underlines the address itself, as a link is underlined.
+    line->setGeometry(twipsToPixels(120), twipsToPixels(1500), textWidth, 1);
+    line->setAutoFillBackground(true);
+    QPalette linePalette = line->palette();
+    linePalette.setColor(QPalette::Window, QColor(0, 0, 255));
+    line->setPalette(linePalette);
+
+    auto* link = new LinkArea(this, [this] { HelpLauncher::of(session_).openWebsite(); });
+    link->setObjectName(QStringLiteral("Image2"));
+    link->setGeometry(QRect(twipsRect(90, 1260, 2235, 345).topLeft(),
+                            QSize(width + twipsToPixels(60), twipsToPixels(345))));
+    link->setToolTip(url.toString());
+
+    QLabel* credits =
+        label(this, QStringLiteral("Label5"),
+              QStringLiteral("The dictionary is built from the Unihan database of the Unicode "
+                             "Consortium and from the Han and Nôm word tables of m17n-db, by "
+                             "HueCIT (LGPL-2.1 or later)."),
+              twipsRect(120, 1740, 4095, 735), arial(8.25));
+    credits->setWordWrap(true);
+    credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void AboutWindow::showEvent(QShowEvent* event) {
+    // The design gives no place: the first showing centres it on the screen.
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = rect();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}

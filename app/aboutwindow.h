@@ -1,0 +1,23 @@
+// The About window: who makes the program, where the data comes from, and
+// the web address, which opens in the browser when clicked.
+#pragma once
+
+#include <QWidget>
+
+class Session;
+
+class AboutWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AboutWindow(Session& session);
+
+    static QString caption() { return QStringLiteral("Pelinart 1.0"); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Session& session_;
+    bool placed_ = false;
+};

@@ -1,0 +1,60 @@
+#include "app/helplauncher.h"
+
+#include "app/session.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHelp, "pelinart.help", QtInfoMsg)
+
+HelpLauncher::HelpLauncher(QObject* parent)
+    : QObject(parent), opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      programDir(QCoreApplication::applicationDirPath()) {
+    setObjectName(QStringLiteral("helpLauncher"));
+}
+
+HelpLauncher& HelpLauncher::of(Session& session) {
+    auto* launcher = session.findChild<HelpLauncher*>(QStringLiteral("helpLauncher"),
+                                                      Qt::FindDirectChildrenOnly);
+    if (!launcher)
+        launcher = new HelpLauncher(&session);
+    return *launcher;
+}
+
+QStringList HelpLauncher::helpCandidates(const QString& programDir) {
+    const QDir dir(programDir);
+    return {QDir::cleanPath(dir.filePath(QStringLiteral("help/index.html"))),
+            QDir::cleanPath(dir.filePath(QStringLiteral("../share/pelinart/help/index.html")))};
+}
+
+QString HelpLauncher::helpIndex() const {
+    for (const QString& candidate : helpCandidates(programDir)) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+bool HelpLauncher::openHelp() {
+    const QString index = helpIndex();
+    if (index.isEmpty()) {
+        qCWarning(lcHelp) << "no help pages at" << helpCandidates(programDir);
+        return false;
+    }
+    return open(QUrl::fromLocalFile(index));
+}
+
+bool HelpLauncher::openWebsite() {
+    return open(websiteUrl());
+}
+
+bool HelpLauncher::open(const QUrl& url) {
+    // The desktop's opener starts the browser detached: nothing here waits.
+    const bool opened = opener && opener(url);
+    if (!opened)
+        qCWarning(lcHelp) << "the desktop did not open" << url.toString();
+    return opened;
+}

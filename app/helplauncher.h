@@ -1,0 +1,47 @@
+// Opens the program's help pages and its web site with the desktop's own
+// opener (the browser), without a shell and without waiting for it.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class Session;
+
+// The project's web address, shown in the About window.
+inline constexpr char websiteAddress[] = "https://pelinart.example.org";
+
+class HelpLauncher : public QObject {
+    Q_OBJECT
+
+public:
+    // Hands a URL to the desktop; true when the desktop took it.
+    using Opener = std::function<bool(const QUrl&)>;
+
+    explicit HelpLauncher(QObject* parent = nullptr);
+
+    // The launcher of this session, made on first use (so tests can replace
+    // its opener before a window uses it).
+    static HelpLauncher& of(Session& session);
+
+    // QDesktopServices::openUrl unless replaced.
+    Opener opener;
+    // Where the program is; the help is looked for from here.
+    QString programDir;
+
+    // The places the help's first page is looked for, in order: beside the
+    // program (a build or an unpacked copy), then the installed layout.
+    static QStringList helpCandidates(const QString& programDir);
+    // The first candidate that exists; empty when there is none.
+    QString helpIndex() const;
+
+    // Each returns whether the desktop took the request. A missing help page
+    // is only logged: the user is shown nothing of ours.
+    bool openHelp();
+    bool openWebsite();
+    static QUrl websiteUrl() { return QUrl(QString::fromLatin1(websiteAddress)); }
+
+private:
+    bool open(const QUrl& url);
+};

@@ -1,0 +1,230 @@
+// The editor's logic on real dictionary files: what Add and Delete store and
+// say, a failing statement reported as such, and an added entry that
+// survives the program being killed right after "Completed".
+#include "lookup/readinglookup.h"
+#include "store/dictionarydb.h"
+#include "store/dictionaryeditor.h"
+#include "tests/common/testdictionary.h"
+#include "tests/editor/dictionaryfile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+#include <unistd.h>
+
+using store::DictEntry;
+using store::DictionaryDb;
+using store::DictionaryEditor;
+using store::EditOutcome;
+
+namespace {
+
+const DictEntry survivor{QStringLiteral("người"), QStringLiteral("𠊛"),
+                         QStringLiteral("added just before the program was killed")};
+
+// The test binary doubles as the program that is killed: "--add-and-wait
+// FILE" adds an entry through the editor, prints what the user would be
+// shown, and waits to be killed.
+int addAndWait(const QString& path) {
+    DictionaryDb db(path, TestDictionary::password());
+    if (!db.openDictionary().ok)
+        return 1;
+    DictionaryEditor editor(db);
+    const EditOutcome outcome = editor.add(survivor);
+    std::printf("%s\n", outcome.message.toUtf8().constData());
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+std::vector<DictEntry> allEntries(DictionaryDb& db) {
+    std::vector<DictEntry> rows;
+    db.forEachEntry([&](const DictEntry& e) { rows.push_back(e); });
+    return rows;
+}
+
+QStringList describe(const std::vector<DictEntry>& rows) {
+    QStringList out;
+    for (const DictEntry& e : rows)
+        out << QLatin1Char('[') + e.viet + QStringLiteral("|") + e.han + QStringLiteral("|") +
+                   e.nghia + QLatin1Char(']');
+    return out;
+}
+
+QStringList hanFound(DictionaryDb& db, const QString& typed) {
+    QStringList found;
+    lookup::findHanOfReading(db, typed, [&](const DictEntry& e) { found << e.han; });
+    return found;
+}
+
+TestDictionaryContent deleteContent() {
+    TestDictionaryContent c;
+    c.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")},
+                 {QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("a second meaning")},
+                 {QStringLiteral("nam"), QStringLiteral("男"), QStringLiteral("man")},
+                 {QStringLiteral("năm"), QStringLiteral("南"), QStringLiteral("another reading")},
+                 {QStringLiteral(" nam"), QStringLiteral("南"), QStringLiteral("a blank first")}};
+    return c;
+}
+
+} // namespace
+
+class DictionaryEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addStoresExactlyTheThreeTexts_data();
+    void addStoresExactlyTheThreeTexts();
+    void deleteRemovesEveryMatchingRow_data();
+    void deleteRemovesEveryMatchingRow();
+    void failingStatementSaysSoAndWhy_data();
+    void failingStatementSaysSoAndWhy();
+    void addedEntrySurvivesAKill();
+};
+
+void DictionaryEditorTest::addStoresExactlyTheThreeTexts_data() {
+    QTest::addColumn<QString>("viet");
+    QTest::addColumn<QString>("han");
+    QTest::addColumn<QString>("nghia");
+    QTest::addColumn<bool>("lookedUp"); // whether the typed reading finds it
+    QTest::newRow("plain") << "nam"
+                           << "南"
+                           << "south" << true;
+    QTest::newRow("Nôm beyond the BMP") << "người"
+                                        << "𠊛"
+                                        << "person; con người" << true;
+    QTest::newRow("quotes") << "o'"
+                            << "𡨸"
+                            << "it's a 'quoted' \"text\"" << true;
+    QTest::newRow("blanks kept") << " chữ  "
+                                 << " 字"
+                                 << "  letter " << false;
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << "" << false;
+}
+
+void DictionaryEditorTest::addStoresExactlyTheThreeTexts() {
+    QFETCH(QString, viet);
+    QFETCH(QString, han);
+    QFETCH(QString, nghia);
+    QFETCH(bool, lookedUp);
+    TestDictionary dict;
+    QVERIFY(dict.ok());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    DictionaryEditor editor(db);
+
+    const EditOutcome outcome = editor.add({viet, han, nghia});
+    QVERIFY(outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("Completed"));
+    QCOMPARE(outcome.changedRows, 1);
+    QCOMPARE(describe(allEntries(db)), describe({{viet, han, nghia}}));
+    if (lookedUp)
+        QCOMPARE(hanFound(db, viet), QStringList{han});
+    // A blank reading is stored with its blanks, so the trimmed look-up misses it.
+    if (!lookedUp && !viet.trimmed().isEmpty())
+        QCOMPARE(hanFound(db, viet), QStringList());
+}
+
+void DictionaryEditorTest::deleteRemovesEveryMatchingRow_data() {
+    QTest::addColumn<QString>("viet");
+    QTest::addColumn<QString>("han");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("both meanings of nam/南")
+        << "nam"
+        << "南" << 2
+        << QStringList{"[nam|男|man]", "[năm|南|another reading]", "[ nam|南|a blank first]"};
+    QTest::newRow("blank matched exactly")
+        << " nam"
+        << "南" << 1
+        << QStringList{"[nam|南|south]", "[nam|南|a second meaning]", "[nam|男|man]",
+                       "[năm|南|another reading]"};
+    QTest::newRow("no match is completed too")
+        << "nam"
+        << "北" << 0
+        << QStringList{"[nam|南|south]", "[nam|南|a second meaning]", "[nam|男|man]",
+                       "[năm|南|another reading]", "[ nam|南|a blank first]"};
+}
+
+void DictionaryEditorTest::deleteRemovesEveryMatchingRow() {
+    QFETCH(QString, viet);
+    QFETCH(QString, han);
+    QFETCH(int, removed);
+    QFETCH(QStringList, left);
+    TestDictionary dict(deleteContent());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    DictionaryEditor editor(db);
+
+    const EditOutcome outcome = editor.remove(viet, han);
+    QVERIFY(outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("Completed"));
+    QCOMPARE(outcome.detail, QString());
+    QCOMPARE(outcome.changedRows, removed);
+    QCOMPARE(describe(allEntries(db)), left);
+}
+
+void DictionaryEditorTest::failingStatementSaysSoAndWhy_data() {
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("add") << true << "The entry was not added.";
+    QTest::newRow("delete") << false << "The entries were not deleted.";
+}
+
+void DictionaryEditorTest::failingStatementSaysSoAndWhy() {
+    QFETCH(bool, adding);
+    QFETCH(QString, message);
+    TestDictionary dict(deleteContent());
+    QVERIFY(editortest::refuseChanges(dict.path()));
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    const QStringList before = describe(allEntries(db));
+    DictionaryEditor editor(db);
+
+    const EditOutcome outcome =
+        adding ? editor.add({QStringLiteral("nam"), QStringLiteral("楠"), QStringLiteral("a tree")})
+               : editor.remove(QStringLiteral("nam"), QStringLiteral("南"));
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(outcome.detail, QStringLiteral("The dictionary refused the entry."));
+    QCOMPARE(outcome.changedRows, 0);
+    QCOMPARE(describe(allEntries(db)), before);
+}
+
+void DictionaryEditorTest::addedEntrySurvivesAKill() {
+    TestDictionary dict(deleteContent());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--add-and-wait"), dict.path()});
+    QVERIFY(child.waitForStarted());
+    QByteArray line;
+    while (!line.contains('\n') && child.waitForReadyRead(20000))
+        line += child.readAllStandardOutput();
+    QCOMPARE(line.trimmed(), QByteArray("Completed"));
+    child.kill(); // SIGKILL: nothing of the program runs after "Completed"
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(editortest::integrity(dict.path()), QStringLiteral("ok"));
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    const QStringList rows = describe(allEntries(db));
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.last(), describe({survivor}).first());
+    QCOMPARE(hanFound(db, survivor.viet), QStringList{survivor.han});
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--add-and-wait") == 0) {
+        QCoreApplication app(argc, argv);
+        return addAndWait(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    DictionaryEditorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_dictionaryeditor.moc"

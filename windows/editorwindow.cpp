@@ -1,0 +1,228 @@
+#include "windows/editorwindow.h"
+
+#include "app/fontsetup.h"
+#include "app/session.h"
+#include "bridge/wordbridge.h"
+#include "lookup/twips.h"
+
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QFont arial(qreal points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+// A field font: the family's stand-in draws the Vietnamese letters (the Han
+// fonts' own Latin letters are narrow and fixed-width), then the Han fonts
+// draw Han and Nôm.
+QFont fieldFont(const QString& family, qreal points) {
+    QFont font = hanFont(family, points);
+    font.setFamilies(QStringList{family} + QFont::substitutes(family) + hanFallbackFamilies());
+    return font;
+}
+
+// Light yellow, as the fields are designed.
+void paintField(QWidget* field) {
+    field->setFont(fieldFont(QStringLiteral("Arial Unicode MS"), 18));
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 192));
+    p.setColor(QPalette::Text, Qt::black);
+    field->setPalette(p);
+}
+
+// The fill buttons' picture: a page with a line of text and an arrow
+// pointing down out of it, "take from the document".
+QPixmap fillPicture() {
+    const qreal ratio = 2.0;
+    QPixmap pixmap(QSize(17, 17) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(1.5, 0.5, 10, 10));
+    painter.setPen(QPen(QColor(0, 0, 160), 1.2));
+    painter.drawLine(QPointF(3.5, 3.5), QPointF(9.5, 3.5));
+    painter.drawLine(QPointF(3.5, 6.5), QPointF(8, 6.5));
+    painter.setPen(QPen(QColor(0, 140, 0), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12.5, 6), QPointF(12.5, 14));
+    QPainterPath head;
+    head.moveTo(9, 12);
+    head.lineTo(16, 12);
+    head.lineTo(12.5, 16.5);
+    head.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 140, 0));
+    painter.drawPath(head);
+    return pixmap;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(Session& session)
+    : LookupWindow(session, Frame::Dialog, QSize(4770, 4050), QPoint(4590, 1380),
+                   QStringLiteral("Editor")),
+      editor_(session.store()) {
+    setObjectName(QStringLiteral("edit"));
+    chooseFont = [](const QFont& current, QWidget* parent) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, current, parent, QStringLiteral("Font"));
+        if (!ok)
+            return std::nullopt;
+        return chosen;
+    };
+    rebuild();
+}
+
+void EditorWindow::buildControls(QWidget* design) {
+    auto caption = [design](const QString& name, const QString& text, QRect place) {
+        auto* label = new QLabel(text, design);
+        label->setObjectName(name);
+        label->setGeometry(place);
+        label->setFont(arial(9));
+        return label;
+    };
+    auto fillButton = [this, design](const QString& name, QRect place, QWidget* field) {
+        auto* button = new QPushButton(design);
+        button->setObjectName(name);
+        button->setGeometry(place);
+        button->setIcon(fillPicture());
+        button->setIconSize(QSize(17, 17));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(QStringLiteral("Take the selection from the document"));
+        connect(button, &QPushButton::clicked, this, [this, field] { fill(field); });
+        return button;
+    };
+    auto commandButton = [this, design](const QString& name, const QString& text, QRect place,
+                                        void (EditorWindow::*action)()) {
+        auto* button = new QPushButton(text, design);
+        button->setObjectName(name);
+        button->setGeometry(place);
+        button->setFont(arial(9));
+        connect(button, &QPushButton::clicked, this, action);
+        return button;
+    };
+
+    caption(QStringLiteral("Label2"), QStringLiteral("Viet"), twipsRect(150, -30, 1035, 255));
+    textBox3_ = new QLineEdit(design);
+    textBox3_->setObjectName(QStringLiteral("TextBox3"));
+    textBox3_->setGeometry(twipsRect(120, 240, 1605, 615));
+    paintField(textBox3_);
+    fillButton(QStringLiteral("CommandButton5"), twipsRect(1770, 240, 405, 405), textBox3_);
+
+    caption(QStringLiteral("Label7"), QStringLiteral("Han"), twipsRect(2820, 0, 705, 225));
+    textBox4_ = new QLineEdit(design);
+    textBox4_->setObjectName(QStringLiteral("TextBox4"));
+    textBox4_->setGeometry(twipsRect(2790, 240, 1485, 615));
+    paintField(textBox4_);
+    fillButton(QStringLiteral("CommandButton3"), twipsRect(4320, 240, 405, 405), textBox4_);
+
+    caption(QStringLiteral("Label8"), QStringLiteral("Nghia"), twipsRect(120, 1110, 795, 255));
+    textBox5_ = new QPlainTextEdit(design);
+    textBox5_->setObjectName(QStringLiteral("TextBox5"));
+    textBox5_->setGeometry(twipsRect(90, 1380, 4215, 1935));
+    textBox5_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textBox5_->setTabChangesFocus(true);
+    paintField(textBox5_);
+    fillButton(QStringLiteral("CommandButton6"), twipsRect(4350, 1380, 375, 405), textBox5_);
+
+    auto* addButton = commandButton(QStringLiteral("CommandButton1"), QStringLiteral("Add"),
+                                    twipsRect(120, 3540, 705, 405), &EditorWindow::add);
+    auto* deleteButton = commandButton(QStringLiteral("CommandButton2"), QStringLiteral("Delete"),
+                                       twipsRect(1260, 3540, 705, 405), &EditorWindow::remove);
+    auto* fontButton = commandButton(QStringLiteral("CommandButton4"), QStringLiteral("Font"),
+                                     twipsRect(2460, 3540, 675, 405), &EditorWindow::changeFont);
+    auto* hideButton = new QPushButton(QStringLiteral("Hide"), design);
+    hideButton->setObjectName(QStringLiteral("CommandButton7"));
+    hideButton->setGeometry(twipsRect(3630, 3540, 675, 405));
+    hideButton->setFont(arial(9));
+    connect(hideButton, &QPushButton::clicked, this, &QWidget::hide);
+
+    setTabOrder(textBox3_, textBox4_);
+    setTabOrder(textBox4_, textBox5_);
+    setTabOrder(textBox5_, addButton);
+    setTabOrder(addButton, deleteButton);
+    setTabOrder(deleteButton, fontButton);
+    setTabOrder(fontButton, hideButton);
+}
+
+bool EditorWindow::checkDictionary() {
+    return session().checkDictionary(QStringLiteral("Disconnected")) &&
+           session().checkDictionary(QStringLiteral("Halt"));
+}
+
+void EditorWindow::activated() {
+    if (textBox3_)
+        textBox3_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Shift+Enter sends nothing from here: in the meaning field it is a line
+    // break like Enter. Every other event is the shared window behaviour.
+    if (event->type() == QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    return LookupWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::add() {
+    if (!textBox3_ || !textBox4_ || !textBox5_)
+        return;
+    report(editor_.add({textBox3_->text(), textBox4_->text(), textBox5_->toPlainText()}));
+}
+
+void EditorWindow::remove() {
+    if (!textBox3_ || !textBox4_)
+        return;
+    report(editor_.remove(textBox3_->text(), textBox4_->text()));
+}
+
+void EditorWindow::report(const store::EditOutcome& outcome) {
+    // A change that failed keeps the fields, so it can be mended and tried again.
+    if (outcome.ok) {
+        textBox3_->clear();
+        textBox4_->clear();
+        textBox5_->clear();
+    }
+    session().showMessage(outcome.message, outcome.detail);
+    if (outcome.ok && textBox3_)
+        textBox3_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorWindow::fill(QWidget* field) {
+    // When the word processor does not answer, the clipboard as it was is pasted.
+    session().bridge().copySelection();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->paste();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+        text->paste();
+}
+
+void EditorWindow::changeFont() {
+    if (!textBox3_ || !chooseFont)
+        return;
+    const std::optional<QFont> chosen = chooseFont(textBox3_->font(), this);
+    if (!chosen)
+        return;
+    for (QWidget* field : {static_cast<QWidget*>(textBox3_), static_cast<QWidget*>(textBox4_),
+                           static_cast<QWidget*>(textBox5_)}) {
+        if (!field)
+            continue;
+        // The chosen name, then the chosen size; Han and Nôm the family lacks
+        // still come from the fallbacks.
+        QFont font = fieldFont(chosen->family(), 0);
+        font.setPointSizeF(chosen->pointSizeF() > 0 ? chosen->pointSizeF()
+                                                    : field->font().pointSizeF());
+        field->setFont(font);
+    }
+}

@@ -1,0 +1,53 @@
+// The dictionary editor `edit`: adds an entry (reading, character, meaning)
+// and deletes the entries of a reading and a character. Each field can take
+// the word processor's selection. It floats on top, is dragged by its
+// background and opens the dictionary (twice) each time it becomes active.
+#pragma once
+
+#include "lookup/lookupwindow.h"
+#include "store/dictionaryeditor.h"
+
+#include <QFont>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class EditorWindow : public LookupWindow {
+    Q_OBJECT
+
+public:
+    explicit EditorWindow(Session& session);
+
+    // The font chooser: the chosen font, or nothing when cancelled. The
+    // platform's font dialog unless replaced (tests).
+    std::function<std::optional<QFont>(const QFont& current, QWidget* parent)> chooseFont;
+
+    // The three fields of the current build: reading, character, meaning.
+    QLineEdit* readingField() const { return textBox3_; }
+    QLineEdit* characterField() const { return textBox4_; }
+    QPlainTextEdit* meaningField() const { return textBox5_; }
+
+protected:
+    void buildControls(QWidget* design) override;
+    void activated() override;
+    // Opens the dictionary twice: "Disconnected" when the first fails, "Halt"
+    // when the second does; either ends the program.
+    bool checkDictionary() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void add();
+    void remove();
+    void report(const store::EditOutcome& outcome);
+    // Takes the word processor's selection into a field, at its caret.
+    void fill(QWidget* field);
+    void changeFont();
+
+    store::DictionaryEditor editor_;
+    QPointer<QLineEdit> textBox3_;
+    QPointer<QLineEdit> textBox4_;
+    QPointer<QPlainTextEdit> textBox5_;
+};
