@@ -20,7 +20,9 @@ QStringList hanFallbackFamilies() {
 
 QFont hanFont(const QString& family, qreal points) {
     QFont font(family);
-    font.setFamilies(QStringList{family} + hanFallbackFamilies());
+    // A list of families is not substituted: name the installed stand-ins of a
+    // Windows family before the Han fonts, so letters keep their own font.
+    font.setFamilies(QStringList{family} + QFont::substitutes(family) + hanFallbackFamilies());
     if (points > 0)
         font.setPointSizeF(points);
     return font;

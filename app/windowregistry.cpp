@@ -2,32 +2,55 @@
 
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
+
+#include <vector>
 
 namespace {
 
-// Ends a nested wait when its window is hidden or goes away.
-class HideWatcher : public QObject {
+// A modal wait: it ends once its window is hidden or gone. A window that hides
+// itself and shows another one modal hands its wait over to that window (the
+// two dictionary windows switch to each other this way), so switching back and
+// forth does not nest waits without end.
+class ModalWait : public QObject {
 public:
-    HideWatcher(QWidget* window, QEventLoop& loop) : window_(window), loop_(loop) {
-        window->installEventFilter(this);
-        connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    }
-    ~HideWatcher() override {
+    explicit ModalWait(QWidget* window) { watch(window); }
+    ~ModalWait() override {
         if (window_)
             window_->removeEventFilter(this);
     }
 
+    QWidget* window() const { return window_; }
+    void watch(QWidget* window) {
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = window;
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, &loop_, &QEventLoop::quit, Qt::UniqueConnection);
+    }
+    void exec() { loop_.exec(QEventLoop::DialogExec); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Decided once the handler that hid the window has run: it may be
+        // handing the wait over to the next window.
         if (watched == window_ && event->type() == QEvent::Hide)
-            loop_.quit();
+            QTimer::singleShot(0, this, [this] {
+                if (!window_ || !window_->isVisible())
+                    loop_.quit();
+            });
         return false;
     }
 
 private:
     QPointer<QWidget> window_;
-    QEventLoop& loop_;
+    QEventLoop loop_;
 };
+
+std::vector<ModalWait*>& modalWaits() {
+    static std::vector<ModalWait*> waits;
+    return waits;
+}
 
 } // namespace
 
@@ -72,10 +95,16 @@ void WindowRegistry::showWidget(QWidget* window, Mode mode) {
     window->show();
     window->raise();
     window->activateWindow();
-    if (mode == Mode::Modeless)
+    if (mode == Mode::Modeless || !window->isVisible())
         return;
-    QEventLoop loop;
-    HideWatcher watcher(window, loop);
-    if (window->isVisible())
-        loop.exec(QEventLoop::DialogExec);
+    std::vector<ModalWait*>& waits = modalWaits();
+    if (!waits.empty() && (waits.back()->window() == window || !waits.back()->window() ||
+                           !waits.back()->window()->isVisible())) {
+        waits.back()->watch(window);
+        return;
+    }
+    ModalWait wait(window);
+    waits.push_back(&wait);
+    wait.exec();
+    waits.pop_back();
 }

@@ -27,7 +27,9 @@ public:
     // The instance when it exists, without making it.
     QWidget* existing(WindowKind kind) const;
 
-    // Modal: returns once the window is hidden or closed. Modeless: returns at
+    // Modal: returns once the window is hidden or closed; a modal window that
+    // has just hidden itself hands its wait over instead of nesting another.
+    // Modeless: returns at
     // once; a window already on screen comes to the front.
     void show(WindowKind kind, Mode mode);
     static void showWidget(QWidget* window, Mode mode);

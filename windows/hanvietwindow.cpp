@@ -52,10 +52,12 @@ store::QueryStatus HanVietWindow::query(const QString& text, CandidateList& list
 
 void HanVietWindow::lookedUp(const QString& text) {
     session().pendingHan = text;
-    // The first reading and its meanings show without a click.
-    const Candidate first = candidates().row(0);
-    if (!first.tertiary.isEmpty())
+    // The first reading and its meanings show without a click, also for the
+    // many readings the dictionary has no meaning for.
+    if (candidates().rowCount() > 0) {
+        const Candidate first = candidates().row(0);
         showDetailText(first.primary, first.tertiary);
+    }
 }
 
 void HanVietWindow::detailsShown(int) {

@@ -94,6 +94,7 @@ class PanelTest : public QObject {
 private slots:
     void oneInstanceSurvivesHideAndCloseBox();
     void nestedModalShowingResumesInOrder();
+    void switchingHandsTheWaitOver();
     void everyChangeRunsALookUp();
     void pagingKeysEndOnTheFirstSlot();
     void leftClickSelectsTheWholeInput();
@@ -155,6 +156,28 @@ void PanelTest::nestedModalShowingResumesInOrder() {
     order << QStringLiteral("outer returned");
     QCOMPARE(order, (QStringList{QStringLiteral("inner returned"), QStringLiteral("outer returned")}));
     QCOMPARE(registry.instance(WindowKind::VietHan)->windowModality(), Qt::ApplicationModal);
+}
+
+void PanelTest::switchingHandsTheWaitOver() {
+    WindowRegistry registry;
+    registry.setFactory(WindowKind::VietHan, [] { return new QWidget; });
+    registry.setFactory(WindowKind::HanViet, [] { return new QWidget; });
+    // Each window hides itself and shows the other, as "Switch" does, many times.
+    int switches = 0;
+    std::function<void(WindowKind, WindowKind)> switchTo = [&](WindowKind from, WindowKind to) {
+        registry.instance(from)->hide();
+        registry.show(to, WindowRegistry::Mode::Modal); // hands the wait over: returns at once
+        ++switches;
+        if (switches < 50)
+            QTimer::singleShot(0, [&, to, from] { switchTo(to, from); });
+        else
+            QTimer::singleShot(0, [&, to] { registry.instance(to)->hide(); });
+    };
+    QTimer::singleShot(0, [&] { switchTo(WindowKind::VietHan, WindowKind::HanViet); });
+    registry.show(WindowKind::VietHan, WindowRegistry::Mode::Modal);
+    QCOMPARE(switches, 50);
+    QVERIFY(!registry.instance(WindowKind::VietHan)->isVisible());
+    QVERIFY(!registry.instance(WindowKind::HanViet)->isVisible());
 }
 
 void PanelTest::everyChangeRunsALookUp() {
