@@ -139,6 +139,11 @@ DictionaryWindow::DictionaryWindow(Session& session, const QString& objectName, 
     setObjectName(objectName);
 }
 
+void DictionaryWindow::pointerMoved(QPoint at) {
+    if (toolbar_)
+        toolbar_->pointerMoved(at);
+}
+
 void DictionaryWindow::buildControls(QWidget* design) {
     auto* banner = new Banner(design_.bannerColour, design_.bannerMotto, design);
     banner->setObjectName(QStringLiteral("Picture4"));
@@ -193,6 +198,13 @@ void DictionaryWindow::buildControls(QWidget* design) {
     // The right button hands the selection on when released: no menu.
     textBox2_->setContextMenuPolicy(Qt::PreventContextMenu);
     textBox2_->viewport()->installEventFilter(this);
+
+    // Picture5 to Picture11 at the left edge; the Han-to-Viet window (the one
+    // that switches to Viet-to-Han) shows the focus on fewer icons.
+    toolbar_ = new Toolbar(session(),
+                           design_.otherWindow == WindowKind::VietHan ? Toolbar::Host::HanViet
+                                                                      : Toolbar::Host::VietHan,
+                           design, textBox1_, textBox2_);
 
     SlotView::Widgets w;
     const QFont slotFont = textFont(QStringLiteral("Arial Unicode MS"), design_.slotPoints);

@@ -13,6 +13,7 @@
 #include "lookup/lookupcycle.h"
 #include "lookup/lookupwindow.h"
 #include "lookup/slotview.h"
+#include "windows/toolbar.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -77,9 +78,8 @@ protected:
 
     void buildControls(QWidget* design) override;
     void activated() override;
-    // Left empty on purpose: the toolbar's hover highlight follows the
-    // pointer through it.
-    void pointerMoved(QPoint at) override { Q_UNUSED(at); }
+    // The toolbar's hover highlight follows the pointer over the background.
+    void pointerMoved(QPoint at) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Hides this window, then shows another one.
@@ -116,4 +116,5 @@ private:
     QPointer<QLineEdit> text5_;
     QPointer<QPushButton> command2_;
     QPointer<SlotView> slots_;
+    QPointer<Toolbar> toolbar_; // Picture5 to Picture11
 };

@@ -22,18 +22,9 @@ QFont arial(qreal points) {
     return font;
 }
 
-// A field font: the family's stand-in draws the Vietnamese letters (the Han
-// fonts' own Latin letters are narrow and fixed-width), then the Han fonts
-// draw Han and Nôm.
-QFont fieldFont(const QString& family, qreal points) {
-    QFont font = hanFont(family, points);
-    font.setFamilies(QStringList{family} + QFont::substitutes(family) + hanFallbackFamilies());
-    return font;
-}
-
 // Light yellow, as the fields are designed.
 void paintField(QWidget* field) {
-    field->setFont(fieldFont(QStringLiteral("Arial Unicode MS"), 18));
+    field->setFont(hanFont(QStringLiteral("Arial Unicode MS"), 18));
     QPalette p = field->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 192));
     p.setColor(QPalette::Text, Qt::black);
@@ -220,7 +211,7 @@ void EditorWindow::changeFont() {
             continue;
         // The chosen name, then the chosen size; Han and Nôm the family lacks
         // still come from the fallbacks.
-        QFont font = fieldFont(chosen->family(), 0);
+        QFont font = hanFont(chosen->family(), 0);
         font.setPointSizeF(chosen->pointSizeF() > 0 ? chosen->pointSizeF()
                                                     : field->font().pointSizeF());
         field->setFont(font);

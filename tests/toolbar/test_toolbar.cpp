@@ -12,10 +12,13 @@
 #include "tests/toolbar/toolbarhost.h"
 #include "windows/editorwindow.h"
 #include "windows/toolbar.h"
+#include "windows/windowset.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QValidator>
 #include <QtTest>
@@ -34,8 +37,9 @@ TestDictionaryContent toolbarContent() {
 }
 
 struct Fixture {
-    explicit Fixture(Toolbar::Host kind = Toolbar::Host::VietHan)
+    explicit Fixture(Toolbar::Host kind = Toolbar::Host::VietHan, bool withHost = true)
         : db(dict.path(), TestDictionary::password()), session(db, bridge) {
+        registerWindows(session);
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
         session.windows().setFactory(WindowKind::Editor,
@@ -44,9 +48,11 @@ struct Fixture {
                                      [this] { return new AboutWindow(session); });
         HelpLauncher::of(session).opener = [this](const QUrl& url) {
             opened << url;
-            hostVisibleAtOpen << host->isVisible();
+            hostVisibleAtOpen << (host && host->isVisible());
             return true;
         };
+        if (!withHost)
+            return;
         host = std::make_unique<ToolbarHost>(session, kind);
         host->show();
         if (!QTest::qWaitForWindowActive(host.get()))
@@ -143,6 +149,8 @@ private slots:
     void missingHelpShowsNothing();
     void aboutWindowShowsItAllAndOpensTheAddress();
     void helpPagesHoldTogether();
+    void dictionaryWindowsCarryTheToolbar_data();
+    void dictionaryWindowsCarryTheToolbar();
 };
 
 void ToolbarTest::hoverBands_data() {
@@ -502,6 +510,48 @@ void ToolbarTest::helpPagesHoldTogether() {
          {"Unihan", "m17n-db", "HueCIT", "LGPL", "pelinart-dict import", "pelinart-dict export",
           "PELINART_OFFICE", "pipe,name=pelinart-$USER;urp;StarOffice.ComponentContext"})
         QVERIFY2(all.contains(word), qPrintable(word));
+}
+
+void ToolbarTest::dictionaryWindowsCarryTheToolbar_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("copyOnFocus");  // Copy's border once it has the focus
+    QTest::addColumn<QString>("selected"); // in the document
+    QTest::addColumn<QString>("firstSlot");
+    QTest::newRow("Viet-to-Han") << int(WindowKind::VietHan) << 1 << "nam"
+                                 << "南";
+    QTest::newRow("Han-to-Viet") << int(WindowKind::HanViet) << 0 << "南"
+                                 << "nam";
+}
+
+void ToolbarTest::dictionaryWindowsCarryTheToolbar() {
+    QFETCH(int, kind);
+    QFETCH(int, copyOnFocus);
+    QFETCH(QString, selected);
+    QFETCH(QString, firstSlot);
+    Fixture f(Toolbar::Host::VietHan, false);
+    QWidget* window = f.session.windows().instance(static_cast<WindowKind>(kind));
+    f.session.windows().show(static_cast<WindowKind>(kind), WindowRegistry::Mode::Modeless);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto icon = [&](const QString& name) { return window->findChild<ToolIcon*>(name); };
+    for (const QString& name : iconNames)
+        QVERIFY2(icon(name) && icon(name)->isVisible(), qPrintable(name));
+
+    // The hover rule from the window's own background.
+    QWidget* background = window->findChild<QWidget*>(QStringLiteral("design"));
+    QMouseEvent move(QEvent::MouseMove, QPoint(13, 67), background->mapToGlobal(QPoint(13, 67)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(background, &move);
+    QCOMPARE(icon(QStringLiteral("Picture5"))->border(), 1);
+    QCOMPARE(icon(QStringLiteral("Picture7"))->border(), 0);
+    icon(QStringLiteral("Picture7"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(icon(QStringLiteral("Picture7"))->border(), copyOnFocus);
+
+    // "Import Text" runs the window's own look-up.
+    f.bridge.setSelection(selected);
+    QTest::mouseClick(icon(QStringLiteral("Picture5")), Qt::LeftButton);
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->text(), selected);
+    QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("CommandButton1(0)"))->text(),
+             firstSlot);
 }
 
 QTEST_MAIN(ToolbarTest)
