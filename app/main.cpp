@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelinart"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelinart"));
     QApplication::setApplicationVersion(QStringLiteral(PELINART_VERSION));
     QApplication::setOrganizationName(QStringLiteral("pelinart"));
     QApplication::setDesktopFileName(QStringLiteral("pelinart"));
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
     auto* startWriter = new QAction(QStringLiteral("Start LibreOffice Writer"), board);
     QObject::connect(startWriter, &QAction::triggered, board, [board] {
         if (!OfficeLauncher().start())
-            QMessageBox::warning(board, QApplication::applicationDisplayName(),
+            QMessageBox::warning(board, QStringLiteral("Pelinart"),
                                  QStringLiteral("LibreOffice Writer could not be started. Is "
                                                 "it installed (package libreoffice-writer)?"));
     });

@@ -9,7 +9,8 @@
 Session::Session(store::DictionaryStore& store, WordBridge& bridge, QObject* parent)
     : QObject(parent), store_(store), bridge_(bridge), windows_(new WindowRegistry(this)) {
     showMessage = [](const QString& text, const QString& detail) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+        // The program's name, not set as the display name: Qt would add that to every title.
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelinart"), text,
                         QMessageBox::Ok);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         if (!detail.isEmpty())

@@ -14,20 +14,38 @@ void InputBox::selectWhole() {
 }
 
 void InputBox::mousePressEvent(QMouseEvent* event) {
+    if (rule_ == ClickRule::Plain) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
     if (rule_ == ClickRule::AnySelectsAllReleaseEmpties || event->buttons() == Qt::LeftButton)
         selectWhole();
     event->accept();
 }
 
 void InputBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (rule_ == ClickRule::Plain) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
     if (rule_ == ClickRule::AnySelectsAllReleaseEmpties)
         clear();
     event->accept();
 }
 
-void InputBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void InputBox::mouseMoveEvent(QMouseEvent* event) {
+    if (rule_ == ClickRule::Plain)
+        QLineEdit::mouseMoveEvent(event);
+    else
+        event->accept();
+}
 
-void InputBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void InputBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (rule_ == ClickRule::Plain)
+        QLineEdit::mouseDoubleClickEvent(event);
+    else
+        mousePressEvent(event);
+}
 
 void InputBox::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {

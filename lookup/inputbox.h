@@ -17,7 +17,8 @@ class InputBox : public QLineEdit {
 public:
     enum class ClickRule {
         LeftSelectsAll,             // a left click selects all; other buttons do nothing
-        AnySelectsAllReleaseEmpties // any button selects all, and its release empties the box
+        AnySelectsAllReleaseEmpties, // any button selects all, and its release empties the box
+        Plain                        // an ordinary text box (the editor's fields)
     };
 
     explicit InputBox(QWidget* parent = nullptr, ClickRule rule = ClickRule::LeftSelectsAll);

@@ -30,13 +30,6 @@ QFont namedFont(const QString& family, qreal points) {
     return font;
 }
 
-// A font for readings, meanings and characters: the installed stand-ins of a
-// Windows family draw the letters, the Han fonts every character they lack.
-QFont textFont(const QString& family, qreal points) {
-    QFont font = hanFont(family, points);
-    font.setFamilies(QStringList{family} + QFont::substitutes(family) + hanFallbackFamilies());
-    return font;
-}
 
 void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette p = w->palette();
@@ -84,7 +77,7 @@ protected:
         p.setPen(colour_.darker(120));
         p.drawText(QRectF(40, 4, 160, 22), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Pelinart"));
-        QFont motto = textFont(QStringLiteral("Arial"), -1);
+        QFont motto = hanFont(QStringLiteral("Arial"), -1);
         motto.setPixelSize(11);
         p.setFont(motto);
         p.setPen(palette().color(QPalette::WindowText));
@@ -166,7 +159,7 @@ void DictionaryWindow::buildControls(QWidget* design) {
     textBox1_ = new InputBox(design, InputBox::ClickRule::AnySelectsAllReleaseEmpties);
     textBox1_->setObjectName(QStringLiteral("TextBox1"));
     textBox1_->setGeometry(twipsRect(450, 750, design_.readingWidth, 465));
-    textBox1_->setFont(textFont(QStringLiteral("Times New Roman"), 15.75));
+    textBox1_->setFont(hanFont(QStringLiteral("Times New Roman"), 15.75));
     if (design_.takesSyllable)
         textBox1_->setComposer(&session().composer);
     if (design_.readingLimit > 0)
@@ -179,7 +172,7 @@ void DictionaryWindow::buildControls(QWidget* design) {
     textBox6_->setObjectName(QStringLiteral("TextBox6"));
     textBox6_->setGeometry(twipsRect(design_.detailRect.x(), design_.detailRect.y(),
                                      design_.detailRect.width(), design_.detailRect.height()));
-    textBox6_->setFont(textFont(QStringLiteral("Arial Unicode MS"), design_.detailPoints));
+    textBox6_->setFont(hanFont(QStringLiteral("Arial Unicode MS"), design_.detailPoints));
     textBox6_->setReadOnly(true);
     textBox6_->setAlignment(Qt::AlignCenter);
     textBox6_->setFocusPolicy(Qt::ClickFocus);
@@ -189,7 +182,7 @@ void DictionaryWindow::buildControls(QWidget* design) {
     textBox2_ = new QPlainTextEdit(design);
     textBox2_->setObjectName(QStringLiteral("TextBox2"));
     textBox2_->setGeometry(twipsRect(435, 1320, 2985, 4590));
-    textBox2_->setFont(textFont(QStringLiteral("Arial Unicode MS"), 14.25));
+    textBox2_->setFont(hanFont(QStringLiteral("Arial Unicode MS"), 14.25));
     textBox2_->setReadOnly(true);
     // The scroll bar comes when the meanings need it: drawn always, it costs
     // more than the rest of the window together at every repaint.
@@ -207,7 +200,7 @@ void DictionaryWindow::buildControls(QWidget* design) {
                            design, textBox1_, textBox2_);
 
     SlotView::Widgets w;
-    const QFont slotFont = textFont(QStringLiteral("Arial Unicode MS"), design_.slotPoints);
+    const QFont slotFont = hanFont(QStringLiteral("Arial Unicode MS"), design_.slotPoints);
     for (int i = 0; i < CandidateList::slotCount; ++i) {
         const int top = 795 + 540 * i;
         auto* slot = new QPushButton(design);
@@ -381,7 +374,7 @@ void DictionaryWindow::switchSlotFont() {
         slot->setText(QString());
         // An empty option names no font: the slot keeps the one it has.
         if (!family.isEmpty())
-            slot->setFont(textFont(family, design_.slotPoints));
+            slot->setFont(hanFont(family, design_.slotPoints));
     }
     // Page 0 again, in the new font.
     cycle_.run(textBox1_->text());

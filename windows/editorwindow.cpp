@@ -1,5 +1,7 @@
 #include "windows/editorwindow.h"
 
+#include "lookup/inputbox.h"
+
 #include "app/fontsetup.h"
 #include "app/session.h"
 #include "bridge/wordbridge.h"
@@ -106,7 +108,10 @@ void EditorWindow::buildControls(QWidget* design) {
     };
 
     caption(QStringLiteral("Label2"), QStringLiteral("Viet"), twipsRect(150, -30, 1035, 255));
-    textBox3_ = new QLineEdit(design);
+    // The reading takes Vietnamese typed with plain keys, as the Viet-to-Han box does.
+    auto* reading = new InputBox(design, InputBox::ClickRule::Plain);
+    reading->setComposer(&session().composer);
+    textBox3_ = reading;
     textBox3_->setObjectName(QStringLiteral("TextBox3"));
     textBox3_->setGeometry(twipsRect(120, 240, 1605, 615));
     paintField(textBox3_);

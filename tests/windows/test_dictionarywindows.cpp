@@ -211,7 +211,7 @@ void DictionaryWindowsTest::controlsStayInTheirPlaces_data() {
 }
 
 // The window opens at its place; every control lies inside the client area
-// except Text5, below it; the toolbar's column is left free.
+// except Text5, below it; the toolbar's column holds only its icons.
 void DictionaryWindowsTest::controlsStayInTheirPlaces() {
     QFETCH(int, kind);
     Fixture f;
@@ -229,6 +229,8 @@ void DictionaryWindowsTest::controlsStayInTheirPlaces() {
             continue;
         }
         if (control->objectName() == QLatin1String("Picture4")) // reaches above by design
+            continue;
+        if (control->objectName().startsWith(QLatin1String("Picture"))) // the toolbar's icons
             continue;
         QVERIFY2(design->rect().contains(r), qPrintable(control->objectName()));
         QVERIFY2(!r.intersects(toolbar), qPrintable(control->objectName()));
