@@ -74,7 +74,9 @@ Board::Board(Session& session) : QWidget(nullptr), session_(session) {
     setTabOrder(vietHan, hanViet);
 }
 
-void Board::addMenuAction(QAction* action) { extraActions_.append(action); }
+void Board::addMenuAction(QAction* action) {
+    extraActions_.append(action);
+}
 
 void Board::paintEvent(QPaintEvent*) {
     // Shape1: the frame around the two buttons.
@@ -90,8 +92,7 @@ void Board::closeEvent(QCloseEvent* event) {
 
 void Board::chooseFont(QString Session::*option, const QString& title) {
     bool ok = false;
-    const QFont chosen =
-        QFontDialog::getFont(&ok, QFont(session_.*option), this, title);
+    const QFont chosen = QFontDialog::getFont(&ok, QFont(session_.*option), this, title);
     if (!ok)
         return;
     session_.*option = chosen.family();

@@ -6,8 +6,8 @@ void installFontSubstitutions() {
     QFont::insertSubstitutions(
         QStringLiteral("Times New Roman"),
         {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    QFont::insertSubstitutions(QStringLiteral("VNI-Times"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    QFont::insertSubstitutions(QStringLiteral("VNI-Times"), {QStringLiteral("Liberation Serif"),
+                                                             QStringLiteral("DejaVu Serif")});
     QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
 }

@@ -10,8 +10,7 @@ Session::Session(store::DictionaryStore& store, WordBridge& bridge, QObject* par
     : QObject(parent), store_(store), bridge_(bridge), windows_(new WindowRegistry(this)) {
     showMessage = [](const QString& text, const QString& detail) {
         // The program's name, not set as the display name: Qt would add that to every title.
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelinart"), text,
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelinart"), text, QMessageBox::Ok);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         if (!detail.isEmpty())
             box.setInformativeText(detail);

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <vector>
 
 namespace {
@@ -65,7 +64,9 @@ void WindowRegistry::setFactory(WindowKind kind, Factory factory) {
     factories_.insert(kind, std::move(factory));
 }
 
-QWidget* WindowRegistry::existing(WindowKind kind) const { return instances_.value(kind); }
+QWidget* WindowRegistry::existing(WindowKind kind) const {
+    return instances_.value(kind);
+}
 
 QWidget* WindowRegistry::instance(WindowKind kind) {
     if (QWidget* window = instances_.value(kind))
@@ -84,8 +85,7 @@ void WindowRegistry::show(WindowKind kind, Mode mode) {
 }
 
 void WindowRegistry::showWidget(QWidget* window, Mode mode) {
-    const Qt::WindowModality modality =
-        mode == Mode::Modal ? Qt::ApplicationModal : Qt::NonModal;
+    const Qt::WindowModality modality = mode == Mode::Modal ? Qt::ApplicationModal : Qt::NonModal;
     if (window->windowModality() != modality) {
         // Modality can only change while the window is hidden.
         if (window->isVisible())

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 
 enum class WindowKind { Board, HanViet, VietHan, Strokes, Radicals, Editor, About };

@@ -17,7 +17,9 @@ void CandidateList::clear() {
     emit changed();
 }
 
-void CandidateList::append(Candidate row) { rows_.push_back(std::move(row)); }
+void CandidateList::append(Candidate row) {
+    rows_.push_back(std::move(row));
+}
 
 void CandidateList::finishLoad(bool succeeded) {
     if (!succeeded || rows_.empty()) {

@@ -60,13 +60,13 @@ void InputBox::keyReleaseEvent(QKeyEvent* event) {
 
 void InputBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    const bool plainKey = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
-                                                 Qt::MetaModifier)) == 0;
+    const bool plainKey =
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
     if (composer_ && plainKey && typed.size() == 1 && typed.front().isPrint()) {
         // The typed key replaces the selection, as it would without composing.
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const int end = hasSelectedText() ? start + static_cast<int>(selectedText().size())
-                                          : cursorPosition();
+        const int end =
+            hasSelectedText() ? start + static_cast<int>(selectedText().size()) : cursorPosition();
         const QString before = text().left(start);
         if (const auto composed = composer_->compose(before, typed.front())) {
             const QString rest = text().mid(end);

@@ -3,10 +3,10 @@
 // PgDn and PgUp page the candidate list.
 #pragma once
 
+#include "lookup/slotview.h"
+
 #include <QLineEdit>
 #include <QPointer>
-
-#include "lookup/slotview.h"
 namespace lookup {
 class VietComposer;
 }
@@ -16,7 +16,7 @@ class InputBox : public QLineEdit {
 
 public:
     enum class ClickRule {
-        LeftSelectsAll,             // a left click selects all; other buttons do nothing
+        LeftSelectsAll,              // a left click selects all; other buttons do nothing
         AnySelectsAllReleaseEmpties, // any button selects all, and its release empties the box
         Plain                        // an ordinary text box (the editor's fields)
     };

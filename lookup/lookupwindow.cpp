@@ -15,16 +15,16 @@ LookupWindow::LookupWindow(Session& session, Frame frame, QSize clientTwips, QPo
     if (frame == Frame::None)
         flags |= Qt::Window | Qt::FramelessWindowHint;
     else
-        flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint;
+        flags |=
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setWindowTitle(title);
     QFont windowFont(QStringLiteral("Times New Roman"));
     windowFont.setPointSizeF(9.75);
     setFont(windowFont);
     // The client area opens at its fixed place, not where the window system would put it.
-    setGeometry(twipsRect(placeTwips.x(), placeTwips.y(), clientTwips.width(),
-                          clientTwips.height()));
+    setGeometry(
+        twipsRect(placeTwips.x(), placeTwips.y(), clientTwips.width(), clientTwips.height()));
     setFixedSize(size());
 }
 
@@ -51,7 +51,9 @@ void LookupWindow::dragWith(QWidget* w) {
     w->setProperty("pelinartDrag", true);
 }
 
-void LookupWindow::sendInput() { session_.bridge().insertText(inputCopy()); }
+void LookupWindow::sendInput() {
+    session_.bridge().insertText(inputCopy());
+}
 
 bool LookupWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

@@ -50,8 +50,7 @@ store::QueryStatus findHanOfReading(store::DictionaryStore& store, const QString
 
 store::QueryStatus findEditorHanOfReading(store::DictionaryStore& store, const QString& typed,
                                           const store::Visitor<store::DictEntry>& visit) {
-    return findFirstSpelling(store, &store::DictionaryStore::queryEditorHanOfReading, typed,
-                             visit);
+    return findFirstSpelling(store, &store::DictionaryStore::queryEditorHanOfReading, typed, visit);
 }
 
 } // namespace lookup

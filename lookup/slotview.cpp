@@ -38,7 +38,8 @@ void SlotView::refresh() {
         const QString& caption = list_.caption(i);
         if (widgets_.buttons[index]->text() != caption)
             widgets_.buttons[index]->setText(caption);
-        if (QLabel* label = widgets_.secondary[index]; label && label->text() != list_.secondaryText(i))
+        if (QLabel* label = widgets_.secondary[index];
+            label && label->text() != list_.secondaryText(i))
             label->setText(list_.secondaryText(i));
         colourDigit(widgets_.digits[index], !caption.isEmpty());
     }
@@ -46,7 +47,9 @@ void SlotView::refresh() {
     widgets_.previous->setEnabled(list_.previousEnabled());
 }
 
-void SlotView::focusFirstSlot() { slot(0)->setFocus(Qt::OtherFocusReason); }
+void SlotView::focusFirstSlot() {
+    slot(0)->setFocus(Qt::OtherFocusReason);
+}
 
 int SlotView::slotOf(const QObject* widget) const {
     for (int i = 0; i < CandidateList::slotCount; ++i) {

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcStore, "pelinart.store", QtInfoMsg)
@@ -13,9 +12,14 @@ namespace store {
 namespace {
 
 const char* const statementTexts[] = {
-    sql::queryByTotalStrokes,     sql::queryRadicalsByStrokes, sql::queryByRadicalAndExtraStrokes,
-    sql::queryReadingsOfHan,      sql::queryHanOfReading,      sql::queryEditorHanOfReading,
-    sql::insertEntry,             sql::deleteEntry,
+    sql::queryByTotalStrokes,
+    sql::queryRadicalsByStrokes,
+    sql::queryByRadicalAndExtraStrokes,
+    sql::queryReadingsOfHan,
+    sql::queryHanOfReading,
+    sql::queryEditorHanOfReading,
+    sql::insertEntry,
+    sql::deleteEntry,
 };
 
 OpenResult failedOpen(const QString& detail) {
@@ -36,7 +40,9 @@ bool field(const Statement& stmt, int column, QString& out) {
 DictionaryDb::DictionaryDb(QString path, QByteArray key)
     : path_(std::move(path)), key_(std::move(key)) {}
 
-DictionaryDb::~DictionaryDb() { close(); }
+DictionaryDb::~DictionaryDb() {
+    close();
+}
 
 void DictionaryDb::close() {
     // Statements must go before the connection they belong to.
@@ -59,8 +65,7 @@ QString DictionaryDb::describe(int code) {
     case SQLITE_CORRUPT:
         return QStringLiteral("The dictionary file is damaged.");
     case SQLITE_NOTADB:
-        return QStringLiteral(
-            "The dictionary file is not a dictionary, or its password is wrong.");
+        return QStringLiteral("The dictionary file is not a dictionary, or its password is wrong.");
     case SQLITE_CANTOPEN:
         return QStringLiteral("The dictionary file cannot be opened.");
     case SQLITE_PERM:
@@ -139,8 +144,8 @@ Statement* DictionaryDb::statement(StatementId id) {
 }
 
 template <typename Row, typename Fill>
-QueryStatus DictionaryDb::runQuery(StatementId id, std::initializer_list<QString> values,
-                                   Fill fill, const Visitor<Row>& visit) {
+QueryStatus DictionaryDb::runQuery(StatementId id, std::initializer_list<QString> values, Fill fill,
+                                   const Visitor<Row>& visit) {
     Statement* stmt = statement(id);
     if (!stmt)
         return QueryStatus::Failed;

@@ -5,10 +5,9 @@
 #include "store/sqlite.h"
 
 #include <QByteArray>
-
 #include <array>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace store {
 

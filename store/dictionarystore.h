@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 namespace store {
@@ -61,8 +60,7 @@ public:
     virtual QueryStatus queryRadicalsByStrokes(const QString& count /* trimmed */,
                                                const Visitor<LabelledEntry>& visit) = 0;
     // Skipped when the radical is empty.
-    virtual QueryStatus queryByRadicalAndExtraStrokes(const QString& radical,
-                                                      const QString& extra,
+    virtual QueryStatus queryByRadicalAndExtraStrokes(const QString& radical, const QString& extra,
                                                       const Visitor<LabelledEntry>& visit) = 0;
     // Skipped when the trimmed character is empty; rows come in reading order.
     virtual QueryStatus queryReadingsOfHan(const QString& character,

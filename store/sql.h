@@ -19,12 +19,10 @@ inline constexpr char insertEntry[] = "insert into dict ([viet],[han],[nghia]) v
 inline constexpr char deleteEntry[] = "delete  from dict where viet=?and han = ?";
 
 // Opening: the four tables must be there, so that an empty or foreign file is refused.
-inline constexpr char countTables[] =
-    "select count(*) from sqlite_master where type='table' and "
-    "name in ('dict','tong_net','bo_thu','bo_han')";
+inline constexpr char countTables[] = "select count(*) from sqlite_master where type='table' and "
+                                      "name in ('dict','tong_net','bo_thu','bo_han')";
 // Hold the file for this process alone; other processes get "database is locked".
-inline constexpr char lockExclusive[] =
-    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
+inline constexpr char lockExclusive[] = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
 // Every page read is decrypted and checked: keep the whole dictionary (a few
 // megabytes) decrypted in memory once read.
 inline constexpr char cacheWholeFile[] = "PRAGMA cache_size=-32768;";
@@ -39,12 +37,11 @@ inline constexpr char createSchema[] =
     "create table bo_thu (net text not null, bo text not null, uni text not null);"
     "create table bo_han (bo text not null, them text not null, han text not null,"
     " uni text not null);";
-inline constexpr char createIndexes[] =
-    "create index dict_viet on dict (viet);"
-    "create index dict_han on dict (han);"
-    "create index tong_net_tnet on tong_net (tnet);"
-    "create index bo_thu_net on bo_thu (net);"
-    "create index bo_han_bo_them on bo_han (bo, them);";
+inline constexpr char createIndexes[] = "create index dict_viet on dict (viet);"
+                                        "create index dict_han on dict (han);"
+                                        "create index tong_net_tnet on tong_net (tnet);"
+                                        "create index bo_thu_net on bo_thu (net);"
+                                        "create index bo_han_bo_them on bo_han (bo, them);";
 inline constexpr char insertStrokeRow[] =
     "insert into tong_net (tnet, han, uni, bo) values (?,?,?,?)";
 inline constexpr char insertRadicalRow[] = "insert into bo_thu (net, bo, uni) values (?,?,?)";

@@ -3,11 +3,10 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <array>
 #include <memory>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace store {
 

@@ -34,8 +34,8 @@ bool DictionaryBuilder::addEntry(const QString& rawReading, const QString& chara
     pairs_.insert(reading + QLatin1Char('\t') + character);
     const char32_t cp = singleCodePoint(character);
     const auto found = unihan_.characters.constFind(cp);
-    entries_.push_back({reading, character,
-                        found != unihan_.characters.cend() ? found->definition : QString()});
+    entries_.push_back(
+        {reading, character, found != unihan_.characters.cend() ? found->definition : QString()});
     if (!firstReadings_.contains(character))
         firstReadings_.insert(character, reading);
     return true;
@@ -111,9 +111,9 @@ bool DictionaryBuilder::write(const QString& path, const QByteArray& key, QStrin
             ++report_.beyondBmp;
         const UnihanCharacter c = unihan_.characters.value(cp);
         const QString han = characterText(cp);
-        const QString radical =
-            unihan_.radicals.contains(c.radical) ? characterText(unihan_.radicals.value(c.radical))
-                                                 : QString();
+        const QString radical = unihan_.radicals.contains(c.radical)
+                                    ? characterText(unihan_.radicals.value(c.radical))
+                                    : QString();
         if (!c.totalStrokes.isEmpty()) {
             writer.addStrokeRow(c.totalStrokes, {han, firstReading(han), radical});
             ++report_.strokeRows;

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
-
 #include <cstdio>
 
 namespace {
@@ -59,13 +58,12 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         return 1;
     }
     const tools::BuildReport& r = builder.report();
-    out() << "built " << output << " in " << timer.elapsed() << " ms: " << r.entries
-          << " entries, " << r.characters << " characters (" << r.beyondBmp
-          << " beyond the BMP), " << r.readings << " readings; " << r.strokeRows
-          << " stroke rows, " << r.radicalRows << " radicals, " << r.radicalCharacterRows
-          << " radical rows; left out " << r.skippedPrivateUse << " private-use and "
-          << r.skippedSimplified << " simplified-only and " << r.skippedUnknown
-          << " unknown-character pairs, merged " << r.duplicates
+    out() << "built " << output << " in " << timer.elapsed() << " ms: " << r.entries << " entries, "
+          << r.characters << " characters (" << r.beyondBmp << " beyond the BMP), " << r.readings
+          << " readings; " << r.strokeRows << " stroke rows, " << r.radicalRows << " radicals, "
+          << r.radicalCharacterRows << " radical rows; left out " << r.skippedPrivateUse
+          << " private-use and " << r.skippedSimplified << " simplified-only and "
+          << r.skippedUnknown << " unknown-character pairs, merged " << r.duplicates
           << " duplicates\n";
     return 0;
 }
@@ -150,8 +148,10 @@ int main(int argc, char** argv) {
         "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its "
         "password)."));
     args.addHelpOption();
-    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("build, import or export"));
-    args.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the list to import or export"));
+    args.addPositionalArgument(QStringLiteral("command"),
+                               QStringLiteral("build, import or export"));
+    args.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("the list to import or export"));
     args.addOption({QStringLiteral("output"), QStringLiteral("The dictionary to build."),
                     QStringLiteral("file")});
     args.addOption({QStringLiteral("unihan"), QStringLiteral("Folder of the Unihan files."),

@@ -56,9 +56,8 @@ int main(int argc, char** argv) {
     std::vector<store::DictEntry> rows;
     const bool byCharacter = startsWithHan(text);
     const auto collect = [&](const store::DictEntry& e) { rows.push_back(e); };
-    const store::QueryStatus status = byCharacter
-                                          ? db.queryReadingsOfHan(text, collect)
-                                          : lookup::findHanOfReading(db, text, collect);
+    const store::QueryStatus status = byCharacter ? db.queryReadingsOfHan(text, collect)
+                                                  : lookup::findHanOfReading(db, text, collect);
     if (status == store::QueryStatus::Failed) {
         err << "pelinart-lookup: the dictionary could not be read\n";
         return 1;

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 #include <QTextStream>
-
 #include <functional>
 
 namespace tools {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <bzlib.h>
 
 namespace tools {
@@ -19,7 +18,9 @@ QString codePointText(char32_t cp) {
     return QStringLiteral("U+%1").arg(static_cast<uint>(cp), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString characterText(char32_t cp) { return QString::fromUcs4(&cp, 1); }
+QString characterText(char32_t cp) {
+    return QString::fromUcs4(&cp, 1);
+}
 
 std::optional<QByteArray> readMaybeCompressed(const QString& path, QString* error) {
     QFile file(path);
@@ -129,11 +130,13 @@ bool readUnihanFile(const QString& path, UnihanData& data, QString* error) {
 std::optional<UnihanData> UnihanData::load(const QString& dirPath, QString* error) {
     const QDir dir(dirPath);
     UnihanData data;
-    for (const char* name : {"Unihan_Readings.txt", "Unihan_IRGSources.txt", "Unihan_Variants.txt"}) {
+    for (const char* name :
+         {"Unihan_Readings.txt", "Unihan_IRGSources.txt", "Unihan_Variants.txt"}) {
         if (!readUnihanFile(locate(dir, QString::fromLatin1(name)), data, error))
             return std::nullopt;
     }
-    const auto radicals = readMaybeCompressed(dir.filePath(QStringLiteral("CJKRadicals.txt")), error);
+    const auto radicals =
+        readMaybeCompressed(dir.filePath(QStringLiteral("CJKRadicals.txt")), error);
     if (!radicals)
         return std::nullopt;
     // "1; 2F00; 4E00": radical number (primed for simplified forms); radical; ideograph.

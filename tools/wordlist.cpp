@@ -33,11 +33,20 @@ bool unescape(const QString& value, QString& out) {
         if (++i == value.size())
             return false;
         switch (value[i].unicode()) {
-        case '\\': out += QLatin1Char('\\'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        default: return false;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -45,7 +54,9 @@ bool unescape(const QString& value, QString& out) {
 
 } // namespace
 
-QByteArray headerLine() { return QByteArrayLiteral("viet\than\tnghia\n"); }
+QByteArray headerLine() {
+    return QByteArrayLiteral("viet\than\tnghia\n");
+}
 
 QByteArray formatEntry(const store::DictEntry& e) {
     return (escape(e.viet) + QLatin1Char('\t') + escape(e.han) + QLatin1Char('\t') +
@@ -77,8 +88,8 @@ ParsedWordList parseWordList(const QByteArray& content) {
         }
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (i == 0) {
-            if (fields != QStringList{QStringLiteral("viet"), QStringLiteral("han"),
-                                      QStringLiteral("nghia")})
+            if (fields !=
+                QStringList{QStringLiteral("viet"), QStringLiteral("han"), QStringLiteral("nghia")})
                 result.problems.push_back(
                     {lineNumber, QStringLiteral("the first line must be: viet, han, nghia "
                                                 "separated by tabs")});
@@ -88,8 +99,8 @@ ParsedWordList parseWordList(const QByteArray& content) {
             continue;
         if (fields.size() != 2 && fields.size() != 3) {
             result.problems.push_back(
-                {lineNumber, QStringLiteral("expected 3 tab-separated fields, found %1")
-                                 .arg(fields.size())});
+                {lineNumber,
+                 QStringLiteral("expected 3 tab-separated fields, found %1").arg(fields.size())});
             continue;
         }
         store::DictEntry entry;

@@ -30,7 +30,6 @@ QFont namedFont(const QString& family, qreal points) {
     return font;
 }
 
-
 void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(role, colour);

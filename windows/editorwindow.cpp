@@ -1,10 +1,9 @@
 #include "windows/editorwindow.h"
 
-#include "lookup/inputbox.h"
-
 #include "app/fontsetup.h"
 #include "app/session.h"
 #include "bridge/wordbridge.h"
+#include "lookup/inputbox.h"
 #include "lookup/twips.h"
 
 #include <QFontDialog>

@@ -35,8 +35,9 @@ RadicalWindow::RadicalWindow(Session& session)
                 }),
       characters_(list_, [this](const QString& extra, CandidateList& list) {
           return this->session().store().queryByRadicalAndExtraStrokes(
-              label2_ ? label2_->text() : QString(), extra,
-              [&](const store::LabelledEntry& row) { list.append({row.text, row.uni, QString()}); });
+              label2_ ? label2_->text() : QString(), extra, [&](const store::LabelledEntry& row) {
+                  list.append({row.text, row.uni, QString()});
+              });
       }) {
     rebuild();
 }

@@ -37,7 +37,9 @@ StripWindow::StripWindow(Session& session, int heightTwips, const QString& objec
     setObjectName(objectName);
 }
 
-QString StripWindow::inputCopy() const { return hiddenCopy_; }
+QString StripWindow::inputCopy() const {
+    return hiddenCopy_;
+}
 
 void StripWindow::buildStrip(QWidget* design, const StripDesign& strip) {
     SlotView::Widgets w;

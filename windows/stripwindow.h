@@ -4,13 +4,12 @@
 #pragma once
 
 #include "lookup/candidatelist.h"
+#include "lookup/inputbox.h"
 #include "lookup/lookupcycle.h"
 #include "lookup/lookupwindow.h"
 #include "lookup/slotview.h"
 
 #include <QPointer>
-
-#include "lookup/inputbox.h"
 class QLabel;
 class QPushButton;
 
@@ -25,8 +24,8 @@ public:
 
 protected:
     struct StripDesign {
-        int secondaryTop;   // top of the small texts under the digits
-        int previousTop;    // tops of the "<" and ">" buttons
+        int secondaryTop; // top of the small texts under the digits
+        int previousTop;  // tops of the "<" and ">" buttons
         int nextTop;
         QColor switchColour; // the "l" button's text
     };

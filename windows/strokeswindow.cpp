@@ -12,7 +12,9 @@ StrokesWindow::StrokesWindow(Session& session)
     : StripWindow(session, 1695, QStringLiteral("Fnet")),
       cycle_(list_, [this](const QString& text, CandidateList& list) {
           return this->session().store().queryByTotalStrokes(
-              text, [&](const store::StrokeEntry& row) { list.append({row.han, row.uni, row.bo}); });
+              text, [&](const store::StrokeEntry& row) {
+                  list.append({row.han, row.uni, row.bo});
+              });
       }) {
     rebuild();
 }
@@ -52,4 +54,6 @@ void StrokesWindow::choose(int slot) {
     handOver();
 }
 
-void StrokesWindow::switchToHanViet() { handOver(); }
+void StrokesWindow::switchToHanViet() {
+    handOver();
+}

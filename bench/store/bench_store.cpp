@@ -43,14 +43,16 @@ void findHanOfReadingVariant(benchmark::State& state) {
     }
     const QString typed = QStringLiteral("hòa"); // found through its other tone placement
     for (auto _ : state)
-        lookup::findHanOfReading(db, typed, [](const store::DictEntry& e) { benchmark::DoNotOptimize(e.han); });
+        lookup::findHanOfReading(
+            db, typed, [](const store::DictEntry& e) { benchmark::DoNotOptimize(e.han); });
 }
 BENCHMARK(findHanOfReadingVariant);
 
 // The floor: one prepared statement, reused, reading the same rows.
 void barePreparedQuery(benchmark::State& state) {
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(dictionaryPath().toLocal8Bit().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(dictionaryPath().toLocal8Bit().constData(), &raw, SQLITE_OPEN_READWRITE,
+                    nullptr);
     store::SqliteHandle db(raw);
     const QByteArray key = store::DictionaryLocation::defaultPassword();
     sqlite3_key(db.get(), key.constData(), static_cast<int>(key.size()));

@@ -22,8 +22,9 @@ public:
         queries << QStringLiteral("strokes:") + count;
         return real_.queryByTotalStrokes(count, v);
     }
-    store::QueryStatus queryRadicalsByStrokes(const QString& count,
-                                              const store::Visitor<store::LabelledEntry>& v) override {
+    store::QueryStatus
+    queryRadicalsByStrokes(const QString& count,
+                           const store::Visitor<store::LabelledEntry>& v) override {
         queries << QStringLiteral("radicals:") + count;
         return real_.queryRadicalsByStrokes(count, v);
     }

@@ -20,16 +20,20 @@ TestDictionary::TestDictionary(const TestDictionaryContent& content) {
     ok_ = writer.finish();
 }
 
-QString TestDictionary::path() const { return QDir(dir_.path()).filePath(QStringLiteral("zor.dat")); }
+QString TestDictionary::path() const {
+    return QDir(dir_.path()).filePath(QStringLiteral("zor.dat"));
+}
 
-QByteArray TestDictionary::password() { return store::DictionaryLocation::defaultPassword(); }
+QByteArray TestDictionary::password() {
+    return store::DictionaryLocation::defaultPassword();
+}
 
 std::vector<store::DictEntry> TestDictionary::numberedEntries(const QString& reading, int count) {
     std::vector<store::DictEntry> entries;
     for (int i = 0; i < count; ++i) {
         const char32_t cp = 0x4E00 + static_cast<char32_t>(i);
-        entries.push_back({reading, QString::fromUcs4(&cp, 1),
-                           QStringLiteral("meaning %1").arg(i)});
+        entries.push_back(
+            {reading, QString::fromUcs4(&cp, 1), QStringLiteral("meaning %1").arg(i)});
     }
     return entries;
 }

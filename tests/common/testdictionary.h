@@ -4,7 +4,6 @@
 #include "store/dictionarystore.h"
 
 #include <QTemporaryDir>
-
 #include <vector>
 
 struct TestStrokeRow {

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 
 namespace {
@@ -19,8 +18,8 @@ store::DictionaryDb& scratchDictionary() {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("zor.dat"));
         store::DictionaryWriter writer(path, store::DictionaryLocation::defaultPassword());
         writer.addEntry({QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")});
-        writer.addStrokeRow(QStringLiteral("9"), {QStringLiteral("南"), QStringLiteral("nam"),
-                                                  QStringLiteral("十")});
+        writer.addStrokeRow(QStringLiteral("9"),
+                            {QStringLiteral("南"), QStringLiteral("nam"), QStringLiteral("十")});
         writer.addRadical(QStringLiteral("2"), {QStringLiteral("十"), QStringLiteral("thập")});
         writer.addRadicalCharacter(QStringLiteral("十"), QStringLiteral("7"),
                                    {QStringLiteral("南"), QStringLiteral("nam")});
@@ -39,9 +38,8 @@ store::DictionaryDb& scratchDictionary() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store::DictionaryDb& db = scratchDictionary();
     // Three values separated by 0xFF bytes (never part of UTF-8).
-    QList<QByteArray> parts = QByteArray(reinterpret_cast<const char*>(data),
-                                         static_cast<qsizetype>(size))
-                                  .split('\xff');
+    QList<QByteArray> parts =
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\xff');
     while (parts.size() < 3)
         parts.append(QByteArray());
     const QString a = QString::fromUtf8(parts[0]);

@@ -45,30 +45,30 @@ void CandidateListTest::paging_data() {
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("9 rows") << 9 << "" << QStringList{"page 0 next off prev off"};
-    QTest::newRow("10 rows, button") << 10 << "np"
-                                     << QStringList{"page 0 next on prev off",
-                                                    "page 1 next off prev on",
-                                                    "page 0 next on prev off"};
+    QTest::newRow("10 rows, button")
+        << 10 << "np"
+        << QStringList{"page 0 next on prev off", "page 1 next off prev on",
+                       "page 0 next on prev off"};
     QTest::newRow("18 rows, key") << 18 << "k"
                                   << QStringList{"page 0 next on prev off",
                                                  "page 1 next off prev on"};
     // The button only gives up after a page with an empty slot.
-    QTest::newRow("18 rows, button") << 18 << "nn"
-                                     << QStringList{"page 0 next on prev off",
-                                                    "page 1 next on prev on",
-                                                    "page 2 next off prev on"};
+    QTest::newRow("18 rows, button")
+        << 18 << "nn"
+        << QStringList{"page 0 next on prev off", "page 1 next on prev on",
+                       "page 2 next off prev on"};
     QTest::newRow("51 rows, key") << 51 << "kkkkk"
-                                  << QStringList{"page 0 next on prev off", "page 1 next on prev on",
-                                                 "page 2 next on prev on", "page 3 next on prev on",
-                                                 "page 4 next on prev on",
-                                                 "page 5 next off prev on"};
+                                  << QStringList{
+                                         "page 0 next on prev off", "page 1 next on prev on",
+                                         "page 2 next on prev on",  "page 3 next on prev on",
+                                         "page 4 next on prev on",  "page 5 next off prev on"};
     // More rows than a window used to hold are all listed.
     QTest::newRow("60 rows, key") << 60 << "kkkkkkp"
-                                  << QStringList{"page 0 next on prev off", "page 1 next on prev on",
-                                                 "page 2 next on prev on", "page 3 next on prev on",
-                                                 "page 4 next on prev on", "page 5 next on prev on",
-                                                 "page 6 next off prev on",
-                                                 "page 5 next on prev on"};
+                                  << QStringList{
+                                         "page 0 next on prev off", "page 1 next on prev on",
+                                         "page 2 next on prev on",  "page 3 next on prev on",
+                                         "page 4 next on prev on",  "page 5 next on prev on",
+                                         "page 6 next off prev on", "page 5 next on prev on"};
 }
 
 void CandidateListTest::paging() {

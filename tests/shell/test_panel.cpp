@@ -25,8 +25,8 @@ TestDictionaryContent strokeContent() {
         c.strokes.push_back({QStringLiteral("12"), QString::fromUcs4(&cp, 1),
                              QStringLiteral("r%1").arg(i), QStringLiteral("人")});
     }
-    c.strokes.push_back({QStringLiteral("1"), QStringLiteral("一"), QStringLiteral("nhất"),
-                         QStringLiteral("一")});
+    c.strokes.push_back(
+        {QStringLiteral("1"), QStringLiteral("一"), QStringLiteral("nhất"), QStringLiteral("一")});
     c.strokes.push_back({QStringLiteral("5"), QStringLiteral("𠀋"), QStringLiteral("U+2000B"),
                          QStringLiteral("一")});
     return c;
@@ -154,7 +154,8 @@ void PanelTest::nestedModalShowingResumesInOrder() {
     });
     registry.show(WindowKind::VietHan, WindowRegistry::Mode::Modal);
     order << QStringLiteral("outer returned");
-    QCOMPARE(order, (QStringList{QStringLiteral("inner returned"), QStringLiteral("outer returned")}));
+    QCOMPARE(order,
+             (QStringList{QStringLiteral("inner returned"), QStringLiteral("outer returned")}));
     QCOMPARE(registry.instance(WindowKind::VietHan)->windowModality(), Qt::ApplicationModal);
 }
 
@@ -187,7 +188,8 @@ void PanelTest::everyChangeRunsALookUp() {
     f.counting.queries.clear();
 
     QTest::keyClicks(box, QStringLiteral("12"));
-    QCOMPARE(f.counting.queries, (QStringList{QStringLiteral("strokes:1"), QStringLiteral("strokes:12")}));
+    QCOMPARE(f.counting.queries,
+             (QStringList{QStringLiteral("strokes:1"), QStringLiteral("strokes:12")}));
     QCOMPARE(captions(window).first(), QString(QChar(0x5000)));
     QVERIFY(child<QPushButton>(window, QStringLiteral("tiep1"))->isEnabled());
     QCOMPARE(child<QLabel>(window, QStringLiteral("Label7(2)"))->text(), QStringLiteral("r2"));
@@ -324,9 +326,9 @@ void PanelTest::shiftEnterSendsTheInput() {
     QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTest::keyClick(child<QPushButton>(window, QStringLiteral("CommandButton1(4)")), Qt::Key(key),
                     Qt::KeyboardModifiers(modifiers));
-    const QStringList expected = sends ? QStringList{QStringLiteral("insertText:12"),
-                                                     QStringLiteral("insertText:12")}
-                                       : QStringList();
+    const QStringList expected =
+        sends ? QStringList{QStringLiteral("insertText:12"), QStringLiteral("insertText:12")}
+              : QStringList();
     QCOMPARE(f.bridge.calls(), expected);
 }
 

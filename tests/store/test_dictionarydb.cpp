@@ -39,8 +39,7 @@ int tryOpenInOtherProcess(const QString& path) {
                              {QStringLiteral("--try-open"), path});
 }
 
-QStringList hanOfReading(DictionaryDb& db, const QString& reading,
-                         QueryStatus* status = nullptr) {
+QStringList hanOfReading(DictionaryDb& db, const QString& reading, QueryStatus* status = nullptr) {
     QStringList found;
     const QueryStatus s =
         db.queryHanOfReading(reading, [&](const DictEntry& e) { found << e.han; });
@@ -59,18 +58,16 @@ TestDictionaryContent sampleContent() {
         {QStringLiteral("nạp"), QStringLiteral("南"), QStringLiteral("a second reading")},
         {QStringLiteral("it's"), QStringLiteral("字"), QStringLiteral("with a quote")},
     };
-    c.strokes = {{QStringLiteral("9"), QStringLiteral("南"), QStringLiteral("nam"),
-                  QStringLiteral("十")},
-                 {QStringLiteral("7"), QStringLiteral("男"), QStringLiteral("nam"),
-                  QStringLiteral("田")},
-                 {QStringLiteral("9"), QStringLiteral("㐨"), QStringLiteral("U+3428"),
-                  QStringLiteral("人")}};
+    c.strokes = {
+        {QStringLiteral("9"), QStringLiteral("南"), QStringLiteral("nam"), QStringLiteral("十")},
+        {QStringLiteral("7"), QStringLiteral("男"), QStringLiteral("nam"), QStringLiteral("田")},
+        {QStringLiteral("9"), QStringLiteral("㐨"), QStringLiteral("U+3428"),
+         QStringLiteral("人")}};
     c.radicals = {{QStringLiteral("2"), QStringLiteral("十"), QStringLiteral("thập")},
                   {QStringLiteral("5"), QStringLiteral("田"), QStringLiteral("điền")}};
-    c.radicalCharacters = {{QStringLiteral("十"), QStringLiteral("7"), QStringLiteral("南"),
-                            QStringLiteral("nam")},
-                           {QStringLiteral("田"), QStringLiteral("2"), QStringLiteral("男"),
-                            QStringLiteral("nam")}};
+    c.radicalCharacters = {
+        {QStringLiteral("十"), QStringLiteral("7"), QStringLiteral("南"), QStringLiteral("nam")},
+        {QStringLiteral("田"), QStringLiteral("2"), QStringLiteral("男"), QStringLiteral("nam")}};
     return c;
 }
 
@@ -161,7 +158,8 @@ void DictionaryDbTest::refusesWhatIsNotTheDictionary() {
     QVERIFY(!db.isOpen());
     QCOMPARE(QFileInfo::exists(path), existed);
     QCOMPARE(fileHash(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existed && kind != "directory" ? 1 : 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(),
+             existed && kind != "directory" ? 1 : 0);
     QCOMPARE(hanOfReading(db, QStringLiteral("nam")), QStringList());
 }
 
@@ -206,7 +204,8 @@ void DictionaryDbTest::queriesFindTheirRowsInOrder() {
     QCOMPARE(db.queryReadingsOfHan(QStringLiteral("南"),
                                    [&](const DictEntry& e) { rows << e.viet + "=" + e.nghia; }),
              QueryStatus::Done);
-    QCOMPARE(rows, (QStringList{QStringLiteral("nam=south"), QStringLiteral("nạp=a second reading")}));
+    QCOMPARE(rows,
+             (QStringList{QStringLiteral("nam=south"), QStringLiteral("nạp=a second reading")}));
 
     rows.clear();
     QCOMPARE(db.queryHanOfReading(QStringLiteral("nam"),
@@ -220,9 +219,8 @@ void DictionaryDbTest::queriesFindTheirRowsInOrder() {
     QCOMPARE(rows, (QStringList{QStringLiteral("南"), QStringLiteral("男"), QStringLiteral("𠸜")}));
 
     rows.clear();
-    db.queryByTotalStrokes(QStringLiteral("9"), [&](const store::StrokeEntry& e) {
-        rows << e.han + e.uni + e.bo;
-    });
+    db.queryByTotalStrokes(QStringLiteral("9"),
+                           [&](const store::StrokeEntry& e) { rows << e.han + e.uni + e.bo; });
     rows.sort();
     QCOMPARE(rows, (QStringList{QStringLiteral("㐨U+3428人"), QStringLiteral("南nam十")}));
 
@@ -232,8 +230,9 @@ void DictionaryDbTest::queriesFindTheirRowsInOrder() {
     QCOMPARE(rows, QStringList{QStringLiteral("田điền")});
 
     rows.clear();
-    db.queryByRadicalAndExtraStrokes(QStringLiteral("十"), QStringLiteral("7"),
-                                     [&](const store::LabelledEntry& e) { rows << e.text + e.uni; });
+    db.queryByRadicalAndExtraStrokes(
+        QStringLiteral("十"), QStringLiteral("7"),
+        [&](const store::LabelledEntry& e) { rows << e.text + e.uni; });
     QCOMPARE(rows, QStringList{QStringLiteral("南nam")});
 
     QueryStatus status;
@@ -320,15 +319,20 @@ void DictionaryDbTest::insertAndDeleteMatchExactly() {
     {
         DictionaryDb db(dict.path(), TestDictionary::password());
         QVERIFY(db.openDictionary().ok);
-        QVERIFY(db.insertEntry({QStringLiteral(" nam "), QStringLiteral("楠"), QStringLiteral(" m ")}).ok);
+        QVERIFY(
+            db.insertEntry({QStringLiteral(" nam "), QStringLiteral("楠"), QStringLiteral(" m ")})
+                .ok);
         QVERIFY(db.insertEntry({QString(), QString(), QString()}).ok);
         // The padded reading is its own reading; trimming the query finds "nam" only.
         QCOMPARE(hanOfReading(db, QStringLiteral(" nam ")).size(), 3);
 
         QCOMPARE(db.deleteEntry(QStringLiteral("nam"), QStringLiteral("楠")).changedRows, 0);
         QCOMPARE(db.deleteEntry(QStringLiteral(" nam "), QStringLiteral("楠")).changedRows, 1);
-        QVERIFY(db.insertEntry({QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("again")}).ok);
-        const store::StatementResult both = db.deleteEntry(QStringLiteral("nam"), QStringLiteral("南"));
+        QVERIFY(
+            db.insertEntry({QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("again")})
+                .ok);
+        const store::StatementResult both =
+            db.deleteEntry(QStringLiteral("nam"), QStringLiteral("南"));
         QVERIFY(both.ok);
         QCOMPARE(both.changedRows, 2); // whatever their meanings
         QCOMPARE(db.deleteEntry(QStringLiteral("none"), QStringLiteral("無")).changedRows, 0);
@@ -339,7 +343,8 @@ void DictionaryDbTest::insertAndDeleteMatchExactly() {
     QCOMPARE(hanOfReading(again, QStringLiteral("nam")),
              (QStringList{QStringLiteral("男"), QStringLiteral("𠸜")}));
     int empties = 0;
-    again.queryEditorHanOfReading(QString(), [&](const DictEntry& e) { empties += e.han.isEmpty(); });
+    again.queryEditorHanOfReading(QString(),
+                                  [&](const DictEntry& e) { empties += e.han.isEmpty(); });
     QCOMPARE(empties, 1);
 }
 

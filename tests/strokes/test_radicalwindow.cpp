@@ -15,7 +15,9 @@
 
 namespace {
 
-QString han(char32_t cp) { return QString::fromUcs4(&cp, 1); }
+QString han(char32_t cp) {
+    return QString::fromUcs4(&cp, 1);
+}
 
 // Twelve radicals of 3 strokes; radical 口 has 11 characters with 4 more strokes.
 TestDictionaryContent radicalContent() {
@@ -25,14 +27,14 @@ TestDictionaryContent radicalContent() {
                               QStringLiteral("r%1").arg(i)});
     c.radicals.push_back({QStringLiteral("4"), QStringLiteral("心"), QStringLiteral("tâm")});
     for (int i = 0; i < 11; ++i)
-        c.radicalCharacters.push_back(
-            {QStringLiteral("口"), QStringLiteral("4"), han(0x5400 + i), QStringLiteral("c%1").arg(i)});
+        c.radicalCharacters.push_back({QStringLiteral("口"), QStringLiteral("4"), han(0x5400 + i),
+                                       QStringLiteral("c%1").arg(i)});
     c.radicalCharacters.push_back(
         {QStringLiteral("口"), QStringLiteral("2"), QStringLiteral("叫"), QStringLiteral("khiếu")});
     c.strokes.push_back({QStringLiteral("10"), QStringLiteral("𠊛"), QStringLiteral("người"),
                          QStringLiteral("人")});
-    c.strokes.push_back({QStringLiteral("1"), QStringLiteral("一"), QStringLiteral("nhất"),
-                         QStringLiteral("一")});
+    c.strokes.push_back(
+        {QStringLiteral("1"), QStringLiteral("一"), QStringLiteral("nhất"), QStringLiteral("一")});
     return c;
 }
 
@@ -40,8 +42,10 @@ struct Fixture {
     Fixture() : db(dict.path(), TestDictionary::password()), session(db, bridge) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
-        session.windows().setFactory(WindowKind::Radicals, [this] { return new RadicalWindow(session); });
-        session.windows().setFactory(WindowKind::Strokes, [this] { return new StrokesWindow(session); });
+        session.windows().setFactory(WindowKind::Radicals,
+                                     [this] { return new RadicalWindow(session); });
+        session.windows().setFactory(WindowKind::Strokes,
+                                     [this] { return new StrokesWindow(session); });
         session.windows().setFactory(WindowKind::HanViet, [] { return new QWidget; });
     }
     QWidget* show(WindowKind kind) {
@@ -57,7 +61,9 @@ struct Fixture {
     Session session;
 };
 
-template <typename T> T* child(QWidget* w, const QString& name) { return w->findChild<T*>(name); }
+template <typename T> T* child(QWidget* w, const QString& name) {
+    return w->findChild<T*>(name);
+}
 QPushButton* slot(QWidget* w, int i) {
     return child<QPushButton>(w, QStringLiteral("CommandButton1(%1)").arg(i));
 }

@@ -49,27 +49,27 @@ void writeUnihan(const QString& dir) {
           "U+4EBA\tkDefinition\tman\n"
           "U+4E00\tkVietnamese\tnhất\n"
           "U+5B57\tkDefinition\tletter\n");
-    write(dir + "/Unihan_IRGSources.txt",
-          "U+5357\tkRSUnicode\t24.7\n"
-          "U+5357\tkTotalStrokes\t9\n"
-          "U+548C\tkRSUnicode\t30.5\n"
-          "U+548C\tkTotalStrokes\t8\n"
-          "U+4EBA\tkRSUnicode\t9.0\n"
-          "U+4EBA\tkTotalStrokes\t2\n"
-          "U+4E00\tkRSUnicode\t1.0\n"
-          "U+4E00\tkTotalStrokes\t1\n"
-          "U+5B57\tkRSUnicode\t39.3\n"
-          "U+5B57\tkTotalStrokes\t6\n"
-          "U+8FD9\tkRSUnicode\t162'.4\n"
-          "U+8FD9\tkTotalStrokes\t7\n"
-          "U+2029B\tkRSUnicode\t9.7\n"
-          "U+2029B\tkTotalStrokes\t10 9\n");
-    write(dir + "/Unihan_Variants.txt",
-          "U+8FD9\tkTraditionalVariant\tU+9019\n"
-          "U+5B57\tkTraditionalVariant\tU+5B57\n");
+    write(dir + "/Unihan_IRGSources.txt", "U+5357\tkRSUnicode\t24.7\n"
+                                          "U+5357\tkTotalStrokes\t9\n"
+                                          "U+548C\tkRSUnicode\t30.5\n"
+                                          "U+548C\tkTotalStrokes\t8\n"
+                                          "U+4EBA\tkRSUnicode\t9.0\n"
+                                          "U+4EBA\tkTotalStrokes\t2\n"
+                                          "U+4E00\tkRSUnicode\t1.0\n"
+                                          "U+4E00\tkTotalStrokes\t1\n"
+                                          "U+5B57\tkRSUnicode\t39.3\n"
+                                          "U+5B57\tkTotalStrokes\t6\n"
+                                          "U+8FD9\tkRSUnicode\t162'.4\n"
+                                          "U+8FD9\tkTotalStrokes\t7\n"
+                                          "U+2029B\tkRSUnicode\t9.7\n"
+                                          "U+2029B\tkTotalStrokes\t10 9\n");
+    write(dir + "/Unihan_Variants.txt", "U+8FD9\tkTraditionalVariant\tU+9019\n"
+                                        "U+5B57\tkTraditionalVariant\tU+5B57\n");
     QByteArray radicals = "# radicals\n";
     for (int n = 1; n <= 214; ++n) {
-        const char32_t ideograph = n == 1 ? 0x4E00 : n == 9 ? 0x4EBA : 0x3400 + static_cast<char32_t>(n);
+        const char32_t ideograph = n == 1   ? 0x4E00
+                                   : n == 9 ? 0x4EBA
+                                            : 0x3400 + static_cast<char32_t>(n);
         radicals += QStringLiteral("%1; %2; %3\n")
                         .arg(n)
                         .arg(0x2F00 + n - 1, 4, 16)
@@ -114,16 +114,17 @@ void DictionaryToolTest::buildsFromUnihanAndWordTables() {
     write(table, "(input-method vi words)\n"
                  "(map\n"
                  " (starter\n"
-                 "  (\"nam\" (\"南楠\"))\n"           // 楠 is unknown to this Unihan: left out
-                 "  (\"nguowif\" (\"人𠊛\"))\n"      // người: 人 again (merged) and a Nôm character
+                 "  (\"nam\" (\"南楠\"))\n"     // 楠 is unknown to this Unihan: left out
+                 "  (\"nguowif\" (\"人𠊛\"))\n" // người: 人 again (merged) and a Nôm character
                  "  (\"chuwx\" ?字)\n"
                  "  (\"ddaauf\" (\"\xee\x80\x80\"))\n" // a private-use code point
-                 "  (\"giaf\" (\"这\"))\n"            // simplified only: left out
-                 "  (\"broken\" \n"                 // malformed: reported, the rest is read
+                 "  (\"giaf\" (\"这\"))\n"             // simplified only: left out
+                 "  (\"broken\" \n"                    // malformed: reported, the rest is read
                  "  (\"hoaf\" (\"和\"))\n"
                  "))\n");
     const QString output = dir.filePath("out.dat");
-    const Run run = runTool({"build", "--output", output, "--unihan", dir.path(), "--table", table});
+    const Run run =
+        runTool({"build", "--output", output, "--unihan", dir.path(), "--table", table});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains(table + ":9:"), qPrintable(run.err));
     QVERIFY(run.out.contains("1 private-use"));
@@ -142,14 +143,17 @@ void DictionaryToolTest::buildsFromUnihanAndWordTables() {
 
     // Strokes and radicals for every character that has a reading.
     QStringList strokes;
-    db.queryByTotalStrokes("9", [&](const store::StrokeEntry& e) { strokes << e.han + e.uni + e.bo; });
+    db.queryByTotalStrokes("9",
+                           [&](const store::StrokeEntry& e) { strokes << e.han + e.uni + e.bo; });
     strokes.sort();
     QCOMPARE(strokes, (QStringList{"南nam" + QString::fromUcs4(U"\U00003418"), "𠊛người人"}));
     QStringList radical;
-    db.queryRadicalsByStrokes("2", [&](const store::LabelledEntry& e) { radical << e.text + e.uni; });
+    db.queryRadicalsByStrokes("2",
+                              [&](const store::LabelledEntry& e) { radical << e.text + e.uni; });
     QVERIFY(radical.contains("人người"));
     QStringList ofRadical;
-    db.queryByRadicalAndExtraStrokes("人", "7", [&](const store::LabelledEntry& e) { ofRadical << e.text; });
+    db.queryByRadicalAndExtraStrokes("人", "7",
+                                     [&](const store::LabelledEntry& e) { ofRadical << e.text; });
     QCOMPARE(ofRadical, QStringList{"𠊛"});
     int total = 0;
     db.queryByTotalStrokes("6", [&](const store::StrokeEntry& e) { total += e.han == "字"; });
@@ -197,13 +201,15 @@ void DictionaryToolTest::importsAllOrNothing() {
 }
 
 void DictionaryToolTest::exportsWhatImportReads() {
-    TestDictionary dict({{{"nam", "南", "south"}, {"x", "𠊛", "two\nlines\tand a tab"}}, {}, {}, {}});
+    TestDictionary dict(
+        {{{"nam", "南", "south"}, {"x", "𠊛", "two\nlines\tand a tab"}}, {}, {}, {}});
     const QString list = dict.dir() + "/out.tsv";
     Run run = runTool({"export", list}, dict.path());
     QCOMPARE(run.exitCode, 0);
     QFile file(list);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("viet\than\tnghia\nnam\t南\tsouth\nx\t𠊛\ttwo\\nlines\\tand a tab\n"));
+    QCOMPARE(file.readAll(),
+             QByteArray("viet\than\tnghia\nnam\t南\tsouth\nx\t𠊛\ttwo\\nlines\\tand a tab\n"));
 
     TestDictionary empty;
     run = runTool({"import", list}, empty.path());
@@ -219,9 +225,10 @@ void DictionaryToolTest::bundledDictionaryIsWorthUsing() {
     QVERIFY(db.openDictionary().ok);
     const QStringList nam = characters(db, "nam");
     for (const char* han : {"南", "男", "喃", "楠"})
-        QVERIFY2(std::any_of(nam.begin(), nam.end(),
-                             [&](const QString& row) { return row.startsWith(QString::fromUtf8(han)); }),
-                 han);
+        QVERIFY2(
+            std::any_of(nam.begin(), nam.end(),
+                        [&](const QString& row) { return row.startsWith(QString::fromUtf8(han)); }),
+            han);
     // Every character that the stroke window can list has a reading to show.
     int checked = 0;
     for (int count = 1; count <= 64; ++count) {
