@@ -631,7 +631,7 @@ void DictionaryWindowsTest::readingBoxAltKeys() {
     bool thisShown = true;
     if (shows >= 0) {
         QWidget* other = f.window(WindowKind(shows));
-        duringModal(other, [&] {
+        duringModal(other, [&, other] {
             modality = other->windowModality();
             thisShown = window->isVisible();
         });
