@@ -1,5 +1,6 @@
 #include "app/board.h"
 
+#include "app/drawnpicture.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "app/windowregistry.h"
@@ -15,18 +16,13 @@
 namespace {
 
 QPixmap picture(const QString& text, const QColor& colour, const QFont& font, qreal spacing) {
-    const qreal ratio = 2.0; // drawn at twice the size so it stays sharp when scaled
-    QPixmap pixmap(QSize(63, 26) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = font;
-    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    painter.setFont(f);
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, 63, 26), Qt::AlignCenter, text);
-    return pixmap;
+    return drawnPicture(QSize(63, 26), [&](QPainter& painter) {
+        QFont f = font;
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        painter.setFont(f);
+        painter.setPen(colour);
+        painter.drawText(QRectF(0, 0, 63, 26), Qt::AlignCenter, text);
+    });
 }
 
 } // namespace

@@ -164,9 +164,8 @@ int main(int argc, char** argv) {
                     QStringLiteral("file")});
     args.process(app);
 
-    const QByteArray password = qEnvironmentVariableIsSet("PELINART_PASSWORD")
-                                    ? qgetenv("PELINART_PASSWORD")
-                                    : store::DictionaryLocation::defaultPassword();
+    const QByteArray password =
+        store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath()).password;
     const QStringList positional = args.positionalArguments();
     const QString command = positional.value(0);
     if (command == QLatin1String("build") && positional.size() == 1)

@@ -1,5 +1,6 @@
 #include "windows/editorwindow.h"
 
+#include "app/drawnpicture.h"
 #include "app/fontsetup.h"
 #include "app/session.h"
 #include "bridge/wordbridge.h"
@@ -35,29 +36,24 @@ void paintField(QWidget* field) {
 // The fill buttons' picture: a page with a line of text and an arrow
 // pointing down out of it, "take from the document".
 QPixmap fillPicture() {
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(17, 17) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(1.5, 0.5, 10, 10));
-    painter.setPen(QPen(QColor(0, 0, 160), 1.2));
-    painter.drawLine(QPointF(3.5, 3.5), QPointF(9.5, 3.5));
-    painter.drawLine(QPointF(3.5, 6.5), QPointF(8, 6.5));
-    painter.setPen(QPen(QColor(0, 140, 0), 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(12.5, 6), QPointF(12.5, 14));
-    QPainterPath head;
-    head.moveTo(9, 12);
-    head.lineTo(16, 12);
-    head.lineTo(12.5, 16.5);
-    head.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 140, 0));
-    painter.drawPath(head);
-    return pixmap;
+    return drawnPicture(QSize(17, 17), [](QPainter& painter) {
+        painter.setPen(QPen(QColor(60, 60, 60), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(1.5, 0.5, 10, 10));
+        painter.setPen(QPen(QColor(0, 0, 160), 1.2));
+        painter.drawLine(QPointF(3.5, 3.5), QPointF(9.5, 3.5));
+        painter.drawLine(QPointF(3.5, 6.5), QPointF(8, 6.5));
+        painter.setPen(QPen(QColor(0, 140, 0), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(12.5, 6), QPointF(12.5, 14));
+        QPainterPath head;
+        head.moveTo(9, 12);
+        head.lineTo(16, 12);
+        head.lineTo(12.5, 16.5);
+        head.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 140, 0));
+        painter.drawPath(head);
+    });
 }
 
 } // namespace

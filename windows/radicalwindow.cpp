@@ -73,7 +73,6 @@ void RadicalWindow::buildControls(QWidget* design) {
 }
 
 void RadicalWindow::radicalStrokesChanged(const QString& text) {
-    hiddenCopy_ = text;
     // A new radical stroke count starts again at the first step.
     textBox2_->clear();
     label2_->clear();

@@ -1,5 +1,6 @@
 #include "windows/toolbar.h"
 
+#include "app/drawnpicture.h"
 #include "app/helplauncher.h"
 #include "app/session.h"
 #include "app/windowregistry.h"
@@ -32,14 +33,7 @@ constexpr int bandBelow = 15;
 // --- The pictures, 17 x 17, drawn at twice the size so they stay sharp. -----
 
 template <typename Draw> QPixmap picture(Draw draw) {
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(17, 17) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return pixmap;
+    return drawnPicture(QSize(17, 17), draw);
 }
 
 void page(QPainter& p, QRectF r, int lines) {

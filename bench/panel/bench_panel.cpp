@@ -2,6 +2,7 @@
 // the lists, the captions and the repaint, offscreen, on the bundled dictionary.
 #include "app/fontsetup.h"
 #include "app/session.h"
+#include "bench/benchdictionary.h"
 #include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
@@ -14,13 +15,8 @@
 
 namespace {
 
-QString dictionaryPath() {
-    const QString path = qEnvironmentVariable("PELINART_DICTIONARY");
-    return path.isEmpty() ? QStringLiteral(PELINART_BUNDLED_DICTIONARY) : path;
-}
-
 void keystrokeToSlots(benchmark::State& state) {
-    store::DictionaryDb db(dictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
     RecordingBridge bridge;
     Session session(db, bridge);
     session.showMessage = [](const QString&, const QString&) {};

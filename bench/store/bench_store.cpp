@@ -1,6 +1,7 @@
 // How fast the dictionary answers: a reading looked up through the store
 // against a bare prepared SQLCipher point query on the same file, and the
 // re-open every window activation does.
+#include "bench/benchdictionary.h"
 #include "lookup/readinglookup.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
@@ -11,13 +12,8 @@
 
 namespace {
 
-QString dictionaryPath() {
-    const QString path = qEnvironmentVariable("PELINART_DICTIONARY");
-    return path.isEmpty() ? QStringLiteral(PELINART_BUNDLED_DICTIONARY) : path;
-}
-
 void queryHanOfReading(benchmark::State& state) {
-    store::DictionaryDb db(dictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
     if (!db.openDictionary().ok) {
         state.SkipWithError("cannot open the dictionary");
         return;
@@ -36,7 +32,7 @@ BENCHMARK(queryHanOfReading);
 
 // The look-up the Viet-to-Han window runs: exact first, then other spellings.
 void findHanOfReadingVariant(benchmark::State& state) {
-    store::DictionaryDb db(dictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
     if (!db.openDictionary().ok) {
         state.SkipWithError("cannot open the dictionary");
         return;
@@ -51,7 +47,7 @@ BENCHMARK(findHanOfReadingVariant);
 // The floor: one prepared statement, reused, reading the same rows.
 void barePreparedQuery(benchmark::State& state) {
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(dictionaryPath().toLocal8Bit().constData(), &raw, SQLITE_OPEN_READWRITE,
+    sqlite3_open_v2(benchDictionaryPath().toLocal8Bit().constData(), &raw, SQLITE_OPEN_READWRITE,
                     nullptr);
     store::SqliteHandle db(raw);
     const QByteArray key = store::DictionaryLocation::defaultPassword();
@@ -73,7 +69,7 @@ void barePreparedQuery(benchmark::State& state) {
 BENCHMARK(barePreparedQuery);
 
 void reopenOpenDictionary(benchmark::State& state) {
-    store::DictionaryDb db(dictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
     db.openDictionary();
     for (auto _ : state)
         benchmark::DoNotOptimize(db.openDictionary().ok);
@@ -82,7 +78,7 @@ BENCHMARK(reopenOpenDictionary);
 
 void firstOpen(benchmark::State& state) {
     for (auto _ : state) {
-        store::DictionaryDb db(dictionaryPath(), store::DictionaryLocation::defaultPassword());
+        store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
         benchmark::DoNotOptimize(db.openDictionary().ok);
     }
 }

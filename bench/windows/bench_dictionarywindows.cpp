@@ -5,6 +5,7 @@
 #include "app/fontsetup.h"
 #include "app/session.h"
 #include "app/windowregistry.h"
+#include "bench/benchdictionary.h"
 #include "bridge/officebridge.h"
 #include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
@@ -25,11 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString dictionaryPath() {
-    const QString path = qEnvironmentVariable("PELINART_DICTIONARY");
-    return path.isEmpty() ? QStringLiteral(PELINART_BUNDLED_DICTIONARY) : path;
-}
-
 void reportSpread(benchmark::State& state, std::vector<double> milliseconds) {
     if (milliseconds.empty())
         return;
@@ -42,7 +38,8 @@ void reportSpread(benchmark::State& state, std::vector<double> milliseconds) {
 // The program's windows over the bundled dictionary and a given bridge.
 struct Program {
     explicit Program(WordBridge& bridge)
-        : db(dictionaryPath(), store::DictionaryLocation::defaultPassword()), session(db, bridge) {
+        : db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword()),
+          session(db, bridge) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
         session.cjkvFont1 = QStringLiteral("HanaMinA");
