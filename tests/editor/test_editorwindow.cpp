@@ -7,6 +7,7 @@
 #include "lookup/readinglookup.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
+#include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
 #include "tests/editor/dictionaryfile.h"
 #include "windows/editorwindow.h"
@@ -53,13 +54,7 @@ struct Fixture {
         session.windows().setFactory(WindowKind::Editor,
                                      [this] { return new EditorWindow(session); });
     }
-    EditorWindow* editor() {
-        auto* w = session.windows().instanceAs<EditorWindow>(WindowKind::Editor);
-        session.windows().show(WindowKind::Editor, WindowRegistry::Mode::Modeless);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning() << "the editor did not become active";
-        return w;
-    }
+    EditorWindow* editor() { return showActive<EditorWindow>(session, WindowKind::Editor); }
     QStringList entries() {
         QStringList rows;
         db.forEachEntry([&](const store::DictEntry& e) {

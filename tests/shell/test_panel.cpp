@@ -8,6 +8,7 @@
 #include "lookup/candidatelist.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
+#include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
 #include "windows/strokeswindow.h"
 
@@ -48,13 +49,7 @@ struct Fixture {
             return w;
         });
     }
-    StrokesWindow* strokes() {
-        auto* w = session.windows().instanceAs<StrokesWindow>(WindowKind::Strokes);
-        session.windows().show(WindowKind::Strokes, WindowRegistry::Mode::Modeless);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning() << "the window did not become active";
-        return w;
-    }
+    StrokesWindow* strokes() { return showActive<StrokesWindow>(session, WindowKind::Strokes); }
 
     TestDictionary dict{strokeContent()};
     store::DictionaryDb db;

@@ -4,6 +4,7 @@
 #include "app/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
+#include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
 #include "windows/radicalwindow.h"
 #include "windows/strokeswindow.h"
@@ -48,13 +49,7 @@ struct Fixture {
                                      [this] { return new StrokesWindow(session); });
         session.windows().setFactory(WindowKind::HanViet, [] { return new QWidget; });
     }
-    QWidget* show(WindowKind kind) {
-        session.windows().show(kind, WindowRegistry::Mode::Modeless);
-        QWidget* w = session.windows().instance(kind);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning() << "the window did not become active";
-        return w;
-    }
+    QWidget* show(WindowKind kind) { return showActive(session, kind); }
     TestDictionary dict{radicalContent()};
     store::DictionaryDb db;
     RecordingBridge bridge;

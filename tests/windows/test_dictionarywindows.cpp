@@ -9,6 +9,7 @@
 #include "lookup/candidatelist.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
+#include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
 #include "windows/hanvietwindow.h"
 #include "windows/viethanwindow.h"
@@ -78,13 +79,7 @@ struct Fixture {
         session.cjkvFont2 = QStringLiteral("BabelStone Han");
         registerWindows(session);
     }
-    template <typename T> T* show(WindowKind kind) {
-        auto* w = session.windows().instanceAs<T>(kind);
-        session.windows().show(kind, WindowRegistry::Mode::Modeless);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning() << "the window did not become active";
-        return w;
-    }
+    template <typename T> T* show(WindowKind kind) { return showActive<T>(session, kind); }
     VietHanWindow* vietHan() { return show<VietHanWindow>(WindowKind::VietHan); }
     HanVietWindow* hanViet() { return show<HanVietWindow>(WindowKind::HanViet); }
     QWidget* window(WindowKind kind) { return session.windows().instance(kind); }

@@ -1,0 +1,16 @@
+// Window tests: show a window of the registry modeless and wait until it is
+// the active window (activation is when a look-up window opens the dictionary).
+#pragma once
+
+#include "app/session.h"
+#include "app/windowregistry.h"
+
+#include <QtTest>
+
+template <typename T = QWidget> T* showActive(Session& session, WindowKind kind) {
+    auto* window = session.windows().instanceAs<T>(kind);
+    session.windows().show(kind, WindowRegistry::Mode::Modeless);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning() << "the window did not become active";
+    return window;
+}
