@@ -1,15 +1,15 @@
 // pelinart: starts with the main board and nothing else; the dictionary and
 // the word processor are reached only when a window needs them.
-#include "app/board.h"
-#include "app/fontsetup.h"
-#include "app/options.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "app/windowset.h"
 #include "bridge/officebridge.h"
 #include "bridge/officelauncher.h"
+#include "shell/fontsetup.h"
+#include "shell/options.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
-#include "windows/windowset.h"
+#include "windows/board.h"
 
 #include <QAction>
 #include <QApplication>

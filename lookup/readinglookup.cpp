@@ -1,6 +1,6 @@
 #include "lookup/readinglookup.h"
 
-#include "store/vietspelling.h"
+#include "spelling/vietspelling.h"
 
 namespace lookup {
 namespace {
@@ -31,12 +31,12 @@ QStringList readingSpellings(const QString& typed) {
     if (exact.isEmpty())
         return {};
     QStringList spellings{exact};
-    const QString normal = store::VietSpelling::normalize(exact);
+    const QString normal = spelling::VietSpelling::normalize(exact);
     for (const QString& s : {normal, normal.toLower()}) {
         if (!spellings.contains(s))
             spellings.append(s);
     }
-    for (const QString& s : store::VietSpelling::toneVariants(normal.toLower())) {
+    for (const QString& s : spelling::VietSpelling::toneVariants(normal.toLower())) {
         if (!spellings.contains(s))
             spellings.append(s);
     }

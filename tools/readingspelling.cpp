@@ -1,7 +1,7 @@
 #include "tools/readingspelling.h"
 
-#include "store/telexdecoder.h"
-#include "store/vietspelling.h"
+#include "spelling/telexdecoder.h"
+#include "spelling/vietspelling.h"
 #include "tools/mimtable.h"
 
 #include <QSet>
@@ -9,7 +9,7 @@
 namespace tools {
 
 std::function<QString(const QString&)> readingSpelling() {
-    return [](const QString& reading) { return store::VietSpelling::normalize(reading); };
+    return [](const QString& reading) { return spelling::VietSpelling::normalize(reading); };
 }
 
 bool addWordTables(DictionaryBuilder& builder, const QStringList& files, QTextStream& log) {
@@ -23,7 +23,7 @@ bool addWordTables(DictionaryBuilder& builder, const QStringList& files, QTextSt
             log << file << ":" << bad.line << ": skipped: " << bad.reason << "\n";
         QSet<QString> undecodableKeys;
         for (const MimEntry& entry : table.entries()) {
-            const QString reading = store::TelexDecoder::decode(entry.key);
+            const QString reading = spelling::TelexDecoder::decode(entry.key);
             if (reading.isEmpty())
                 undecodableKeys.insert(entry.key);
             else

@@ -1,11 +1,11 @@
 #include "windows/dictionarywindow.h"
 
-#include "app/fontsetup.h"
-#include "app/session.h"
 #include "bridge/wordbridge.h"
-#include "lookup/inputbox.h"
-#include "lookup/slotview.h"
-#include "lookup/twips.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
+#include "windows/inputbox.h"
+#include "windows/slotview.h"
+#include "windows/twips.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -7,12 +7,12 @@
 // hand-over of a selected meaning and its own keys and buttons.
 #pragma once
 
-#include "app/windowregistry.h"
 #include "lookup/candidatelist.h"
-#include "lookup/inputbox.h"
 #include "lookup/lookupcycle.h"
-#include "lookup/lookupwindow.h"
-#include "lookup/slotview.h"
+#include "shell/windowregistry.h"
+#include "windows/inputbox.h"
+#include "windows/lookupwindow.h"
+#include "windows/slotview.h"
 #include "windows/toolbar.h"
 
 #include <QColor>

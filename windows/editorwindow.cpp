@@ -1,11 +1,11 @@
 #include "windows/editorwindow.h"
 
-#include "app/drawnpicture.h"
-#include "app/fontsetup.h"
-#include "app/session.h"
 #include "bridge/wordbridge.h"
-#include "lookup/inputbox.h"
-#include "lookup/twips.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
+#include "windows/drawnpicture.h"
+#include "windows/inputbox.h"
+#include "windows/twips.h"
 
 #include <QFontDialog>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 // background and opens the dictionary (twice) each time it becomes active.
 #pragma once
 
-#include "lookup/lookupwindow.h"
 #include "store/dictionaryeditor.h"
+#include "windows/lookupwindow.h"
 
 #include <QFont>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "windows/hanvietwindow.h"
 
-#include "app/session.h"
-#include "lookup/inputbox.h"
-#include "lookup/twips.h"
+#include "shell/session.h"
 #include "store/dictionarystore.h"
+#include "windows/inputbox.h"
+#include "windows/twips.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "windows/radicalwindow.h"
 
-#include "app/fontsetup.h"
-#include "app/session.h"
-#include "lookup/inputbox.h"
-#include "lookup/twips.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
 #include "store/dictionarystore.h"
+#include "windows/inputbox.h"
+#include "windows/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "windows/stripwindow.h"
 
-#include "app/fontsetup.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
-#include "lookup/inputbox.h"
-#include "lookup/twips.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
+#include "windows/inputbox.h"
+#include "windows/twips.h"
 
 #include <QFrame>
 #include <QLabel>

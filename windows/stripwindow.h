@@ -4,10 +4,10 @@
 #pragma once
 
 #include "lookup/candidatelist.h"
-#include "lookup/inputbox.h"
 #include "lookup/lookupcycle.h"
-#include "lookup/lookupwindow.h"
-#include "lookup/slotview.h"
+#include "windows/inputbox.h"
+#include "windows/lookupwindow.h"
+#include "windows/slotview.h"
 
 #include <QPointer>
 class QLabel;

@@ -1,11 +1,11 @@
 #include "windows/toolbar.h"
 
-#include "app/drawnpicture.h"
-#include "app/helplauncher.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
 #include "bridge/wordbridge.h"
-#include "lookup/twips.h"
+#include "shell/helplauncher.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
+#include "windows/drawnpicture.h"
+#include "windows/twips.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "windows/viethanwindow.h"
 
-#include "app/session.h"
-#include "lookup/inputbox.h"
 #include "lookup/readinglookup.h"
+#include "shell/session.h"
+#include "windows/inputbox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // A keystroke in a look-up window's input box to nine filled slots: the query,
 // the lists, the captions and the repaint, offscreen, on the bundled dictionary.
-#include "app/fontsetup.h"
-#include "app/session.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
 #include "bench/benchdictionary.h"
 #include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"

@@ -2,9 +2,9 @@
 // typing a syllable key by key (each keystroke's look-up, slots and repaint),
 // and F1 putting the character into a real Writer document. Reports the
 // median of single iterations as "median_ms" next to Google Benchmark's mean.
-#include "app/fontsetup.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bench/benchdictionary.h"
 #include "bridge/officebridge.h"
 #include "bridge/recordingbridge.h"
@@ -12,7 +12,7 @@
 #include "store/dictionarylocation.h"
 #include "tests/support/officefixture.h"
 #include "windows/viethanwindow.h"
-#include "windows/windowset.h"
+#include "app/windowset.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // the active window (activation is when a look-up window opens the dictionary).
 #pragma once
 
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The editor window offscreen, on a real dictionary file and the recording
 // bridge: the double open on activation, Add and Delete with their messages,
 // the fill buttons, the font, Hide, dragging, and its keys.
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/readinglookup.h"
 #include "store/dictionarydb.h"

@@ -1,8 +1,8 @@
 // Typing Vietnamese into a reading box with plain keys (Telex, VNI), and the
 // setting kept across runs.
-#include "app/options.h"
-#include "lookup/inputbox.h"
-#include "lookup/vietcomposer.h"
+#include "shell/options.h"
+#include "windows/inputbox.h"
+#include "spelling/vietcomposer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,9 +11,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-using lookup::InputConvention;
+using spelling::InputConvention;
 
-Q_DECLARE_METATYPE(lookup::InputConvention)
+Q_DECLARE_METATYPE(spelling::InputConvention)
 
 class InputBoxTest : public QObject {
     Q_OBJECT
@@ -57,7 +57,7 @@ void InputBoxTest::composesAsTyped() {
     QFETCH(InputConvention, convention);
     QFETCH(QString, keys);
     QFETCH(QString, expected);
-    lookup::VietComposer composer(convention);
+    spelling::VietComposer composer(convention);
     InputBox box;
     box.setComposer(&composer);
     box.show();
@@ -74,7 +74,7 @@ void InputBoxTest::composesAsTyped() {
 }
 
 void InputBoxTest::replacesTheSelection() {
-    lookup::VietComposer composer(InputConvention::Telex);
+    spelling::VietComposer composer(InputConvention::Telex);
     InputBox box;
     box.setComposer(&composer);
     box.setMaxLength(8);
@@ -86,7 +86,7 @@ void InputBoxTest::replacesTheSelection() {
 }
 
 void InputBoxTest::leavesInputMethodAndPastedTextAlone() {
-    lookup::VietComposer composer(InputConvention::Telex);
+    spelling::VietComposer composer(InputConvention::Telex);
     InputBox box;
     box.setComposer(&composer);
     box.show();

@@ -1,9 +1,9 @@
 // The shell and the look-up panel in real windows (offscreen): window
 // instances, modal nesting, the input box cycle, paging keys, dragging,
 // Shift+Enter, the dictionary check on activation, and the main board.
-#include "app/board.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "windows/board.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
 #include "store/dictionarydb.h"

@@ -1,13 +1,13 @@
 // Telex keys of the word tables decoded into syllables, and every key of the
 // installed Han and Nôm tables.
-#include "store/telexdecoder.h"
+#include "spelling/telexdecoder.h"
 #include "tools/mimtable.h"
 
 #include <QFile>
 #include <QSet>
 #include <QtTest>
 
-using store::TelexDecoder;
+using spelling::TelexDecoder;
 
 class TestTelexDecoder : public QObject {
     Q_OBJECT

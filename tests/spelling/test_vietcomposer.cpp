@@ -1,10 +1,10 @@
 // Keystroke composition in the reading box, Telex and VNI.
-#include "lookup/vietcomposer.h"
+#include "spelling/vietcomposer.h"
 
 #include <QtTest>
 
-using lookup::InputConvention;
-using lookup::VietComposer;
+using spelling::InputConvention;
+using spelling::VietComposer;
 
 Q_DECLARE_METATYPE(InputConvention)
 

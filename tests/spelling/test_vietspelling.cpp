@@ -1,9 +1,9 @@
 // Tone placement, spelling variants and syllable checks of VietSpelling.
-#include "store/vietspelling.h"
+#include "spelling/vietspelling.h"
 
 #include <QtTest>
 
-using store::VietSpelling;
+using spelling::VietSpelling;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Finding a character in two steps in the radical window: the radical by its
 // strokes, then the character by the strokes that remain.
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/showwindow.h"

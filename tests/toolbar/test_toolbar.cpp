@@ -2,17 +2,17 @@
 // it as they do: the hover bands, highlight without repainting, the focus
 // rules of the two windows, the six click actions with the recording bridge,
 // the About window and the help pages.
-#include "app/aboutwindow.h"
-#include "app/helplauncher.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "windows/aboutwindow.h"
+#include "shell/helplauncher.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"
 #include "tests/toolbar/toolbarhost.h"
 #include "windows/editorwindow.h"
 #include "windows/toolbar.h"
-#include "windows/windowset.h"
+#include "app/windowset.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -5,7 +5,7 @@
 // the program does on a desktop. The parent sets the document up, runs one
 // action in the child and checks what the child saw and what the document
 // holds.
-#include "app/session.h"
+#include "shell/session.h"
 #include "bridge/officebridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"

@@ -4,11 +4,11 @@
 // over the background handed on.
 #pragma once
 
-#include "app/session.h"
-#include "lookup/inputbox.h"
-#include "lookup/lookupwindow.h"
+#include "shell/session.h"
+#include "windows/inputbox.h"
+#include "windows/lookupwindow.h"
 #include "lookup/readinglookup.h"
-#include "lookup/twips.h"
+#include "windows/twips.h"
 #include "windows/toolbar.h"
 
 #include <QPlainTextEdit>

@@ -3,8 +3,8 @@
 // sending a slot to the document, the details of a slot, the Alt commands,
 // the slot font switch, the hand-over between the windows and the unseen
 // second reading box.
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
 #include "store/dictionarydb.h"
@@ -13,7 +13,7 @@
 #include "tests/common/testdictionary.h"
 #include "windows/hanvietwindow.h"
 #include "windows/viethanwindow.h"
-#include "windows/windowset.h"
+#include "app/windowset.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -277,7 +277,7 @@ void DictionaryWindowsTest::everyKeystrokeRunsOneLookUp() {
 // With Telex chosen, plain keys compose the syllable as it is looked up.
 void DictionaryWindowsTest::telexComposesInTheReadingBox() {
     Fixture f;
-    f.session.composer.setConvention(lookup::InputConvention::Telex);
+    f.session.composer.setConvention(spelling::InputConvention::Telex);
     VietHanWindow* window = f.vietHan();
     QTest::keyClicks(reading(window), QStringLiteral("nguwowif"));
     QCOMPARE(reading(window)->text(), QStringLiteral("người"));

@@ -1,13 +1,13 @@
 // The Viet-to-Han window against a real LibreOffice Writer: a typed syllable
 // and F1 put the character at the document's cursor, in the first font.
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "bridge/officebridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"
 #include "tests/support/officefixture.h"
 #include "windows/viethanwindow.h"
-#include "windows/windowset.h"
+#include "app/windowset.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "app/fontsetup.h"
+#include "shell/fontsetup.h"
 
 void installFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("Arial"),

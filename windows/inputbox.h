@@ -3,11 +3,11 @@
 // PgDn and PgUp page the candidate list.
 #pragma once
 
-#include "lookup/slotview.h"
+#include "windows/slotview.h"
 
 #include <QLineEdit>
 #include <QPointer>
-namespace lookup {
+namespace spelling {
 class VietComposer;
 }
 
@@ -26,7 +26,7 @@ public:
     void setPager(SlotView* pager) { pager_ = pager; }
     // Composes Vietnamese from plain keystrokes (Telex or VNI) in a box that
     // takes a syllable; text from an input method or the clipboard is left as it is.
-    void setComposer(const lookup::VietComposer* composer) { composer_ = composer; }
+    void setComposer(const spelling::VietComposer* composer) { composer_ = composer; }
     void selectWhole();
 
 signals:
@@ -44,5 +44,5 @@ protected:
 private:
     ClickRule rule_;
     QPointer<SlotView> pager_;
-    const lookup::VietComposer* composer_ = nullptr;
+    const spelling::VietComposer* composer_ = nullptr;
 };

@@ -1,10 +1,10 @@
-#include "app/board.h"
+#include "windows/board.h"
 
-#include "app/drawnpicture.h"
-#include "app/options.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
-#include "lookup/twips.h"
+#include "shell/options.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
+#include "windows/drawnpicture.h"
+#include "windows/twips.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -116,10 +116,10 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
     });
     QMenu* typing = menu.addMenu(QStringLiteral("Typing Vietnamese"));
     auto* group = new QActionGroup(typing);
-    const std::pair<QString, lookup::InputConvention> conventions[] = {
-        {QStringLiteral("Telex (hoaf → hoà)"), lookup::InputConvention::Telex},
-        {QStringLiteral("VNI (hoa2 → hoà)"), lookup::InputConvention::Vni},
-        {QStringLiteral("Off (use your own input method)"), lookup::InputConvention::Off}};
+    const std::pair<QString, spelling::InputConvention> conventions[] = {
+        {QStringLiteral("Telex (hoaf → hoà)"), spelling::InputConvention::Telex},
+        {QStringLiteral("VNI (hoa2 → hoà)"), spelling::InputConvention::Vni},
+        {QStringLiteral("Off (use your own input method)"), spelling::InputConvention::Off}};
     for (const auto& [label, convention] : conventions) {
         QAction* action = typing->addAction(label);
         action->setCheckable(true);

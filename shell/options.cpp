@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "shell/options.h"
 
 #include <QSettings>
 
@@ -19,23 +19,23 @@ void Options::save() const {
     settings.setValue(QStringLiteral("input/convention"), inputConvention);
 }
 
-lookup::InputConvention Options::convention() const {
+spelling::InputConvention Options::convention() const {
     if (inputConvention == QLatin1String("vni"))
-        return lookup::InputConvention::Vni;
+        return spelling::InputConvention::Vni;
     if (inputConvention == QLatin1String("off"))
-        return lookup::InputConvention::Off;
-    return lookup::InputConvention::Telex;
+        return spelling::InputConvention::Off;
+    return spelling::InputConvention::Telex;
 }
 
-void Options::setConvention(lookup::InputConvention convention) {
+void Options::setConvention(spelling::InputConvention convention) {
     switch (convention) {
-    case lookup::InputConvention::Vni:
+    case spelling::InputConvention::Vni:
         inputConvention = QStringLiteral("vni");
         break;
-    case lookup::InputConvention::Off:
+    case spelling::InputConvention::Off:
         inputConvention = QStringLiteral("off");
         break;
-    case lookup::InputConvention::Telex:
+    case spelling::InputConvention::Telex:
         inputConvention = QStringLiteral("telex");
         break;
     }

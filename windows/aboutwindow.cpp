@@ -1,7 +1,7 @@
-#include "app/aboutwindow.h"
+#include "windows/aboutwindow.h"
 
-#include "app/helplauncher.h"
-#include "lookup/twips.h"
+#include "shell/helplauncher.h"
+#include "windows/twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>

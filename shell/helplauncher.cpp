@@ -1,6 +1,6 @@
-#include "app/helplauncher.h"
+#include "shell/helplauncher.h"
 
-#include "app/session.h"
+#include "shell/session.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,12 +2,12 @@
 // without a Vietnamese input method: Telex (hoaf) or VNI (hoa2) gives hoà.
 #pragma once
 
+#include "spelling/vietspelling.h"
+
 #include <QString>
 #include <optional>
 
-namespace lookup {
-
-enum class InputConvention { Off, Telex, Vni };
+namespace spelling {
 
 class VietComposer {
 public:
@@ -30,4 +30,4 @@ private:
     InputConvention convention_;
 };
 
-} // namespace lookup
+} // namespace spelling

@@ -6,10 +6,12 @@
 #include <QStringList>
 #include <optional>
 
-namespace store {
+namespace spelling {
 
-// How keystrokes spell marks and tones (see VietSpelling::applyKey).
-enum class KeyScheme {
+// How keystrokes spell marks and tones, in the reading boxes and the word
+// tables' keys (see VietSpelling::applyKey).
+enum class InputConvention {
+    Off,   // keys are typed as they are
     Telex, // s f r x j tones, z clears; aa ee oo circumflex, w horn/breve, dd for đ
     Vni,   // 1-5 tones, 0 clears; 6 circumflex, 7 horn, 8 breve, 9 for đ
 };
@@ -42,11 +44,11 @@ public:
 
     // Types one key at the end of a syllable being written. Returns the new
     // text of the syllable, or nothing when the key is not a composing key
-    // here and should be inserted as typed. A key pressed twice undoes its
-    // mark and leaves the key itself ("ass" gives "as"). Tones and marks may
-    // be typed anywhere after the vowel; the tone always lands where
-    // normalize() puts it.
-    static std::optional<QString> applyKey(const QString& syllable, QChar key, KeyScheme scheme);
+    // here (or the convention is Off) and should be inserted as typed. A key pressed twice undoes
+    // its mark and leaves the key itself ("ass" gives "as"). Tones and marks may be typed anywhere
+    // after the vowel; the tone always lands where normalize() puts it.
+    static std::optional<QString> applyKey(const QString& syllable, QChar key,
+                                           InputConvention scheme);
 };
 
-} // namespace store
+} // namespace spelling

@@ -1,10 +1,10 @@
-// The composing rules themselves live in store::VietSpelling, which the
+// The composing rules themselves live in spelling::VietSpelling, which the
 // dictionary's key decoding uses too; this class picks the word to compose.
-#include "lookup/vietcomposer.h"
+#include "spelling/vietcomposer.h"
 
-#include "store/vietspelling.h"
+#include "spelling/vietspelling.h"
 
-namespace lookup {
+namespace spelling {
 
 namespace {
 
@@ -24,12 +24,11 @@ VietComposer::VietComposer(InputConvention convention) : convention_(convention)
 std::optional<QString> VietComposer::compose(const QString& textBeforeCaret, QChar key) const {
     if (convention_ == InputConvention::Off)
         return std::nullopt;
-    const store::KeyScheme scheme =
-        convention_ == InputConvention::Vni ? store::KeyScheme::Vni : store::KeyScheme::Telex;
     qsizetype start = textBeforeCaret.size();
     while (start > 0 && isWordChar(textBeforeCaret[start - 1]))
         --start;
-    const auto word = store::VietSpelling::applyKey(textBeforeCaret.mid(start), key, scheme);
+    const auto word =
+        spelling::VietSpelling::applyKey(textBeforeCaret.mid(start), key, convention_);
     if (!word)
         return std::nullopt;
     return textBeforeCaret.left(start) + *word;
@@ -42,4 +41,4 @@ QString VietComposer::composeAll(const QString& keys, const QString& text) const
     return result;
 }
 
-} // namespace lookup
+} // namespace spelling

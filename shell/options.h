@@ -2,7 +2,7 @@
 // and how Vietnamese is typed into the reading boxes.
 #pragma once
 
-#include "lookup/vietcomposer.h"
+#include "spelling/vietcomposer.h"
 
 #include <QString>
 
@@ -11,8 +11,8 @@ struct Options {
     QString cjkvFont2;
     QString inputConvention; // "telex", "vni" or "off"
 
-    lookup::InputConvention convention() const;
-    void setConvention(lookup::InputConvention convention);
+    spelling::InputConvention convention() const;
+    void setConvention(spelling::InputConvention convention);
 
     static Options load();
     void save() const;

@@ -1,7 +1,7 @@
-#include "lookup/inputbox.h"
+#include "windows/inputbox.h"
 
-#include "lookup/slotview.h"
-#include "lookup/vietcomposer.h"
+#include "spelling/vietcomposer.h"
+#include "windows/slotview.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "lookup/slotview.h"
+#include "windows/slotview.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // Vietnamese spelling: a syllable is taken apart into letters (vowel marks
 // kept, tone set aside), checked against the initials and rhymes of the
 // language, and put back with the tone where the dictionary expects it.
-#include "store/vietspelling.h"
+#include "spelling/vietspelling.h"
 
 #include <QList>
 #include <QSet>
 #include <utility>
 
-namespace store {
+namespace spelling {
 
 namespace {
 
@@ -384,10 +384,10 @@ template <typename Fn> QString mapWords(const QString& text, Fn fn) {
     return out.normalized(QString::NormalizationForm_C);
 }
 
-std::optional<Tone> toneKey(char16_t key, KeyScheme scheme) {
+std::optional<Tone> toneKey(char16_t key, InputConvention scheme) {
     const char16_t telex[] = {0, 'f', 's', 'r', 'x', 'j'};
     const char16_t vni[] = {0, '2', '1', '3', '4', '5'};
-    const char16_t* keys = scheme == KeyScheme::Telex ? telex : vni;
+    const char16_t* keys = scheme == InputConvention::Telex ? telex : vni;
     for (int t = 1; t < 6; ++t) {
         if (keys[t] == key)
             return static_cast<Tone>(t);
@@ -585,13 +585,15 @@ bool VietSpelling::isSyllable(const QString& text) {
 }
 
 std::optional<QString> VietSpelling::applyKey(const QString& syllable, QChar key,
-                                              KeyScheme scheme) {
+                                              InputConvention scheme) {
+    if (scheme == InputConvention::Off)
+        return std::nullopt;
     const auto parsed = parseWord(syllable);
     if (!parsed)
         return std::nullopt;
     const Syllable& s = *parsed;
     const char16_t k = key.toLower().unicode();
-    const bool telex = scheme == KeyScheme::Telex;
+    const bool telex = scheme == InputConvention::Telex;
 
     if (const auto tone = toneKey(k, scheme))
         return typeTone(s, *tone, key);
@@ -628,4 +630,4 @@ std::optional<QString> VietSpelling::applyKey(const QString& syllable, QChar key
     return typeLetter(syllable, key);
 }
 
-} // namespace store
+} // namespace spelling

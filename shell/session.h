@@ -4,7 +4,7 @@
 // (both replaceable, so tests can watch them).
 #pragma once
 
-#include "lookup/vietcomposer.h"
+#include "spelling/vietcomposer.h"
 
 #include <QObject>
 #include <QString>
@@ -34,7 +34,7 @@ public:
     QString cjkvFont1;
     QString cjkvFont2;
     // How Vietnamese is composed from plain keys in the boxes that take a syllable.
-    lookup::VietComposer composer;
+    spelling::VietComposer composer;
 
     // An OK-only message box with the program's title; detail, when given,
     // says why in more words.

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace store {
+namespace spelling {
 
 class TelexDecoder {
 public:
@@ -17,4 +17,4 @@ public:
     static QString decode(const QString& key);
 };
 
-} // namespace store
+} // namespace spelling

@@ -1,8 +1,8 @@
-#include "windows/windowset.h"
+#include "app/windowset.h"
 
-#include "app/aboutwindow.h"
-#include "app/session.h"
-#include "app/windowregistry.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
+#include "windows/aboutwindow.h"
 #include "windows/editorwindow.h"
 #include "windows/hanvietwindow.h"
 #include "windows/radicalwindow.h"

@@ -1,6 +1,6 @@
-#include "app/session.h"
+#include "shell/session.h"
 
-#include "app/windowregistry.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarystore.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "lookup/lookupwindow.h"
+#include "windows/lookupwindow.h"
 
-#include "app/session.h"
 #include "bridge/wordbridge.h"
-#include "lookup/twips.h"
+#include "shell/session.h"
+#include "windows/twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/windowregistry.h"
+#include "shell/windowregistry.h"
 
 #include <QEvent>
 #include <QEventLoop>
