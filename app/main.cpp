@@ -72,10 +72,7 @@ int main(int argc, char** argv) {
     store::DictionaryDb dictionary(location.path, location.password);
     OfficeBridge office;
     Session session(dictionary, office);
-    const Options options = Options::load();
-    session.cjkvFont1 = options.cjkvFont1;
-    session.cjkvFont2 = options.cjkvFont2;
-    session.composer.setConvention(options.convention());
+    session.options() = Options::load();
 
     registerWindows(session);
     auto* board = new Board(session);

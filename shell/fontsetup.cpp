@@ -27,3 +27,10 @@ QFont hanFont(const QString& family, qreal points) {
         font.setPointSizeF(points);
     return font;
 }
+
+QFont namedFont(const QString& family, qreal points) {
+    QFont font(family);
+    if (points > 0)
+        font.setPointSizeF(points);
+    return font;
+}

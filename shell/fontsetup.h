@@ -17,3 +17,7 @@ QStringList hanFallbackFamilies();
 // A font for candidates and characters: family first, then the Han fonts for
 // every character family lacks.
 QFont hanFont(const QString& family, qreal points);
+
+// A font named in a window's design (mapped to an installed one), at points
+// when points > 0.
+QFont namedFont(const QString& family, qreal points);

@@ -2,41 +2,62 @@
 
 #include <QSettings>
 
-Options Options::load() {
-    QSettings settings;
-    Options options;
-    options.cjkvFont1 = settings.value(QStringLiteral("fonts/cjkvFont1")).toString();
-    options.cjkvFont2 = settings.value(QStringLiteral("fonts/cjkvFont2")).toString();
-    options.inputConvention =
-        settings.value(QStringLiteral("input/convention"), QStringLiteral("telex")).toString();
-    return options;
+namespace {
+
+const char* conventionName(spelling::InputConvention convention) {
+    switch (convention) {
+    case spelling::InputConvention::Vni:
+        return "vni";
+    case spelling::InputConvention::Off:
+        return "off";
+    case spelling::InputConvention::Telex:
+        break;
+    }
+    return "telex";
 }
 
-void Options::save() const {
-    QSettings settings;
-    settings.setValue(QStringLiteral("fonts/cjkvFont1"), cjkvFont1);
-    settings.setValue(QStringLiteral("fonts/cjkvFont2"), cjkvFont2);
-    settings.setValue(QStringLiteral("input/convention"), inputConvention);
-}
-
-spelling::InputConvention Options::convention() const {
-    if (inputConvention == QLatin1String("vni"))
+spelling::InputConvention conventionNamed(const QString& name) {
+    if (name == QLatin1String("vni"))
         return spelling::InputConvention::Vni;
-    if (inputConvention == QLatin1String("off"))
+    if (name == QLatin1String("off"))
         return spelling::InputConvention::Off;
     return spelling::InputConvention::Telex;
 }
 
+} // namespace
+
+Options Options::load() {
+    QSettings settings;
+    Options options;
+    options.cjkvFont1_ = settings.value(QStringLiteral("fonts/cjkvFont1")).toString();
+    options.cjkvFont2_ = settings.value(QStringLiteral("fonts/cjkvFont2")).toString();
+    options.composer_.setConvention(conventionNamed(
+        settings.value(QStringLiteral("input/convention"), QStringLiteral("telex")).toString()));
+    options.persistent_ = true;
+    return options;
+}
+
+void Options::setCjkvFont1(const QString& family) {
+    cjkvFont1_ = family;
+    save();
+}
+
+void Options::setCjkvFont2(const QString& family) {
+    cjkvFont2_ = family;
+    save();
+}
+
 void Options::setConvention(spelling::InputConvention convention) {
-    switch (convention) {
-    case spelling::InputConvention::Vni:
-        inputConvention = QStringLiteral("vni");
-        break;
-    case spelling::InputConvention::Off:
-        inputConvention = QStringLiteral("off");
-        break;
-    case spelling::InputConvention::Telex:
-        inputConvention = QStringLiteral("telex");
-        break;
-    }
+    composer_.setConvention(convention);
+    save();
+}
+
+void Options::save() const {
+    if (!persistent_)
+        return;
+    QSettings settings;
+    settings.setValue(QStringLiteral("fonts/cjkvFont1"), cjkvFont1_);
+    settings.setValue(QStringLiteral("fonts/cjkvFont2"), cjkvFont2_);
+    settings.setValue(QStringLiteral("input/convention"),
+                      QString::fromLatin1(conventionName(composer_.convention())));
 }

@@ -1,19 +1,36 @@
 // The user's choices kept across runs (QSettings): the two character fonts
-// and how Vietnamese is typed into the reading boxes.
+// and how Vietnamese is typed into the reading boxes. Each change is saved
+// at once when the options were loaded from the settings.
 #pragma once
 
 #include "spelling/vietcomposer.h"
 
 #include <QString>
 
-struct Options {
-    QString cjkvFont1;
-    QString cjkvFont2;
-    QString inputConvention; // "telex", "vni" or "off"
-
-    spelling::InputConvention convention() const;
-    void setConvention(spelling::InputConvention convention);
-
+class Options {
+public:
+    // Defaults, not kept anywhere (tests).
+    Options() = default;
+    // The saved choices; later changes are saved.
     static Options load();
+
+    // The font set on the document before a chosen character is inserted.
+    const QString& cjkvFont1() const { return cjkvFont1_; }
+    // The font the candidate slots switch to (Alt+F).
+    const QString& cjkvFont2() const { return cjkvFont2_; }
+    void setCjkvFont1(const QString& family);
+    void setCjkvFont2(const QString& family);
+
+    spelling::InputConvention convention() const { return composer_.convention(); }
+    void setConvention(spelling::InputConvention convention);
+    // How Vietnamese is composed from plain keys in the boxes that take a syllable.
+    const spelling::VietComposer& composer() const { return composer_; }
+
+private:
     void save() const;
+
+    QString cjkvFont1_;
+    QString cjkvFont2_;
+    spelling::VietComposer composer_;
+    bool persistent_ = false;
 };

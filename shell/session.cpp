@@ -7,7 +7,8 @@
 #include <QMessageBox>
 
 Session::Session(store::DictionaryStore& store, WordBridge& bridge, QObject* parent)
-    : QObject(parent), store_(store), bridge_(bridge), windows_(new WindowRegistry(this)) {
+    : QObject(parent), store_(store), bridge_(bridge), windows_(new WindowRegistry(this)),
+      handOver_(*windows_), sender_(new DocumentSender(bridge, options_, this)) {
     showMessage = [](const QString& text, const QString& detail) {
         // The program's name, not set as the display name: Qt would add that to every title.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelinart"), text, QMessageBox::Ok);
@@ -20,6 +21,14 @@ Session::Session(store::DictionaryStore& store, WordBridge& bridge, QObject* par
 }
 
 Session::~Session() = default;
+
+Navigator& Session::navigator() const {
+    return *windows_;
+}
+
+LookupServices Session::services() {
+    return {store_, *windows_, handOver_, options_, *sender_};
+}
 
 bool Session::checkDictionary(const QString& closing) {
     // The message boxes below re-activate the window that asked when they

@@ -1,10 +1,13 @@
 // What the program's windows share for the whole run: the dictionary, the
-// word processor, the character handed between windows, the font options,
-// the window instances, and how messages are shown and the program ended
+// word processor, the window instances, the hand-over to the Han-to-Viet
+// window, the options, and how messages are shown and the program ended
 // (both replaceable, so tests can watch them).
 #pragma once
 
-#include "spelling/vietcomposer.h"
+#include "shell/documentsender.h"
+#include "shell/handover.h"
+#include "shell/lookupservices.h"
+#include "shell/options.h"
 
 #include <QObject>
 #include <QString>
@@ -26,15 +29,13 @@ public:
     store::DictionaryStore& store() const { return store_; }
     WordBridge& bridge() const { return bridge_; }
     WindowRegistry& windows() const { return *windows_; }
+    Navigator& navigator() const;
+    HandOver& handOver() { return handOver_; }
+    Options& options() { return options_; }
+    const Options& options() const { return options_; }
 
-    // The character to look up when the Han-to-Viet window is next activated.
-    QString pendingHan;
-    // The font set on the document before a chosen character is inserted,
-    // and the two fonts the candidate slots switch between.
-    QString cjkvFont1;
-    QString cjkvFont2;
-    // How Vietnamese is composed from plain keys in the boxes that take a syllable.
-    spelling::VietComposer composer;
+    DocumentSender& sender() { return *sender_; }
+    LookupServices services();
 
     // An OK-only message box with the program's title; detail, when given,
     // says why in more words.
@@ -51,5 +52,8 @@ private:
     store::DictionaryStore& store_;
     WordBridge& bridge_;
     WindowRegistry* windows_;
+    HandOver handOver_;
+    Options options_;
+    DocumentSender* sender_;
     bool checking_ = false;
 };

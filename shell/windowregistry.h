@@ -2,20 +2,19 @@
 // shown modal (a nested wait until the window is hidden or closed) or modeless.
 #pragma once
 
+#include "shell/navigator.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-enum class WindowKind { Board, HanViet, VietHan, Strokes, Radicals, Editor, About };
-
-class WindowRegistry : public QObject {
+class WindowRegistry : public QObject, public Navigator {
     Q_OBJECT
 
 public:
     using Factory = std::function<QWidget*()>;
-    enum class Mode { Modal, Modeless };
 
     explicit WindowRegistry(QObject* parent = nullptr);
     ~WindowRegistry() override;
@@ -30,7 +29,7 @@ public:
     // has just hidden itself hands its wait over instead of nesting another.
     // Modeless: returns at
     // once; a window already on screen comes to the front.
-    void show(WindowKind kind, Mode mode);
+    void show(WindowKind kind, Mode mode) override;
     static void showWidget(QWidget* window, Mode mode);
 
     template <typename T> T* instanceAs(WindowKind kind) {

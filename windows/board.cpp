@@ -86,33 +86,28 @@ void Board::closeEvent(QCloseEvent* event) {
     session_.exitProgram(0);
 }
 
-void Board::chooseFont(QString Session::*option, const QString& title) {
+void Board::chooseFont(int which, const QString& title) {
+    Options& options = session_.options();
+    const QString current = which == 1 ? options.cjkvFont1() : options.cjkvFont2();
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(session_.*option), this, title);
+    const QFont chosen = QFontDialog::getFont(&ok, QFont(current), this, title);
     if (!ok)
         return;
-    session_.*option = chosen.family();
-    Options options = Options::load();
-    options.cjkvFont1 = session_.cjkvFont1;
-    options.cjkvFont2 = session_.cjkvFont2;
-    options.save();
+    if (which == 1)
+        options.setCjkvFont1(chosen.family());
+    else
+        options.setCjkvFont2(chosen.family());
 }
 
 void Board::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Character font in documents…"), this, [this] {
-        chooseFont(&Session::cjkvFont1, QStringLiteral("Character font in documents"));
-    });
-    menu.addAction(QStringLiteral("Second candidate font…"), this, [this] {
-        chooseFont(&Session::cjkvFont2, QStringLiteral("Second candidate font"));
-    });
+    menu.addAction(QStringLiteral("Character font in documents…"), this,
+                   [this] { chooseFont(1, QStringLiteral("Character font in documents")); });
+    menu.addAction(QStringLiteral("Second candidate font…"), this,
+                   [this] { chooseFont(2, QStringLiteral("Second candidate font")); });
     menu.addAction(QStringLiteral("Clear both fonts"), this, [this] {
-        session_.cjkvFont1.clear();
-        session_.cjkvFont2.clear();
-        Options options = Options::load();
-        options.cjkvFont1.clear();
-        options.cjkvFont2.clear();
-        options.save();
+        session_.options().setCjkvFont1(QString());
+        session_.options().setCjkvFont2(QString());
     });
     QMenu* typing = menu.addMenu(QStringLiteral("Typing Vietnamese"));
     auto* group = new QActionGroup(typing);
@@ -123,14 +118,10 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
     for (const auto& [label, convention] : conventions) {
         QAction* action = typing->addAction(label);
         action->setCheckable(true);
-        action->setChecked(session_.composer.convention() == convention);
+        action->setChecked(session_.options().convention() == convention);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, convention = convention] {
-            session_.composer.setConvention(convention);
-            Options options = Options::load();
-            options.setConvention(convention);
-            options.save();
-        });
+        connect(action, &QAction::triggered, this,
+                [this, convention = convention] { session_.options().setConvention(convention); });
     }
     if (!extraActions_.isEmpty()) {
         menu.addSeparator();

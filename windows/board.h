@@ -26,7 +26,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void chooseFont(QString Session::*option, const QString& title);
+    // which: 1 for the document font, 2 for the second candidate font.
+    void chooseFont(int which, const QString& title);
 
     Session& session_;
     QList<QAction*> extraActions_;

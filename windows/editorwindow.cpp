@@ -105,7 +105,7 @@ void EditorWindow::buildControls(QWidget* design) {
     caption(QStringLiteral("Label2"), QStringLiteral("Viet"), twipsRect(150, -30, 1035, 255));
     // The reading takes Vietnamese typed with plain keys, as the Viet-to-Han box does.
     auto* reading = new InputBox(design, InputBox::ClickRule::Plain);
-    reading->setComposer(&session().composer);
+    reading->setComposer(&session().options().composer());
     textBox3_ = reading;
     textBox3_->setObjectName(QStringLiteral("TextBox3"));
     textBox3_->setGeometry(twipsRect(120, 240, 1605, 615));

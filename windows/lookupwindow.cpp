@@ -1,6 +1,5 @@
 #include "windows/lookupwindow.h"
 
-#include "bridge/wordbridge.h"
 #include "shell/session.h"
 #include "windows/twips.h"
 
@@ -52,7 +51,7 @@ void LookupWindow::dragWith(QWidget* w) {
 }
 
 void LookupWindow::sendInput() {
-    session_.bridge().insertText(inputCopy());
+    session_.sender().send(inputCopy(), DocumentSender::Leave::Selected);
 }
 
 bool LookupWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,30 +1,29 @@
 // The radical window: a radical's stroke count lists the radicals; choosing
 // one and typing the strokes that remain lists its characters; choosing a
-// character hands it to the Han-to-Viet window. Which step the window is in
-// is read from its controls: an empty remaining-strokes box means radicals.
+// character hands it to the Han-to-Viet window. An empty remaining-strokes
+// box means the window is at its first step.
 #pragma once
 
 #include "windows/stripwindow.h"
 
 class QLabel;
 
-class RadicalWindow : public StripWindow {
+class RadicalWindow : public StripWindow, public RadicalController::Steps {
     Q_OBJECT
 
 public:
     explicit RadicalWindow(Session& session);
 
+    // RadicalController::Steps
+    void clearRemaining() override;
+    QString remainingText() const override;
+    void showRadical(const QString& radical) override;
+
 protected:
     void buildControls(QWidget* design) override;
-    void choose(int slot) override;
-    void switchToHanViet() override;
 
 private:
-    void radicalStrokesChanged(const QString& text);
-    void remainingStrokesChanged(const QString& text);
-
-    LookupCycle radicals_;
-    LookupCycle characters_;
-    QPointer<InputBox> textBox2_;
-    QPointer<QLabel> label2_;
+    RadicalController* radicals_;
+    QPointer<InputBox> remainingBox_; // TextBox2
+    QPointer<QLabel> radicalLabel_;   // Label2
 };

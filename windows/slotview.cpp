@@ -4,6 +4,40 @@
 #include <QLabel>
 #include <QPushButton>
 
+SlotView::Widgets buildSlots(QWidget* design, const SlotLayout& layout) {
+    SlotView::Widgets w;
+    for (int i = 0; i < CandidateList::slotCount; ++i) {
+        const auto index = static_cast<size_t>(i);
+        auto* slot = new QPushButton(design);
+        slot->setObjectName(QStringLiteral("CommandButton1(%1)").arg(i));
+        slot->setGeometry(layout.slot(i));
+        slot->setFont(layout.slotFont);
+        auto* digit = new QLabel(QString::number(i + 1), design);
+        digit->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        digit->setGeometry(layout.digit(i));
+        digit->setAlignment(Qt::AlignCenter);
+        digit->setFont(layout.digitFont);
+        w.buttons[index] = slot;
+        w.digits[index] = digit;
+        if (layout.secondary) {
+            auto* secondary = new QLabel(design);
+            secondary->setObjectName(QStringLiteral("Label7(%1)").arg(i));
+            secondary->setGeometry(layout.secondary(i));
+            secondary->setFrameShape(QFrame::Box);
+            secondary->setAlignment(Qt::AlignCenter);
+            secondary->setFont(layout.digitFont);
+            w.secondary[index] = secondary;
+        }
+    }
+    w.previous = new QPushButton(QStringLiteral("<"), design);
+    w.previous->setObjectName(QStringLiteral("tiep2"));
+    w.previous->setGeometry(layout.previous);
+    w.next = new QPushButton(QStringLiteral(">"), design);
+    w.next->setObjectName(QStringLiteral("tiep1"));
+    w.next->setGeometry(layout.next);
+    return w;
+}
+
 void colourDigit(QLabel* digit, bool filled) {
     QPalette palette = digit->palette();
     const QColor colour = filled ? QColor(0, 0, 255) : QColor(0, 0, 0);

@@ -4,13 +4,17 @@
 
 #include "lookup/candidatelist.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <array>
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 class SlotView : public QObject {
     Q_OBJECT
@@ -46,6 +50,21 @@ private:
     CandidateList& list_;
     Widgets widgets_;
 };
+
+// Where a strip of slots goes: the nine slot buttons, their digit labels and
+// (in the stroke windows) small texts, and the two paging buttons.
+struct SlotLayout {
+    std::function<QRect(int i)> slot;
+    std::function<QRect(int i)> digit;
+    std::function<QRect(int i)> secondary; // none when empty
+    QFont slotFont;
+    QFont digitFont;
+    QRect previous;
+    QRect next;
+};
+// Creates the strip's widgets in design, named as the designs name them
+// ("CommandButton1(i)", "Label1(i)", "Label7(i)", "tiep2", "tiep1").
+SlotView::Widgets buildSlots(QWidget* design, const SlotLayout& layout);
 
 // The nine digit labels "1" to "9": blue while their slot holds a candidate,
 // black while it is empty.

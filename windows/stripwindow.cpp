@@ -2,8 +2,6 @@
 
 #include "shell/fontsetup.h"
 #include "shell/session.h"
-#include "shell/windowregistry.h"
-#include "windows/inputbox.h"
 #include "windows/twips.h"
 
 #include <QFrame>
@@ -11,12 +9,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont arial(qreal points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 QFrame* line(QWidget* parent, QRect r) {
     auto* frame = new QFrame(parent);
@@ -28,61 +20,53 @@ QFrame* line(QWidget* parent, QRect r) {
     return frame;
 }
 
+int slotLeft(int i) {
+    return 1320 + 870 * i;
+}
+QRect rowSlot(int i) {
+    return twipsRect(slotLeft(i), 90, 825, 855);
+}
+QRect rowDigit(int i) {
+    return twipsRect(slotLeft(i) + (825 - 345) / 2, 1005, 345, 195);
+}
+
 } // namespace
 
 StripWindow::StripWindow(Session& session, int heightTwips, const QString& objectName)
-    : LookupWindow(session, Frame::None, QSize(9510, heightTwips), QPoint(1755, 1875),
-                   QStringLiteral("MoriVan 2.0 - DOD")),
+    : LookupWindow(session, Frame::None, QSize(9510, heightTwips), QPoint(1755, 1875), QString()),
       heightTwips_(heightTwips) {
     setObjectName(objectName);
 }
 
-QString StripWindow::inputCopy() const {
-    return hiddenCopy_;
+StripWindow::~StripWindow() = default;
+
+void StripWindow::setController(std::unique_ptr<StripController> controller) {
+    controller_ = std::move(controller);
 }
 
 void StripWindow::buildStrip(QWidget* design, const StripDesign& strip) {
-    SlotView::Widgets w;
-    const QFont slotFont = hanFont(QStringLiteral("Arial Unicode MS"), 27.75);
-    for (int i = 0; i < CandidateList::slotCount; ++i) {
-        const int left = 1320 + 870 * i;
-        auto* slot = new QPushButton(design);
-        slot->setObjectName(QStringLiteral("CommandButton1(%1)").arg(i));
-        slot->setGeometry(twipsRect(left, 90, 825, 855));
-        slot->setFont(slotFont);
-        auto* digit = new QLabel(QString::number(i + 1), design);
-        digit->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-        digit->setGeometry(twipsRect(left + (825 - 345) / 2, 1005, 345, 195));
-        digit->setAlignment(Qt::AlignCenter);
-        digit->setFont(arial(9.75));
+    SlotView::Widgets w = buildSlots(
+        design, {.slot = rowSlot,
+                 .digit = rowDigit,
+                 .secondary = [top = strip.secondaryTop](
+                                  int i) { return twipsRect(slotLeft(i), top, 825, 300); },
+                 .slotFont = hanFont(QStringLiteral("Arial Unicode MS"), 27.75),
+                 .digitFont = namedFont(QStringLiteral("Arial"), 9.75),
+                 .previous = twipsRect(9180, strip.previousTop, 225, 195),
+                 .next = twipsRect(9180, strip.nextTop, 225, 195)});
+    for (QLabel* digit : w.digits)
         dragWith(digit);
-        auto* secondary = new QLabel(design);
-        secondary->setObjectName(QStringLiteral("Label7(%1)").arg(i));
-        secondary->setGeometry(twipsRect(left, strip.secondaryTop, 825, 300));
-        secondary->setFrameShape(QFrame::Box);
-        secondary->setAlignment(Qt::AlignCenter);
-        secondary->setFont(arial(9.75));
-        w.buttons[static_cast<size_t>(i)] = slot;
-        w.digits[static_cast<size_t>(i)] = digit;
-        w.secondary[static_cast<size_t>(i)] = secondary;
-    }
-    w.previous = new QPushButton(QStringLiteral("<"), design);
-    w.previous->setObjectName(QStringLiteral("tiep2"));
-    w.previous->setGeometry(twipsRect(9180, strip.previousTop, 225, 195));
-    w.next = new QPushButton(QStringLiteral(">"), design);
-    w.next->setObjectName(QStringLiteral("tiep1"));
-    w.next->setGeometry(twipsRect(9180, strip.nextTop, 225, 195));
 
     auto* toHanViet = new QPushButton(QStringLiteral("l"), design);
     toHanViet->setObjectName(QStringLiteral("CommandButton2"));
     toHanViet->setGeometry(twipsRect(9150, 90, 255, 855));
-    toHanViet->setFont(arial(14.25));
+    toHanViet->setFont(namedFont(QStringLiteral("Arial"), 14.25));
     toHanViet->setFocusPolicy(Qt::NoFocus);
     toHanViet->setToolTip(QStringLiteral("Han-to-Viet dictionary"));
     QPalette p = toHanViet->palette();
     p.setColor(QPalette::ButtonText, strip.switchColour);
     toHanViet->setPalette(p);
-    connect(toHanViet, &QPushButton::clicked, this, [this] { switchToHanViet(); });
+    connect(toHanViet, &QPushButton::clicked, this, [this] { controller_->switchToHanViet(); });
 
     // A one-line frame.
     const int h = heightTwips_;
@@ -92,30 +76,40 @@ void StripWindow::buildStrip(QWidget* design, const StripDesign& strip) {
     line(design, QRect(0, twipsToPixels(h) - 1, twipsToPixels(9495), 1));
 
     // Fresh controls start empty; the rows and the page are kept.
-    list_.resetView();
-    slots_ = new SlotView(list_, w, design);
-    connect(slots_, &SlotView::chosen, this, [this](int slot) { choose(slot); });
+    candidates().resetView();
+    slots_ = new SlotView(candidates(), w, design);
+    connect(slots_, &SlotView::chosen, this, [this](int slot) { controller_->choose(slot); });
 }
 
-void StripWindow::wireInputBox(InputBox* box) {
-    box->setPager(slots_);
+InputBox* StripWindow::countBox(QWidget* design, int box, const QString& name, QRect geometry,
+                                const QFont& font) {
+    auto* input = new InputBox(design);
+    input->setObjectName(name);
+    input->setGeometry(geometry);
+    input->setFont(font);
+    input->setMaxLength(2);
+    input->setPager(slots_);
+    connect(input, &QLineEdit::textChanged, this,
+            [this, box](const QString& text) { controller_->countChanged(box, text); });
+    countBoxes_.at(static_cast<size_t>(box)) = input;
+    return input;
 }
 
-void StripWindow::handOver() {
+void StripWindow::focusCountBox(int box) {
+    if (InputBox* input = countBoxes_.at(static_cast<size_t>(box)))
+        input->setFocus(Qt::OtherFocusReason);
+}
+
+void StripWindow::hideWindow() {
     hide();
-    session().windows().show(WindowKind::HanViet, WindowRegistry::Mode::Modeless);
 }
 
 void StripWindow::activated() {
-    if (textBox1_)
-        textBox1_->setFocus(Qt::ActiveWindowFocusReason);
+    if (InputBox* input = countBoxes_[0])
+        input->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void StripWindow::unloaded() {
     // The board takes over when this window is closed.
-    if (QWidget* board = session().windows().instance(WindowKind::Board)) {
-        board->show();
-        board->raise();
-        board->activateWindow();
-    }
+    session().navigator().show(WindowKind::Board, Navigator::Mode::Modeless);
 }

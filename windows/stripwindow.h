@@ -1,26 +1,31 @@
-// What the stroke-count and radical windows share: a thin borderless strip
-// with an input box, nine candidate slots with their digits and small texts,
+// What the stroke-count and radical windows show: a thin borderless strip
+// with count boxes, nine candidate slots with their digits and small texts,
 // the paging buttons and the "l" button that goes to the Han-to-Viet window.
+// What they do is the controller's (shell/stripcontroller.h).
 #pragma once
 
-#include "lookup/candidatelist.h"
-#include "lookup/lookupcycle.h"
+#include "shell/stripcontroller.h"
 #include "windows/inputbox.h"
 #include "windows/lookupwindow.h"
 #include "windows/slotview.h"
 
 #include <QPointer>
-class QLabel;
-class QPushButton;
+#include <memory>
 
-class StripWindow : public LookupWindow {
+class StripWindow : public LookupWindow, public StripView {
     Q_OBJECT
 
 public:
     StripWindow(Session& session, int heightTwips, const QString& objectName);
+    ~StripWindow() override;
 
-    CandidateList& candidates() { return list_; }
-    QString inputCopy() const override;
+    StripController& controller() const { return *controller_; }
+    CandidateList& candidates() const { return controller_->candidates(); }
+    QString inputCopy() const override { return controller_->inputCopy(); }
+
+    // StripView
+    void focusCountBox(int box) override;
+    void hideWindow() override;
 
 protected:
     struct StripDesign {
@@ -29,28 +34,21 @@ protected:
         int nextTop;
         QColor switchColour; // the "l" button's text
     };
+    void setController(std::unique_ptr<StripController> controller);
     // Builds the slots, digits, small texts, paging buttons, "l" button and frame.
     void buildStrip(QWidget* design, const StripDesign& strip);
-    // Wires an input box: look-up on change, paging keys, click rule.
-    void wireInputBox(InputBox* box);
-
-    // The click on slot i.
-    virtual void choose(int slot) = 0;
-    // The "l" button.
-    virtual void switchToHanViet() = 0;
-
-    // Hands a character to the Han-to-Viet window: hide, show it modeless.
-    void handOver();
+    // A count box (two digits) that reports its changes to the controller as box.
+    InputBox* countBox(QWidget* design, int box, const QString& name, QRect geometry,
+                       const QFont& font);
 
     void activated() override;
     void unloaded() override;
 
-    InputBox* textBox1() const { return textBox1_; }
     SlotView* slotView() const { return slots_; }
 
-    CandidateList list_;
-    QString hiddenCopy_; // TextBox3: the input as of its last change
-    QPointer<InputBox> textBox1_;
+private:
+    std::unique_ptr<StripController> controller_;
+    std::array<QPointer<InputBox>, 2> countBoxes_;
     QPointer<SlotView> slots_;
     int heightTwips_;
 };

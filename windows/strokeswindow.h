@@ -12,9 +12,4 @@ public:
 
 protected:
     void buildControls(QWidget* design) override;
-    void choose(int slot) override;
-    void switchToHanViet() override;
-
-private:
-    LookupCycle cycle_;
 };

@@ -323,11 +323,11 @@ void Toolbar::copy() {
     const QString selected = selectedTextOf(meaningsBox_);
     if (!selected.isEmpty())
         QGuiApplication::clipboard()->setText(selected);
-    session_.pendingHan.clear();
+    session_.handOver().remember(QString());
 }
 
 void Toolbar::pasteToWord() {
-    session_.bridge().insertText(selectedTextOf(meaningsBox_));
+    session_.sender().send(selectedTextOf(meaningsBox_), DocumentSender::Leave::Selected);
 }
 
 void Toolbar::showEditor() {

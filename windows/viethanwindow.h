@@ -10,9 +10,4 @@ class VietHanWindow : public DictionaryWindow {
 
 public:
     explicit VietHanWindow(Session& session);
-
-protected:
-    store::QueryStatus query(const QString& text, CandidateList& list) override;
-    void meaningsPicked(const QString& selection) override;
-    bool readingBoxAltKey(int key) override;
 };

@@ -2,17 +2,17 @@
 // typing a syllable key by key (each keystroke's look-up, slots and repaint),
 // and F1 putting the character into a real Writer document. Reports the
 // median of single iterations as "median_ms" next to Google Benchmark's mean.
-#include "shell/fontsetup.h"
-#include "shell/session.h"
-#include "shell/windowregistry.h"
+#include "app/windowset.h"
 #include "bench/benchdictionary.h"
 #include "bridge/officebridge.h"
 #include "bridge/recordingbridge.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "tests/support/officefixture.h"
 #include "windows/viethanwindow.h"
-#include "app/windowset.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,7 +42,7 @@ struct Program {
           session(db, bridge) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
-        session.cjkvFont1 = QStringLiteral("HanaMinA");
+        session.options().setCjkvFont1(QStringLiteral("HanaMinA"));
         registerWindows(session);
     }
     // The Viet-to-Han window, active, with its reading box; null without a dictionary.

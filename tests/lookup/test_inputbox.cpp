@@ -1,8 +1,8 @@
 // Typing Vietnamese into a reading box with plain keys (Telex, VNI), and the
 // setting kept across runs.
 #include "shell/options.h"
-#include "windows/inputbox.h"
 #include "spelling/vietcomposer.h"
+#include "windows/inputbox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -105,8 +105,7 @@ void InputBoxTest::conventionIsKeptAcrossRuns() {
     for (const InputConvention convention :
          {InputConvention::Vni, InputConvention::Off, InputConvention::Telex}) {
         Options options = Options::load();
-        options.setConvention(convention);
-        options.save();
+        options.setConvention(convention); // saved at once
         QCOMPARE(Options::load().convention(), convention);
     }
 }

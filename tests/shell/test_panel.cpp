@@ -1,15 +1,15 @@
 // The shell and the look-up panel in real windows (offscreen): window
 // instances, modal nesting, the input box cycle, paging keys, dragging,
 // Shift+Enter, the dictionary check on activation, and the main board.
-#include "windows/board.h"
-#include "shell/session.h"
-#include "shell/windowregistry.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
 #include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
+#include "windows/board.h"
 #include "windows/strokeswindow.h"
 
 #include <QLabel>
@@ -333,21 +333,21 @@ void PanelTest::choosingHandsTheCharacterOver() {
     QTest::keyClicks(child<QLineEdit>(window, QStringLiteral("TextBox1")), QStringLiteral("1"));
     QTest::mouseClick(child<QPushButton>(window, QStringLiteral("CommandButton1(0)")),
                       Qt::LeftButton);
-    QCOMPARE(f.session.pendingHan, QStringLiteral("一"));
+    QCOMPARE(f.session.handOver().pending(), QStringLiteral("一"));
     QVERIFY(!window->isVisible());
     QVERIFY(f.session.windows().existing(WindowKind::HanViet)->isVisible());
 
     // The "l" button leaves the character as it was.
     f.session.windows().show(WindowKind::Strokes, WindowRegistry::Mode::Modeless);
     QTest::mouseClick(child<QPushButton>(window, QStringLiteral("CommandButton2")), Qt::LeftButton);
-    QCOMPARE(f.session.pendingHan, QStringLiteral("一"));
+    QCOMPARE(f.session.handOver().pending(), QStringLiteral("一"));
     QVERIFY(!window->isVisible());
 
     // An empty slot hands over the empty text.
     f.session.windows().show(WindowKind::Strokes, WindowRegistry::Mode::Modeless);
     QTest::mouseClick(child<QPushButton>(window, QStringLiteral("CommandButton1(5)")),
                       Qt::LeftButton);
-    QCOMPARE(f.session.pendingHan, QString());
+    QCOMPARE(f.session.handOver().pending(), QString());
     QCOMPARE(f.hanVietShown, 1);
 }
 

@@ -1,8 +1,8 @@
 // Finding a character in two steps in the radical window: the radical by its
 // strokes, then the character by the strokes that remain.
+#include "bridge/recordingbridge.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
-#include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
@@ -100,7 +100,7 @@ void RadicalWindowTest::findsACharacterInTwoSteps() {
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label7(3)"))->text(), QStringLiteral("c3"));
 
     QTest::mouseClick(slot(w, 2), Qt::LeftButton);
-    QCOMPARE(f.session.pendingHan, han(0x5402));
+    QCOMPARE(f.session.handOver().pending(), han(0x5402));
     QVERIFY(!w->isVisible());
     QVERIFY(f.session.windows().existing(WindowKind::HanViet)->isVisible());
 
@@ -165,10 +165,10 @@ void RadicalWindowTest::boxesSelectAndPage() {
 
 void RadicalWindowTest::switchButtonHandsNothingOver() {
     Fixture f;
-    f.session.pendingHan = QStringLiteral("字");
+    f.session.handOver().remember(QStringLiteral("字"));
     QWidget* w = f.show(WindowKind::Radicals);
     QTest::mouseClick(child<QPushButton>(w, QStringLiteral("CommandButton2")), Qt::LeftButton);
-    QCOMPARE(f.session.pendingHan, QString());
+    QCOMPARE(f.session.handOver().pending(), QString());
     QVERIFY(!w->isVisible());
     QVERIFY(f.session.windows().existing(WindowKind::HanViet)->isVisible());
 }
@@ -182,7 +182,7 @@ void RadicalWindowTest::strokeWindowKeepsItsPageAfterAChoice() {
     QCOMPARE(slot(w, 0)->text(), QStringLiteral("𠊛"));
     QCOMPARE(child<QLabel>(w, QStringLiteral("Label7(0)"))->text(), QStringLiteral("người"));
     QTest::mouseClick(slot(w, 0), Qt::LeftButton);
-    QCOMPARE(f.session.pendingHan, QStringLiteral("𠊛"));
+    QCOMPARE(f.session.handOver().pending(), QStringLiteral("𠊛"));
     f.show(WindowKind::Strokes);
     QCOMPARE(box->text(), QStringLiteral("10"));
     QCOMPARE(slot(w, 0)->text(), QStringLiteral("𠊛"));

@@ -2,17 +2,17 @@
 // it as they do: the hover bands, highlight without repainting, the focus
 // rules of the two windows, the six click actions with the recording bridge,
 // the About window and the help pages.
-#include "windows/aboutwindow.h"
+#include "app/windowset.h"
+#include "bridge/recordingbridge.h"
 #include "shell/helplauncher.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
-#include "bridge/recordingbridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"
 #include "tests/toolbar/toolbarhost.h"
+#include "windows/aboutwindow.h"
 #include "windows/editorwindow.h"
 #include "windows/toolbar.h"
-#include "app/windowset.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -338,7 +338,7 @@ void ToolbarTest::copyPutsTheMeaningsSelectionOnTheClipboard() {
     QFETCH(QString, clipboard);
     Fixture f(Toolbar::Host::HanViet);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    f.session.pendingHan = QStringLiteral("南");
+    f.session.handOver().remember(QStringLiteral("南"));
     QPlainTextEdit* meanings = f.host->meaningsBox();
     meanings->setPlainText(QStringLiteral("abc def"));
     QTextCursor cursor = meanings->textCursor();
@@ -348,7 +348,7 @@ void ToolbarTest::copyPutsTheMeaningsSelectionOnTheClipboard() {
 
     f.click(QStringLiteral("Picture7"));
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-    QCOMPARE(f.session.pendingHan, QString());
+    QCOMPARE(f.session.handOver().pending(), QString());
     QCOMPARE(f.bridge.calls(), QStringList());
 }
 

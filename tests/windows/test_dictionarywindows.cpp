@@ -3,17 +3,17 @@
 // sending a slot to the document, the details of a slot, the Alt commands,
 // the slot font switch, the hand-over between the windows and the unseen
 // second reading box.
-#include "shell/session.h"
-#include "shell/windowregistry.h"
+#include "app/windowset.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
 #include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
 #include "windows/hanvietwindow.h"
 #include "windows/viethanwindow.h"
-#include "app/windowset.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -75,8 +75,8 @@ struct Fixture {
         : db(dict.path(), TestDictionary::password()), counting(db), session(counting, bridge) {
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
-        session.cjkvFont1 = QStringLiteral("HanaMinA");
-        session.cjkvFont2 = QStringLiteral("BabelStone Han");
+        session.options().setCjkvFont1(QStringLiteral("HanaMinA"));
+        session.options().setCjkvFont2(QStringLiteral("BabelStone Han"));
         registerWindows(session);
     }
     template <typename T> T* show(WindowKind kind) { return showActive<T>(session, kind); }
@@ -277,7 +277,7 @@ void DictionaryWindowsTest::everyKeystrokeRunsOneLookUp() {
 // With Telex chosen, plain keys compose the syllable as it is looked up.
 void DictionaryWindowsTest::telexComposesInTheReadingBox() {
     Fixture f;
-    f.session.composer.setConvention(spelling::InputConvention::Telex);
+    f.session.options().setConvention(spelling::InputConvention::Telex);
     VietHanWindow* window = f.vietHan();
     QTest::keyClicks(reading(window), QStringLiteral("nguwowif"));
     QCOMPARE(reading(window)->text(), QStringLiteral("người"));
@@ -401,7 +401,7 @@ void DictionaryWindowsTest::keypadDigitsSendNothing() {
 
 void DictionaryWindowsTest::emptySlotSendsEmptyText() {
     Fixture f;
-    f.session.cjkvFont1.clear(); // no font option: the font step is left out
+    f.session.options().setCjkvFont1(QString()); // no font option: the font step is left out
     VietHanWindow* window = f.vietHan();
     type(reading(window), QStringLiteral("nam"));
     f.bridge.clearCalls();
@@ -543,7 +543,7 @@ void DictionaryWindowsTest::altFSwitchesTheSlotFont() {
     QFETCH(QString, secondFont);
     QFETCH(QString, expected);
     Fixture f;
-    f.session.cjkvFont2 = secondFont;
+    f.session.options().setCjkvFont2(secondFont);
     VietHanWindow* window = f.vietHan();
     auto* switchButton = child<QPushButton>(window, QStringLiteral("Command2"));
     type(reading(window), QStringLiteral("sáu"));
@@ -764,14 +764,14 @@ void DictionaryWindowsTest::characterShowsItsReadings() {
     QCOMPARE(detail(window)->text(), QStringLiteral("hàng"));
     QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("row, line; a shop"));
     QCOMPARE(meanings(window)->textCursor().position(), 0);
-    QCOMPARE(f.session.pendingHan, QStringLiteral("行"));
+    QCOMPARE(f.session.handOver().pending(), QStringLiteral("行"));
     QCOMPARE(QApplication::focusWidget(), reading(window));
 
-    f.session.pendingHan.clear();
+    f.session.handOver().remember(QString());
     QTest::mouseClick(slot(window, 2), Qt::LeftButton);
     QCOMPARE(detail(window)->text(), QStringLiteral("hạnh"));
     QCOMPARE(meanings(window)->toPlainText(), QStringLiteral("conduct"));
-    QCOMPARE(f.session.pendingHan, QStringLiteral("行"));
+    QCOMPARE(f.session.handOver().pending(), QStringLiteral("行"));
     QCOMPARE(QApplication::focusWidget(), slot(window, 2));
 
     f.bridge.clearCalls();
@@ -782,11 +782,11 @@ void DictionaryWindowsTest::characterShowsItsReadings() {
     QCOMPARE(reading(window)->selectedText(), QStringLiteral("行"));
 }
 
-// Another window hands a character over through pendingHan; an emptied
-// pendingHan leaves the window as it was.
+// Another window hands a character over; an emptied hand-over
+// leaves the window as it was.
 void DictionaryWindowsTest::pendingCharacterIsLookedUpOnActivation() {
     Fixture f;
-    f.session.pendingHan = QStringLiteral("𠊛");
+    f.session.handOver().remember(QStringLiteral("𠊛"));
     HanVietWindow* window = f.hanViet();
     QCOMPARE(reading(window)->text(), QStringLiteral("𠊛"));
     QCOMPARE(captions(window).first(), QStringLiteral("người"));
@@ -795,7 +795,7 @@ void DictionaryWindowsTest::pendingCharacterIsLookedUpOnActivation() {
     QCOMPARE(QApplication::focusWidget(), reading(window));
 
     window->hide();
-    f.session.pendingHan.clear();
+    f.session.handOver().remember(QString());
     f.counting.queries.clear();
     QCOMPARE(f.hanViet(), window);
     QCOMPARE(f.counting.queries, QStringList());
@@ -850,7 +850,7 @@ void DictionaryWindowsTest::rightButtonLooksTheSelectionUpHere() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("𠊛南行"));
     QVERIFY(window->isVisible());
     QCOMPARE(reading(window)->text(), QStringLiteral("𠊛南"));
-    QCOMPARE(f.session.pendingHan, QStringLiteral("𠊛南"));
+    QCOMPARE(f.session.handOver().pending(), QStringLiteral("𠊛南"));
 
     box->setPlainText(QStringLiteral("see 𠊛南行"));
     cursor = box->textCursor();

@@ -1,13 +1,13 @@
 // The Viet-to-Han window against a real LibreOffice Writer: a typed syllable
 // and F1 put the character at the document's cursor, in the first font.
+#include "app/windowset.h"
+#include "bridge/officebridge.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
-#include "bridge/officebridge.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"
 #include "tests/support/officefixture.h"
 #include "windows/viethanwindow.h"
-#include "app/windowset.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -45,7 +45,7 @@ void WriterTest::functionKeyPutsTheCharacterAtTheCursor() {
     OfficeBridge bridge(m_office.connection());
     Session session(db, bridge);
     session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
-    session.cjkvFont1 = QStringLiteral("HanaMinB");
+    session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
     registerWindows(session);
     QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
 

@@ -1,0 +1,278 @@
+#include "shell/dictionarycontroller.h"
+
+#include "lookup/readinglookup.h"
+#include "shell/documentsender.h"
+#include "shell/handover.h"
+#include "shell/options.h"
+#include "store/dictionarystore.h"
+
+namespace {
+
+bool isFunctionKey(int key) {
+    return key >= Qt::Key_F1 && key <= Qt::Key_F9;
+}
+bool isLetter(int key) {
+    return key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+
+} // namespace
+
+DictionaryController::DictionaryController(const LookupServices& services, DictionaryView& view,
+                                           int readingLimit, WindowKind otherWindow)
+    : services_(services), view_(view), readingLimit_(readingLimit), otherWindow_(otherWindow),
+      cycle_(list_,
+             [this](const QString& text, CandidateList& list) { return query(text, list); }) {}
+
+QString DictionaryController::withinLimit(const QString& text) const {
+    if (readingLimit_ <= 0)
+        return text;
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= static_cast<qsizetype>(readingLimit_))
+        return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                             readingLimit_);
+}
+
+void DictionaryController::readingChanged(const QString& text) {
+    view_.clearDetail();
+    inputCopy_ = text;
+    cycle_.run(text);
+    view_.focusReading();
+    lookedUp(text);
+}
+
+void DictionaryController::secondReadingChanged() {
+    // Looks the reading box up again, not what was typed here.
+    cycle_.run(view_.readingText());
+    view_.focusSecondBox();
+}
+
+void DictionaryController::activated() {
+    view_.focusReading();
+}
+
+void DictionaryController::switchWindow() {
+    switchTo(otherWindow_, Navigator::Mode::Modal);
+}
+
+void DictionaryController::sendCandidate(int slot) {
+    send(slot, Control::ReadingBox);
+}
+
+void DictionaryController::send(int slot, Control selectAfter) {
+    services_.sender.send(list_.caption(slot), DocumentSender::Leave::CaretAfter);
+    if (selectAfter == Control::SecondBox)
+        view_.selectSecondBox();
+    else
+        view_.selectReading();
+}
+
+void DictionaryController::slotClicked(int slot) {
+    const Candidate row = list_.rowAtSlot(slot);
+    view_.showDetail(row.primary, row.tertiary);
+    view_.focusSlot(slot);
+    detailsShown();
+}
+
+void DictionaryController::switchTo(WindowKind kind, Navigator::Mode mode) {
+    view_.hideWindow();
+    services_.navigator.show(kind, mode);
+}
+
+void DictionaryController::altCommand(int key, KeySource source) {
+    // From a slot the stroke and radical windows come up beside the others;
+    // from the second reading box they are modal.
+    const Navigator::Mode mode =
+        source == KeySource::Slot ? Navigator::Mode::Modeless : Navigator::Mode::Modal;
+    switch (key) {
+    case Qt::Key_B:
+        switchTo(WindowKind::Radicals, mode);
+        break;
+    case Qt::Key_T:
+        switchTo(WindowKind::Strokes, mode);
+        break;
+    case Qt::Key_F:
+        switchSlotFont();
+        break;
+    case Qt::Key_Q:
+        view_.hideWindow();
+        break;
+    default: // Alt+N and Alt+G have no window to go to.
+        break;
+    }
+}
+
+void DictionaryController::switchSlotFont() {
+    const bool toSecond = !view_.switchHidden();
+    view_.setSwitchHidden(toSecond);
+    view_.setSlotFamily(toSecond ? services_.options.cjkvFont2() : services_.options.cjkvFont1());
+    // Page 0 again, in the new font.
+    cycle_.run(view_.readingText());
+}
+
+bool DictionaryController::pageByKey(int key) {
+    if (key == Qt::Key_PageDown) {
+        if (list_.nextEnabled()) {
+            list_.nextPage(CandidateList::Source::Key);
+            view_.focusFirstSlot();
+        }
+        return true;
+    }
+    if (key == Qt::Key_PageUp) {
+        if (list_.previousEnabled()) {
+            list_.previousPage();
+            view_.focusFirstSlot();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool DictionaryController::keyPressed(Control control, const Key& key) {
+    const bool alt = (key.modifiers & ~Qt::KeypadModifier) == Qt::AltModifier;
+    switch (control) {
+    case Control::ReadingBox:
+        return alt && readingBoxAltKey(key.key);
+    case Control::Slot:
+        if (!isLetter(key.key))
+            return false;
+        // Typing goes on in the reading box; the letter itself is not typed.
+        view_.selectReading();
+        if (alt)
+            altCommand(key.key, KeySource::Slot);
+        return true;
+    case Control::SecondBox:
+        if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
+            view_.focusFirstSlot();
+            return true;
+        }
+        if (alt && isLetter(key.key)) {
+            altCommand(key.key, KeySource::SecondBox);
+            return true;
+        }
+        return false;
+    case Control::MeaningsBox:
+    case Control::Other:
+        return false;
+    }
+    return false;
+}
+
+bool DictionaryController::keyReleased(Control control, const Key& key) {
+    if (key.autoRepeat)
+        return false;
+    switch (control) {
+    case Control::ReadingBox:
+    case Control::MeaningsBox:
+    case Control::SecondBox:
+        if (isFunctionKey(key.key)) {
+            send(key.key - Qt::Key_F1,
+                 control == Control::SecondBox ? Control::SecondBox : Control::ReadingBox);
+            return true;
+        }
+        // The reading box pages by itself.
+        return control != Control::ReadingBox && pageByKey(key.key);
+    case Control::Slot:
+        if (isFunctionKey(key.key)) {
+            sendCandidate(key.key - Qt::Key_F1);
+            return true;
+        }
+        // The digits of the main keyboard only; the keypad's do nothing.
+        if (key.key >= Qt::Key_1 && key.key <= Qt::Key_9 && !(key.modifiers & Qt::KeypadModifier)) {
+            sendCandidate(key.key - Qt::Key_1);
+            return true;
+        }
+        return false;
+    case Control::Other:
+        return false;
+    }
+    return false;
+}
+
+VietHanController::VietHanController(const LookupServices& services, DictionaryView& view)
+    : DictionaryController(services, view, 0, WindowKind::HanViet) {}
+
+store::QueryStatus VietHanController::query(const QString& text, CandidateList& list) {
+    // As typed first, then the dictionary's spelling and tone placement.
+    return lookup::findHanOfReading(services_.store, text, [&](const store::DictEntry& row) {
+        list.append({row.han, QString(), row.nghia});
+    });
+}
+
+void VietHanController::meaningsPicked(const QString& selection) {
+    view_.copyToClipboard(selection);
+    view_.hideWindow();
+    services_.handOver.toHanViet(selection);
+}
+
+bool VietHanController::readingBoxAltKey(int key) {
+    switch (key) {
+    case Qt::Key_H:
+        switchTo(WindowKind::HanViet, Navigator::Mode::Modal);
+        return true;
+    case Qt::Key_Q:
+        view_.hideWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+HanVietController::HanVietController(const LookupServices& services, DictionaryView& view)
+    : DictionaryController(services, view, readingLimit, WindowKind::VietHan) {}
+
+store::QueryStatus HanVietController::query(const QString& text, CandidateList& list) {
+    return services_.store.queryReadingsOfHan(text, [&](const store::DictEntry& row) {
+        list.append({row.viet, QString(), row.nghia});
+    });
+}
+
+void HanVietController::lookedUp(const QString& text) {
+    services_.handOver.remember(text);
+    // The first reading and its meanings show without a click, also for the
+    // many readings the dictionary has no meaning for.
+    if (candidates().rowCount() > 0) {
+        const Candidate first = candidates().row(0);
+        view_.showDetail(first.primary, first.tertiary);
+    }
+}
+
+void HanVietController::detailsShown() {
+    services_.handOver.remember(view_.readingText());
+}
+
+void HanVietController::meaningsPicked(const QString& selection) {
+    // Looked up here: the character goes on the clipboard and into the box.
+    view_.copyToClipboard(selection);
+    view_.setReadingText(QString());
+    view_.setReadingText(withinLimit(selection));
+}
+
+bool HanVietController::readingBoxAltKey(int key) {
+    switch (key) {
+    case Qt::Key_V:
+        switchTo(WindowKind::VietHan, Navigator::Mode::Modal);
+        return true;
+    case Qt::Key_Q:
+        view_.hideWindow();
+        return true;
+    case Qt::Key_H: // the other window's key does nothing here
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HanVietController::activated() {
+    DictionaryController::activated();
+    lookUpPending();
+}
+
+void HanVietController::lookUpPending() {
+    if (services_.handOver.pending().isEmpty())
+        return;
+    const QString character = services_.handOver.pending();
+    // Emptied first, so the same character is looked up again.
+    view_.setReadingText(QString());
+    view_.setReadingText(withinLimit(character));
+}

@@ -1,0 +1,148 @@
+// What the two dictionary windows do, without widgets: the reading box's
+// look-up at every change, the keys that send a slot to the document (F1 to
+// F9 on the boxes, 1 to 9 and F-keys on a slot), paging, the Alt commands
+// that switch windows, the slot font switch and the unseen second reading
+// box. The window is a view that draws and forwards its controls' events;
+// VietHanController and HanVietController add each direction's query and
+// hand-over.
+#pragma once
+
+#include "lookup/candidatelist.h"
+#include "lookup/lookupcycle.h"
+#include "shell/lookupservices.h"
+#include "shell/navigator.h"
+
+#include <QString>
+
+// What the controller asks of its window.
+class DictionaryView {
+public:
+    virtual ~DictionaryView() = default;
+
+    virtual QString readingText() const = 0;
+    // Replaces the reading box's text, which looks it up.
+    virtual void setReadingText(const QString& text) = 0;
+    virtual void focusReading() = 0;
+    // Focus to the reading box with its whole text selected.
+    virtual void selectReading() = 0;
+    virtual void focusSecondBox() = 0;
+    virtual void selectSecondBox() = 0;
+    virtual void focusFirstSlot() = 0;
+    virtual void focusSlot(int slot) = 0;
+    // The large text and the meanings of a slot (meanings from their start).
+    virtual void showDetail(const QString& text, const QString& meanings) = 0;
+    virtual void clearDetail() = 0;
+    // The slots show their captions in family (an empty name keeps the font).
+    virtual void setSlotFamily(const QString& family) = 0;
+    // "Switch" is hidden while the slots use the second font.
+    virtual bool switchHidden() const = 0;
+    virtual void setSwitchHidden(bool hidden) = 0;
+    virtual void copyToClipboard(const QString& text) = 0;
+    virtual void hideWindow() = 0;
+};
+
+class DictionaryController {
+public:
+    // The window's controls that take keys.
+    enum class Control { ReadingBox, MeaningsBox, SecondBox, Slot, Other };
+    struct Key {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat = false;
+    };
+
+    DictionaryController(const LookupServices& services, DictionaryView& view, int readingLimit,
+                         WindowKind otherWindow);
+    virtual ~DictionaryController() = default;
+    DictionaryController(const DictionaryController&) = delete;
+    DictionaryController& operator=(const DictionaryController&) = delete;
+
+    CandidateList& candidates() { return list_; }
+    // The reading box text as of its last change (what Shift+Enter sends).
+    const QString& inputCopy() const { return inputCopy_; }
+    WindowKind otherWindow() const { return otherWindow_; }
+    // Characters the reading box takes; 0: no limit.
+    int readingLimit() const { return readingLimit_; }
+
+    // The text cut to the reading box's length, whole characters only.
+    QString withinLimit(const QString& text) const;
+
+    // Events forwarded by the view; true when the key was taken.
+    void readingChanged(const QString& text);
+    void secondReadingChanged();
+    bool keyPressed(Control control, const Key& key);
+    bool keyReleased(Control control, const Key& key);
+    // A click on slot i: its text and meanings shown.
+    void slotClicked(int slot);
+    // A right-button release over a selection of the meanings.
+    virtual void meaningsPicked(const QString& selection) = 0;
+    // The window became active (its dictionary is open).
+    virtual void activated();
+    // "Switch": to the other dictionary window, modal.
+    void switchWindow();
+
+    // Sends the caption of slot i of the page shown to the document, then
+    // selects the whole reading.
+    void sendCandidate(int slot);
+    // Alt+F: the slots change between the two candidate fonts.
+    void switchSlotFont();
+    // Hides the window, then shows another one.
+    void switchTo(WindowKind kind, Navigator::Mode mode);
+
+protected:
+    enum class KeySource { Slot, SecondBox };
+
+    // The window's query on the reading; fills the list.
+    virtual store::QueryStatus query(const QString& text, CandidateList& list) = 0;
+    // Runs after each look-up of the reading box.
+    virtual void lookedUp(const QString& text) { Q_UNUSED(text); }
+    // Runs after a slot was clicked and its details shown.
+    virtual void detailsShown() {}
+    // Alt + key on the reading box; true when the key is one of this window's.
+    virtual bool readingBoxAltKey(int key) = 0;
+
+    LookupServices services_;
+    DictionaryView& view_;
+
+private:
+    void altCommand(int key, KeySource source);
+    void send(int slot, Control selectAfter);
+    bool pageByKey(int key);
+
+    int readingLimit_;
+    WindowKind otherWindow_;
+    CandidateList list_;
+    LookupCycle cycle_;
+    QString inputCopy_;
+};
+
+// Viet-to-Han: a syllable lists the characters read that way; a meaning
+// selected with the right button goes on to the Han-to-Viet window.
+class VietHanController : public DictionaryController {
+public:
+    VietHanController(const LookupServices& services, DictionaryView& view);
+    void meaningsPicked(const QString& selection) override;
+
+protected:
+    store::QueryStatus query(const QString& text, CandidateList& list) override;
+    bool readingBoxAltKey(int key) override;
+};
+
+// Han-to-Viet: a character lists its readings and shows the first at once;
+// what other windows hand over is looked up at each activation.
+class HanVietController : public DictionaryController {
+public:
+    static constexpr int readingLimit = 2;
+
+    HanVietController(const LookupServices& services, DictionaryView& view);
+    void meaningsPicked(const QString& selection) override;
+    void activated() override;
+    // Looks the handed-over character up again, when there is one.
+    void lookUpPending();
+
+protected:
+    store::QueryStatus query(const QString& text, CandidateList& list) override;
+    void lookedUp(const QString& text) override;
+    void detailsShown() override;
+    bool readingBoxAltKey(int key) override;
+};
