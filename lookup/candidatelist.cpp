@@ -9,12 +9,16 @@ Candidate CandidateList::row(int index) const {
 }
 
 void CandidateList::clear() {
+    beginLoad();
+    emit changed();
+}
+
+void CandidateList::beginLoad() {
     rows_.clear();
     page_ = 0;
     nextEnabled_ = previousEnabled_ = false;
     captions_.fill(QString());
     secondary_.fill(QString());
-    emit changed();
 }
 
 void CandidateList::append(Candidate row) {

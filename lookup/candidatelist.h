@@ -28,8 +28,11 @@ public:
 
     // Empties the slots and every row, disables both paging buttons, page 0.
     void clear();
-    // Starts filling rows from a query; finishLoad shows the first page when
-    // the query succeeded with rows, and nothing otherwise.
+    // Empties everything as clear() does, without telling the view: a load
+    // follows, and finishLoad tells it once.
+    void beginLoad();
+    // Fills rows from a query; finishLoad shows the first page when the
+    // query succeeded with rows, and nothing otherwise.
     void append(Candidate row);
     void finishLoad(bool succeeded);
 

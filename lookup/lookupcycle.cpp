@@ -9,7 +9,7 @@ void LookupCycle::run(const QString& text) {
 }
 
 void LookupCycle::reload() {
-    list_.clear();
+    list_.beginLoad();
     const store::QueryStatus status = query_(inputText_, list_);
     list_.finishLoad(status == store::QueryStatus::Done);
 }

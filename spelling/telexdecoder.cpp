@@ -1,15 +1,14 @@
-// Decoding replays the key as keystrokes through VietSpelling::applyKey, then
-// keeps the result only when it is a whole syllable.
+// Decoding types the key as the reading box's composer would, then keeps the
+// result only when it is a whole syllable.
 #include "spelling/telexdecoder.h"
 
+#include "spelling/vietcomposer.h"
 #include "spelling/vietspelling.h"
 
 namespace spelling {
 
 QString TelexDecoder::decode(const QString& key) {
-    QString text;
-    for (const QChar c : key)
-        text = VietSpelling::applyKey(text, c, InputConvention::Telex).value_or(text + c);
+    const QString text = VietComposer(InputConvention::Telex).composeAll(key);
     return VietSpelling::isSyllable(text) ? text : QString();
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <utility>
+#include <vector>
 
 namespace spelling {
 
@@ -365,22 +366,35 @@ void settleHorns(QList<Letter>& letters) {
     }
 }
 
-// Applies a function to each run of letters in text, leaving the rest as is.
-template <typename Fn> QString mapWords(const QString& text, Fn fn) {
+// The pieces of a text in NFC: each run of letters (with its marks) as one
+// word, every other character on its own.
+struct Piece {
+    QString text;
+    bool word;
+};
+std::vector<Piece> splitWords(const QString& text) {
     const QString nfc = text.normalized(QString::NormalizationForm_C);
-    QString out;
+    std::vector<Piece> pieces;
     qsizetype k = 0;
     while (k < nfc.size()) {
         qsizetype end = k;
         while (end < nfc.size() && (nfc[end].isLetter() || nfc[end].isMark()))
             ++end;
         if (end == k) {
-            out += nfc[k++];
+            pieces.push_back({QString(nfc[k++]), false});
             continue;
         }
-        out += fn(nfc.mid(k, end - k));
+        pieces.push_back({nfc.mid(k, end - k), true});
         k = end;
     }
+    return pieces;
+}
+
+// Applies a function to each run of letters in text, leaving the rest as is.
+template <typename Fn> QString mapWords(const QString& text, Fn fn) {
+    QString out;
+    for (const Piece& piece : splitWords(text))
+        out += piece.word ? fn(piece.text) : piece.text;
     return out.normalized(QString::NormalizationForm_C);
 }
 
@@ -530,34 +544,24 @@ QStringList VietSpelling::toneVariants(const QString& text) {
     // syllables stays small, and the cap keeps a long one bounded.
     constexpr qsizetype maxVariants = 32;
     QStringList results{QString()};
-    const QString nfc = text.normalized(QString::NormalizationForm_C);
-    qsizetype k = 0;
-    while (k < nfc.size()) {
-        qsizetype end = k;
-        while (end < nfc.size() && (nfc[end].isLetter() || nfc[end].isMark()))
-            ++end;
-        QStringList pieces;
-        if (end == k) {
-            pieces << QString(nfc[k]);
-            end = k + 1;
-        } else {
-            const QString word = nfc.mid(k, end - k);
-            const auto s = parseWord(word);
-            pieces << (s ? render(*s).value_or(word) : word);
-            if (s) {
-                if (const auto newer = render(*s, Placement::Newer); newer && *newer != pieces[0])
-                    pieces << *newer;
+    for (const Piece& piece : splitWords(text)) {
+        QStringList spellings{piece.text};
+        if (piece.word) {
+            if (const auto s = parseWord(piece.text)) {
+                spellings[0] = render(*s).value_or(piece.text);
+                if (const auto newer = render(*s, Placement::Newer);
+                    newer && *newer != spellings[0])
+                    spellings << *newer;
             }
         }
         QStringList next;
         for (const QString& head : std::as_const(results)) {
-            for (const QString& piece : std::as_const(pieces)) {
+            for (const QString& spelling : std::as_const(spellings)) {
                 if (next.size() < maxVariants)
-                    next << head + piece;
+                    next << head + spelling;
             }
         }
         results = next;
-        k = end;
     }
     const QString normalized = normalize(text);
     QStringList variants;

@@ -16,8 +16,7 @@ EditOutcome outcomeOf(const StatementResult& result, const QString& failure) {
 } // namespace
 
 EditOutcome DictionaryEditor::add(const DictEntry& entry) {
-    lastEntry_ = entry;
-    return outcomeOf(store_.insertEntry(lastEntry_), notAddedMessage());
+    return outcomeOf(store_.insertEntry(entry), notAddedMessage());
 }
 
 EditOutcome DictionaryEditor::remove(const QString& reading, const QString& character) {

@@ -24,16 +24,12 @@ public:
     // meaning. Matching no entry is a success too.
     EditOutcome remove(const QString& reading, const QString& character);
 
-    // The entry of the last add, as it was taken from the fields.
-    const DictEntry& lastEntry() const { return lastEntry_; }
-
     static QString completedMessage() { return QStringLiteral("Completed"); }
     static QString notAddedMessage() { return QStringLiteral("The entry was not added."); }
     static QString notDeletedMessage() { return QStringLiteral("The entries were not deleted."); }
 
 private:
     DictionaryStore& store_;
-    DictEntry lastEntry_;
 };
 
 } // namespace store

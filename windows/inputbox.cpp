@@ -54,7 +54,6 @@ void InputBox::keyReleaseEvent(QKeyEvent* event) {
     }
     if (pager_ && pager_->pageByKey(event))
         return;
-    emit keyReleased(event);
     QLineEdit::keyReleaseEvent(event);
 }
 

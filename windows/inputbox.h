@@ -29,10 +29,6 @@ public:
     void setComposer(const spelling::VietComposer* composer) { composer_ = composer; }
     void selectWhole();
 
-signals:
-    // Keys other than paging, on release (auto-repeat left out).
-    void keyReleased(QKeyEvent* event);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

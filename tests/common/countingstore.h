@@ -12,6 +12,9 @@ public:
 
     QStringList queries; // "name:value" in the order asked
     int opens = 0;
+    // The reading queries hand over their rows and then fail, as a damaged
+    // page part-way through would.
+    bool failReadingQueries = false;
 
     store::OpenResult openDictionary() override {
         ++opens;
@@ -37,12 +40,12 @@ public:
     store::QueryStatus queryReadingsOfHan(const QString& character,
                                           const store::Visitor<store::DictEntry>& v) override {
         queries << QStringLiteral("readings:") + character;
-        return real_.queryReadingsOfHan(character, v);
+        return failing(real_.queryReadingsOfHan(character, v));
     }
     store::QueryStatus queryHanOfReading(const QString& syllable,
                                          const store::Visitor<store::DictEntry>& v) override {
         queries << QStringLiteral("han:") + syllable;
-        return real_.queryHanOfReading(syllable, v);
+        return failing(real_.queryHanOfReading(syllable, v));
     }
     store::QueryStatus queryEditorHanOfReading(const QString& syllable,
                                                const store::Visitor<store::DictEntry>& v) override {
@@ -57,5 +60,9 @@ public:
     }
 
 private:
+    store::QueryStatus failing(store::QueryStatus status) const {
+        return failReadingQueries ? store::QueryStatus::Failed : status;
+    }
+
     store::DictionaryStore& real_;
 };

@@ -10,7 +10,9 @@
 template <typename T = QWidget> T* showActive(Session& session, WindowKind kind) {
     auto* window = session.windows().instanceAs<T>(kind);
     session.windows().show(kind, WindowRegistry::Mode::Modeless);
+    // Activation is what opens the dictionary: a window that never becomes
+    // active tests nothing that follows.
     if (!QTest::qWaitForWindowActive(window))
-        qWarning() << "the window did not become active";
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
     return window;
 }

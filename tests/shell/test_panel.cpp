@@ -119,12 +119,13 @@ void PanelTest::oneInstanceSurvivesHideAndCloseBox() {
     QCOMPARE(captions(window).first(), QString(QChar(0x5009)));
 
     // The close box: same instance, controls from their design, own state kept.
+    const QPointer<QLineEdit> before = box;
     window->close();
     QVERIFY(!window->isVisible());
     f.session.windows().show(WindowKind::Strokes, WindowRegistry::Mode::Modeless);
     QCOMPARE(f.session.windows().instance(WindowKind::Strokes), window);
     auto* rebuilt = child<QLineEdit>(window, QStringLiteral("TextBox1"));
-    QVERIFY(rebuilt != box || rebuilt->text().isEmpty());
+    QVERIFY(before.isNull()); // the old controls are gone
     QCOMPARE(rebuilt->text(), QString());
     QCOMPARE(captions(window).join(QString()), QString());
     QVERIFY(!child<QPushButton>(window, QStringLiteral("tiep1"))->isEnabled());

@@ -1,0 +1,422 @@
+// The look-up windows' behaviour without a display: keys and events go into
+// the controllers; what reaches the document, which window is asked for, and
+// what the view is told come out.
+#include "../common/countingstore.h"
+#include "../common/testdictionary.h"
+#include "bridge/recordingbridge.h"
+#include "shell/dictionarycontroller.h"
+#include "shell/documentsender.h"
+#include "shell/handover.h"
+#include "shell/options.h"
+#include "shell/stripcontroller.h"
+#include "store/dictionarydb.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+class FakeNavigator : public Navigator {
+public:
+    QStringList shown;
+    void show(WindowKind kind, Mode mode) override {
+        shown << QStringLiteral("%1:%2")
+                     .arg(static_cast<int>(kind))
+                     .arg(mode == Mode::Modal ? QStringLiteral("modal")
+                                              : QStringLiteral("modeless"));
+    }
+    static QString entry(WindowKind kind, Mode mode) {
+        FakeNavigator n;
+        n.show(kind, mode);
+        return n.shown.first();
+    }
+};
+
+// Records what the controller asks of its window; the reading box is a string.
+class FakeView : public DictionaryView, public StripView, public RadicalController::Steps {
+public:
+    QStringList calls;
+    QString reading;
+    QString remaining;
+    QString clipboard;
+    bool switchIsHidden = false;
+    std::function<void(const QString&)> readingSet; // the box's textChanged
+
+    QString readingText() const override { return reading; }
+    void setReadingText(const QString& text) override {
+        calls << QStringLiteral("setReading:") + text;
+        if (text == reading)
+            return;
+        reading = text;
+        if (readingSet)
+            readingSet(text);
+    }
+    void focusReading() override { calls << QStringLiteral("focusReading"); }
+    void selectReading() override { calls << QStringLiteral("selectReading"); }
+    void focusSecondBox() override { calls << QStringLiteral("focusSecond"); }
+    void selectSecondBox() override { calls << QStringLiteral("selectSecond"); }
+    void focusFirstSlot() override { calls << QStringLiteral("focusFirstSlot"); }
+    void focusSlot(int slot) override { calls << QStringLiteral("focusSlot:%1").arg(slot); }
+    void showDetail(const QString& text, const QString& meanings) override {
+        calls << QStringLiteral("detail:") + text + QLatin1Char('/') + meanings;
+    }
+    void clearDetail() override {}
+    void setSlotFamily(const QString& family) override {
+        calls << QStringLiteral("slotFamily:") + family;
+    }
+    bool switchHidden() const override { return switchIsHidden; }
+    void setSwitchHidden(bool hidden) override { switchIsHidden = hidden; }
+    void copyToClipboard(const QString& text) override { clipboard = text; }
+    void hideWindow() override { calls << QStringLiteral("hide"); }
+    void focusCountBox(int box) override { calls << QStringLiteral("focusCount:%1").arg(box); }
+    void clearRemaining() override { remaining.clear(); }
+    QString remainingText() const override { return remaining; }
+    void showRadical(const QString& radical) override {
+        calls << QStringLiteral("radical:") + radical;
+    }
+};
+
+TestDictionaryContent content() {
+    TestDictionaryContent c;
+    c.entries = TestDictionary::numberedEntries(QStringLiteral("nam"), 12);
+    c.entries.push_back({QStringLiteral("hoà"), QStringLiteral("和"), QStringLiteral("harmony")});
+    c.entries.push_back({QStringLiteral("người"), QStringLiteral("𠊛"), QString()});
+    c.entries.push_back({QStringLiteral("nhân"), QStringLiteral("人"), QStringLiteral("person")});
+    c.entries.push_back({QStringLiteral("người"), QStringLiteral("人"), QString()});
+    c.strokes = {
+        {QStringLiteral("2"), QStringLiteral("人"), QStringLiteral("nhân"), QStringLiteral("人")}};
+    c.radicals = {{QStringLiteral("2"), QStringLiteral("人"), QStringLiteral("nhân")}};
+    c.radicalCharacters = {
+        {QStringLiteral("人"), QStringLiteral("0"), QStringLiteral("人"), QStringLiteral("nhân")}};
+    return c;
+}
+
+using Control = DictionaryController::Control;
+using Key = DictionaryController::Key;
+
+struct Fixture {
+    TestDictionary dictionary{content()};
+    store::DictionaryDb db{dictionary.path(), TestDictionary::password()};
+    CountingStore store{db};
+    FakeNavigator navigator;
+    HandOver handOver{navigator};
+    Options options;
+    RecordingBridge bridge;
+    DocumentSender sender{bridge, options};
+    FakeView view;
+    LookupServices services{store, navigator, handOver, options, sender};
+    bool opened = false;
+
+    Fixture() {
+        // The windows open the dictionary when they become active.
+        opened = db.openDictionary().ok;
+        options.setCjkvFont1(QStringLiteral("HanaMinA"));
+        options.setCjkvFont2(QStringLiteral("BabelStone Han"));
+    }
+    template <typename C> void wire(C& controller) {
+        view.readingSet = [&controller](const QString& text) { controller.readingChanged(text); };
+    }
+};
+
+} // namespace
+
+class ControllersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysOfTheVietHanWindow_data();
+    void keysOfTheVietHanWindow();
+    void altKeysDifferBetweenTheWindows_data();
+    void altKeysDifferBetweenTheWindows();
+    void eachKeystrokeIsOneLookUpAndOneRefresh();
+    void aFailedQueryListsNothing();
+    void spellingsStopAtTheFirstThatFindsRows_data();
+    void spellingsStopAtTheFirstThatFindsRows();
+    void slotFontSwitchesAndComesBack();
+    void meaningsGoToTheHanVietWindow();
+    void hanVietLooksUpWhatWasHandedOver();
+    void stripsHandTheirChoiceOver();
+};
+
+// One row per key: where it was pressed, what went to the document, and what
+// the view was asked to do. The reading box holds "nam" (12 characters).
+void ControllersTest::keysOfTheVietHanWindow_data() {
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("release");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("document");
+    QTest::addColumn<QStringList>("view");
+
+    const QStringList none;
+    const QStringList sendFourth{QStringLiteral("setFont:HanaMinA"),
+                                 QStringLiteral("insertText:") + QChar(0x4E03),
+                                 QStringLiteral("moveRight")};
+    const int box = int(Control::ReadingBox), slot = int(Control::Slot),
+              meanings = int(Control::MeaningsBox), second = int(Control::SecondBox);
+    QTest::newRow("F4 on the reading box")
+        << box << int(Qt::Key_F4) << 0 << true << false << true << sendFourth
+        << QStringList{QStringLiteral("selectReading")};
+    QTest::newRow("F4 pressed, not yet released")
+        << box << int(Qt::Key_F4) << 0 << false << false << false << none << none;
+    QTest::newRow("F4 repeating") << box << int(Qt::Key_F4) << 0 << true << true << false << none
+                                  << none;
+    QTest::newRow("F4 on the meanings")
+        << meanings << int(Qt::Key_F4) << 0 << true << false << true << sendFourth
+        << QStringList{QStringLiteral("selectReading")};
+    QTest::newRow("F4 on the second box")
+        << second << int(Qt::Key_F4) << 0 << true << false << true << sendFourth
+        << QStringList{QStringLiteral("selectSecond")};
+    QTest::newRow("digit 4 on a slot")
+        << slot << int(Qt::Key_4) << 0 << true << false << true << sendFourth
+        << QStringList{QStringLiteral("selectReading")};
+    QTest::newRow("keypad 4 on a slot") << slot << int(Qt::Key_4) << int(Qt::KeypadModifier) << true
+                                        << false << false << none << none;
+    QTest::newRow("digit 4 on the reading box")
+        << box << int(Qt::Key_4) << 0 << true << false << false << none << none;
+    QTest::newRow("a letter on a slot") << slot << int(Qt::Key_N) << 0 << false << false << true
+                                        << none << QStringList{QStringLiteral("selectReading")};
+    QTest::newRow("PgDn on the meanings")
+        << meanings << int(Qt::Key_PageDown) << 0 << true << false << true << none
+        << QStringList{QStringLiteral("focusFirstSlot")};
+    QTest::newRow("PgDn on the reading box pages by itself")
+        << box << int(Qt::Key_PageDown) << 0 << true << false << false << none << none;
+    QTest::newRow("Enter on the second box")
+        << second << int(Qt::Key_Return) << 0 << false << false << true << none
+        << QStringList{QStringLiteral("focusFirstSlot")};
+}
+
+void ControllersTest::keysOfTheVietHanWindow() {
+    QFETCH(int, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, release);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, document);
+    QFETCH(QStringList, view);
+
+    Fixture f;
+    QVERIFY(f.opened);
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.setReadingText(QStringLiteral("nam"));
+    QCOMPARE(controller.candidates().rowCount(), 12);
+    f.view.calls.clear();
+
+    const Key k{key, Qt::KeyboardModifiers(modifiers), autoRepeat};
+    const auto c = static_cast<Control>(control);
+    QCOMPARE(release ? controller.keyReleased(c, k) : controller.keyPressed(c, k), taken);
+    QCOMPARE(f.bridge.calls(), document);
+    QCOMPARE(f.view.calls, view);
+    QVERIFY(f.navigator.shown.isEmpty());
+}
+
+void ControllersTest::altKeysDifferBetweenTheWindows_data() {
+    QTest::addColumn<bool>("hanViet");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown"); // empty: no window asked for
+    QTest::addColumn<bool>("hidden");
+
+    using M = Navigator::Mode;
+    const int box = int(Control::ReadingBox), slot = int(Control::Slot),
+              second = int(Control::SecondBox);
+    QTest::newRow("Alt+H in Viet-to-Han")
+        << false << box << int(Qt::Key_H) << FakeNavigator::entry(WindowKind::HanViet, M::Modal)
+        << true;
+    QTest::newRow("Alt+H in Han-to-Viet") << true << box << int(Qt::Key_H) << QString() << false;
+    QTest::newRow("Alt+V in Han-to-Viet")
+        << true << box << int(Qt::Key_V) << FakeNavigator::entry(WindowKind::VietHan, M::Modal)
+        << true;
+    QTest::newRow("Alt+V in Viet-to-Han") << false << box << int(Qt::Key_V) << QString() << false;
+    QTest::newRow("Alt+Q") << false << box << int(Qt::Key_Q) << QString() << true;
+    QTest::newRow("Alt+T from a slot: beside")
+        << false << slot << int(Qt::Key_T) << FakeNavigator::entry(WindowKind::Strokes, M::Modeless)
+        << true;
+    QTest::newRow("Alt+B from the second box: modal")
+        << true << second << int(Qt::Key_B) << FakeNavigator::entry(WindowKind::Radicals, M::Modal)
+        << true;
+    QTest::newRow("Alt+N goes nowhere") << false << slot << int(Qt::Key_N) << QString() << false;
+}
+
+void ControllersTest::altKeysDifferBetweenTheWindows() {
+    QFETCH(bool, hanViet);
+    QFETCH(int, control);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(bool, hidden);
+
+    Fixture f;
+    std::unique_ptr<DictionaryController> controller;
+    if (hanViet)
+        controller = std::make_unique<HanVietController>(f.services, f.view);
+    else
+        controller = std::make_unique<VietHanController>(f.services, f.view);
+    controller->keyPressed(static_cast<Control>(control), Key{key, Qt::AltModifier, false});
+    QCOMPARE(f.navigator.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
+    QCOMPARE(f.view.calls.contains(QStringLiteral("hide")), hidden);
+    QVERIFY(f.bridge.calls().isEmpty());
+}
+
+void ControllersTest::eachKeystrokeIsOneLookUpAndOneRefresh() {
+    Fixture f;
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    QSignalSpy refreshed(&controller.candidates(), &CandidateList::changed);
+    f.view.setReadingText(QStringLiteral("n"));
+    f.view.setReadingText(QStringLiteral("na"));
+    f.view.setReadingText(QStringLiteral("nam"));
+    QCOMPARE(refreshed.size(), 3);
+    QCOMPARE(f.store.queries.filter(QStringLiteral("han:nam")).size(), 1);
+    QCOMPARE(controller.inputCopy(), QStringLiteral("nam"));
+    QCOMPARE(controller.candidates().caption(0), QString(QChar(0x4E00)));
+}
+
+void ControllersTest::aFailedQueryListsNothing() {
+    Fixture f;
+    f.store.failReadingQueries = true;
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.setReadingText(QStringLiteral("nam"));
+    // The rows came before the failure; none of them is shown.
+    QCOMPARE(controller.candidates().rowCount(), 0);
+    QCOMPARE(controller.candidates().caption(0), QString());
+    QVERIFY(!controller.candidates().nextEnabled());
+    // F1 then sends nothing the user did not see.
+    controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F1, {}, false});
+    QVERIFY(!f.bridge.calls().contains(QStringLiteral("insertText:") + QChar(0x4E00)));
+}
+
+void ControllersTest::spellingsStopAtTheFirstThatFindsRows_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("as typed") << QStringLiteral("hoà") << QStringList{QStringLiteral("han:hoà")}
+                              << QStringLiteral("和");
+    QTest::newRow("lower case next")
+        << QStringLiteral("Hoà")
+        << QStringList{QStringLiteral("han:Hoà"), QStringLiteral("han:hoà")}
+        << QStringLiteral("和");
+    QTest::newRow("the older tone placement last")
+        << QStringLiteral("hòa")
+        << QStringList{QStringLiteral("han:hòa"), QStringLiteral("han:hoà")}
+        << QStringLiteral("和");
+    QTest::newRow("nothing anywhere")
+        << QStringLiteral("xyz") << QStringList{QStringLiteral("han:xyz")} << QString();
+}
+
+void ControllersTest::spellingsStopAtTheFirstThatFindsRows() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, first);
+
+    Fixture f;
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.setReadingText(typed);
+    QCOMPARE(f.store.queries, asked);
+    QCOMPARE(controller.candidates().caption(0), first);
+}
+
+void ControllersTest::slotFontSwitchesAndComesBack() {
+    Fixture f;
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.setReadingText(QStringLiteral("nam"));
+    controller.candidates().nextPage(CandidateList::Source::Key);
+    QCOMPARE(controller.candidates().page(), 1);
+
+    controller.keyPressed(Control::Slot, Key{Qt::Key_F, Qt::AltModifier, false});
+    QVERIFY(f.view.switchIsHidden);
+    QVERIFY(f.view.calls.contains(QStringLiteral("slotFamily:BabelStone Han")));
+    QCOMPARE(controller.candidates().page(), 0); // page 0 again, in the new font
+    controller.keyPressed(Control::Slot, Key{Qt::Key_F, Qt::AltModifier, false});
+    QVERIFY(!f.view.switchIsHidden);
+    QCOMPARE(f.view.calls.filter(QStringLiteral("slotFamily:")).last(),
+             QStringLiteral("slotFamily:HanaMinA"));
+}
+
+void ControllersTest::meaningsGoToTheHanVietWindow() {
+    Fixture f;
+    VietHanController controller(f.services, f.view);
+    controller.meaningsPicked(QStringLiteral("行"));
+    QCOMPARE(f.view.clipboard, QStringLiteral("行"));
+    QCOMPARE(f.view.calls, QStringList{QStringLiteral("hide")});
+    QCOMPARE(f.navigator.shown,
+             QStringList{FakeNavigator::entry(WindowKind::HanViet, Navigator::Mode::Modeless)});
+    QCOMPARE(f.handOver.pending(), QStringLiteral("行"));
+}
+
+void ControllersTest::hanVietLooksUpWhatWasHandedOver() {
+    Fixture f;
+    HanVietController controller(f.services, f.view);
+    f.wire(controller);
+    f.handOver.toHanViet(QStringLiteral("人"));
+    controller.activated();
+    QCOMPARE(f.view.reading, QStringLiteral("人"));
+    // Readings in reading order; the first shows at once.
+    QCOMPARE(controller.candidates().caption(0), QStringLiteral("người"));
+    QVERIFY(f.view.calls.contains(QStringLiteral("detail:người/")));
+    QCOMPARE(f.handOver.pending(), QStringLiteral("人"));
+
+    // The same character again is looked up again (the box is emptied first).
+    f.store.queries.clear();
+    controller.activated();
+    QCOMPARE(f.store.queries,
+             (QStringList{QStringLiteral("readings:"), QStringLiteral("readings:人")}));
+
+    // Nothing handed over: the window stays as it is.
+    f.handOver.remember(QString());
+    f.store.queries.clear();
+    controller.activated();
+    QVERIFY(f.store.queries.isEmpty());
+
+    // Two characters at most, whole characters beyond the BMP.
+    controller.meaningsPicked(QStringLiteral("𠊛人𠊛"));
+    QCOMPARE(f.view.reading, QStringLiteral("𠊛人"));
+    QCOMPARE(f.view.clipboard, QStringLiteral("𠊛人𠊛"));
+}
+
+void ControllersTest::stripsHandTheirChoiceOver() {
+    Fixture f;
+    StrokesController strokes(f.services, f.view);
+    strokes.countChanged(0, QStringLiteral("2"));
+    QCOMPARE(strokes.candidates().caption(0), QStringLiteral("人"));
+    QCOMPARE(strokes.candidates().secondaryText(0), QStringLiteral("nhân"));
+    strokes.choose(0);
+    QCOMPARE(f.handOver.pending(), QStringLiteral("人"));
+    QVERIFY(f.view.calls.contains(QStringLiteral("hide")));
+    // "l" keeps what the Han-to-Viet window had.
+    strokes.switchToHanViet();
+    QCOMPARE(f.handOver.pending(), QStringLiteral("人"));
+    QCOMPARE(f.navigator.shown.size(), 2);
+
+    RadicalController radicals(f.services, f.view, f.view);
+    radicals.countChanged(0, QStringLiteral("2"));
+    QCOMPARE(radicals.candidates().caption(0), QStringLiteral("人"));
+    // First step: the click chooses the radical, nothing is handed over.
+    f.navigator.shown.clear();
+    radicals.choose(0);
+    QCOMPARE(radicals.radical(), QStringLiteral("人"));
+    QVERIFY(f.navigator.shown.isEmpty());
+    f.view.remaining = QStringLiteral("0");
+    radicals.countChanged(1, QStringLiteral("0"));
+    QCOMPARE(f.store.queries.last(), QStringLiteral("radical:人/0"));
+    radicals.choose(0);
+    QCOMPARE(f.handOver.pending(), QStringLiteral("人"));
+    QCOMPARE(f.navigator.shown.size(), 1);
+    // A new radical count starts at the first step again.
+    radicals.countChanged(0, QStringLiteral("3"));
+    QCOMPARE(radicals.radical(), QString());
+    QVERIFY(f.view.remaining.isEmpty());
+    // "l" empties the hand-over.
+    radicals.switchToHanViet();
+    QCOMPARE(f.handOver.pending(), QString());
+}
+
+QTEST_GUILESS_MAIN(ControllersTest)
+#include "test_controllers.moc"
