@@ -1,7 +1,7 @@
 // The dictionary tool: building from Unihan and word tables written by the
 // test, importing and exporting word lists, and the bundled dictionary.
+#include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "tests/common/testdictionary.h"
 
 #include <QDir>
@@ -131,7 +131,7 @@ void DictionaryToolTest::buildsFromUnihanAndWordTables() {
     QVERIFY(run.out.contains("1 simplified-only"));
     QVERIFY(!QFile::exists(output + ".part"));
 
-    store::DictionaryDb db(output, store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(output, secrets::BuiltinPassword::value());
     QVERIFY(db.openDictionary().ok);
     QCOMPARE(readings(db, "南"), (QStringList{"nam", "năm"}));
     QCOMPARE(readings(db, "和"), QStringList{"hoà"}); // one row for Unihan's and the table's
@@ -221,7 +221,7 @@ void DictionaryToolTest::exportsWhatImportReads() {
 
 void DictionaryToolTest::bundledDictionaryIsWorthUsing() {
     store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
-                           store::DictionaryLocation::defaultPassword());
+                           secrets::BuiltinPassword::value());
     QVERIFY(db.openDictionary().ok);
     const QStringList nam = characters(db, "nam");
     for (const char* han : {"南", "男", "喃", "楠"})
