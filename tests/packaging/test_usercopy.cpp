@@ -108,10 +108,12 @@ private slots:
         QTest::newRow("pelinart-dict") << dict << QStringList{} << false;
         QTest::newRow("pelinart-dict --bogus") << dict << QStringList{"--bogus"} << false;
         QTest::newRow("pelinart-dict --help") << dict << QStringList{"--help"} << true;
+        QTest::newRow("pelinart-dict frobnicate") << dict << QStringList{"frobnicate"} << false;
         QTest::newRow("pelinart-dict build") << dict << QStringList{"build"} << false;
         QTest::newRow("pelinart-dict import") << dict << QStringList{"import"} << false;
         QTest::newRow("pelinart-lookup") << lookup << QStringList{} << false;
         QTest::newRow("pelinart-lookup --bogus") << lookup << QStringList{"--bogus"} << false;
+        QTest::newRow("pelinart-lookup --help") << lookup << QStringList{"--help"} << true;
     }
     void nothingMadeWithoutUse() {
         QFETCH(QString, program);
