@@ -3,6 +3,7 @@
 #include "app/windowset.h"
 #include "bridge/officebridge.h"
 #include "bridge/officelauncher.h"
+#include "secrets/passwordchain.h"
 #include "shell/fontsetup.h"
 #include "shell/options.h"
 #include "shell/session.h"
@@ -57,7 +58,7 @@ store::DictionaryLocation processCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     preferX11OnWayland();
-    const store::DictionaryLocation location = processCommandLine(argc, argv);
+    store::DictionaryLocation location = processCommandLine(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelinart"));
@@ -69,7 +70,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
 
-    store::DictionaryDb dictionary(location.path, location.password);
+    location.prepareUserCopy(); // a failure is logged and `problem` set; opening then fails
+    store::DictionaryDb dictionary(location.path,
+                                   secrets::PasswordChain::standard().find().password);
     OfficeBridge office;
     Session session(dictionary, office);
     session.options() = Options::load();

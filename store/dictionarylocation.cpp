@@ -75,16 +75,7 @@ QString copyOnce(const QString& source, const QString& target) {
     return failure;
 }
 
-QByteArray passwordFromEnvironment() {
-    return qEnvironmentVariableIsSet("PELINART_PASSWORD") ? qgetenv("PELINART_PASSWORD")
-                                                          : DictionaryLocation::defaultPassword();
-}
-
 } // namespace
-
-QByteArray DictionaryLocation::defaultPassword() {
-    return QByteArrayLiteral("Rt5#Wq2%Lm9!Zp4$Vx7&");
-}
 
 QString DictionaryLocation::bundledPath(const QString& programDir) {
     return QDir::cleanPath(programDir + QStringLiteral("/../share/pelinart/") + fileName());
@@ -103,8 +94,6 @@ DictionaryLocation DictionaryLocation::resolve(const QString& programDir) {
 
 DictionaryLocation DictionaryLocation::resolve(const QString& programDir, const QString& dataDir) {
     DictionaryLocation location;
-    location.password = passwordFromEnvironment();
-
     const QString fromEnvironment = qEnvironmentVariable("PELINART_DICTIONARY");
     if (!fromEnvironment.isEmpty()) {
         location.path = fromEnvironment;
@@ -120,21 +109,28 @@ DictionaryLocation DictionaryLocation::resolve(const QString& programDir, const 
 
     location.path = QDir(dataDir).filePath(fileName());
     location.source = Source::UserFolder;
-    if (QFileInfo::exists(location.path))
-        return location;
-    const QString bundled = bundledPath(programDir);
-    if (!QFileInfo::exists(bundled))
-        location.problem = QStringLiteral("no bundled dictionary at %1").arg(bundled);
-    else if (!QDir().mkpath(dataDir))
-        location.problem = QStringLiteral("cannot create the folder %1").arg(dataDir);
-    else
-        location.problem = copyOnce(bundled, location.path);
-    if (location.problem.isEmpty())
-        qCInfo(lcLocation).noquote() << "copied the bundled dictionary to" << location.path;
-    else
-        qCWarning(lcLocation).noquote()
-            << "cannot make the user's copy of the dictionary:" << location.problem;
+    location.bundled = bundledPath(programDir);
     return location;
+}
+
+bool DictionaryLocation::prepareUserCopy() {
+    problem.clear();
+    if (source != Source::UserFolder || QFileInfo::exists(path))
+        return true;
+    const QString dataDir = QFileInfo(path).path();
+    if (!QFileInfo::exists(bundled))
+        problem = QStringLiteral("no bundled dictionary at %1").arg(bundled);
+    else if (!QDir().mkpath(dataDir))
+        problem = QStringLiteral("cannot create the folder %1").arg(dataDir);
+    else
+        problem = copyOnce(bundled, path);
+    if (!problem.isEmpty()) {
+        qCWarning(lcLocation).noquote()
+            << "cannot make the user's copy of the dictionary:" << problem;
+        return false;
+    }
+    qCInfo(lcLocation).noquote() << "copied the bundled dictionary to" << path;
+    return true;
 }
 
 } // namespace store

@@ -1,10 +1,10 @@
-// Where the dictionary file is and which password opens it: settings with
-// defaults, read from the environment. An installed program's folder is not
-// writable, so an installed copy works on the user's own copy of the bundled
-// dictionary, made once on the first start.
+// Where the dictionary file is: a setting with defaults, read from the
+// environment. An installed program's folder is not writable, so an installed
+// copy works on the user's own copy of the bundled dictionary, made once, the
+// first time the dictionary is opened for use. Which password opens the file
+// is not decided here (secrets/passwordchain.h).
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace store {
@@ -17,16 +17,15 @@ struct DictionaryLocation {
     };
 
     QString path;
-    QByteArray password;
     Source source = Source::ProgramFolder;
+    // The bundled dictionary the user's copy is made from (UserFolder only).
+    QString bundled;
     // Why the user's copy is missing (no bundled dictionary, or the copy
-    // failed); empty when the file at `path` is there to be opened.
+    // failed), set by prepareUserCopy(); empty when nothing went wrong.
     QString problem;
 
     // The file's name beside the program, in the data folder and installed.
     static QString fileName() { return QStringLiteral("zor.dat"); }
-    // The password every bundled dictionary is made with.
-    static QByteArray defaultPassword();
     // Where an installed program finds its bundled dictionary:
     // <programDir>/../share/pelinart/zor.dat.
     static QString bundledPath(const QString& programDir);
@@ -34,13 +33,18 @@ struct DictionaryLocation {
     // (~/.local/share/pelinart), the same for the program and its tools.
     static QString userDataDir();
 
-    // PELINART_DICTIONARY overrides the path, PELINART_PASSWORD the password.
-    // Otherwise zor.dat in programDir when it is there, else zor.dat in the
-    // user's data folder, copied there from the bundled dictionary when the
-    // user has none yet. A user's copy is never replaced.
+    // PELINART_DICTIONARY overrides the path. Otherwise zor.dat in programDir
+    // when it is there, else zor.dat in the user's data folder. Only finds
+    // the path: nothing is created or copied.
     static DictionaryLocation resolve(const QString& programDir);
     // The same with the data folder given.
     static DictionaryLocation resolve(const QString& programDir, const QString& dataDir);
+
+    // Makes the user's copy of the bundled dictionary when the path is in the
+    // user's data folder and nothing is there yet; call it right before the
+    // dictionary is opened for use. A user's copy is never replaced.
+    // False, with `problem` set and logged, when the copy cannot be made.
+    bool prepareUserCopy();
 };
 
 } // namespace store

@@ -1,5 +1,6 @@
 // pelinart-dict: builds the bundled dictionary, and imports and exports
 // dictionary entries as tab-separated text.
+#include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "tools/dictionarybuilder.h"
@@ -71,8 +72,13 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
 std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
                                                 const QByteArray& password) {
     QString path = args.value(QStringLiteral("dictionary"));
-    if (path.isEmpty())
-        path = store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath()).path;
+    if (path.isEmpty()) {
+        // The user's dictionary: its copy is made now that it is opened, not before.
+        store::DictionaryLocation location =
+            store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
+        location.prepareUserCopy(); // a failure is logged; the open below then says why
+        path = location.path;
+    }
     auto db = std::make_unique<store::DictionaryDb>(path, password);
     const store::OpenResult opened = db->openDictionary();
     if (!opened.ok) {
@@ -164,16 +170,15 @@ int main(int argc, char** argv) {
                     QStringLiteral("file")});
     args.process(app);
 
-    const QByteArray password =
-        store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath()).password;
     const QStringList positional = args.positionalArguments();
     const QString command = positional.value(0);
+    const auto password = [] { return secrets::PasswordChain::standard().find().password; };
     if (command == QLatin1String("build") && positional.size() == 1)
-        return build(args, password);
+        return build(args, password());
     if (command == QLatin1String("import") && positional.size() == 2)
-        return importList(args, positional[1], password);
+        return importList(args, positional[1], password());
     if (command == QLatin1String("export") && positional.size() == 2)
-        return exportList(args, positional[1], password);
+        return exportList(args, positional[1], password());
     err() << args.helpText();
     return 2;
 }

@@ -3,6 +3,7 @@
 // and meanings). Handy for scripts and for checking a dictionary without a display.
 #include "lookup/candidatelist.h"
 #include "lookup/readinglookup.h"
+#include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 
@@ -42,11 +43,15 @@ int main(int argc, char** argv) {
     }
     const QString text = args.positionalArguments().front();
 
-    store::DictionaryLocation location =
-        store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
-    if (args.isSet(QStringLiteral("dictionary")))
-        location.path = args.value(QStringLiteral("dictionary"));
-    store::DictionaryDb db(location.path, location.password);
+    QString path = args.value(QStringLiteral("dictionary"));
+    if (!args.isSet(QStringLiteral("dictionary"))) {
+        // The user's dictionary: its copy is made now that it is opened, not before.
+        store::DictionaryLocation location =
+            store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
+        location.prepareUserCopy(); // a failure is logged; the open below then says why
+        path = location.path;
+    }
+    store::DictionaryDb db(path, secrets::PasswordChain::standard().find().password);
     const store::OpenResult opened = db.openDictionary();
     if (!opened.ok) {
         err << "pelinart-lookup: " << opened.detail << "\n";

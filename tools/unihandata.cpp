@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <bzlib.h>
+#include <limits>
 
 namespace tools {
 
@@ -38,24 +40,38 @@ std::optional<QByteArray> readMaybeCompressed(const QString& path, QString* erro
         return std::nullopt;
     }
     QByteArray out;
-    out.resize(raw.size() * 8);
+    out.resize(std::max<qsizetype>(raw.size() * 8, 1 << 16));
     stream.next_in = raw.data();
     stream.avail_in = static_cast<unsigned>(raw.size());
+    qsizetype produced = 0;
     int rc = BZ_OK;
     while (rc == BZ_OK) {
-        if (stream.total_out_lo32 >= static_cast<unsigned>(out.size()))
+        if (produced == out.size())
             out.resize(out.size() * 2);
-        stream.next_out = out.data() + stream.total_out_lo32;
-        stream.avail_out = static_cast<unsigned>(out.size()) - stream.total_out_lo32;
+        stream.next_out = out.data() + produced;
+        stream.avail_out = static_cast<unsigned>(
+            std::min<qsizetype>(out.size() - produced, std::numeric_limits<unsigned>::max()));
+        const unsigned room = stream.avail_out;
         rc = BZ2_bzDecompress(&stream);
+        produced += room - stream.avail_out;
+        // bzlib stops with room left for output only when it wants more input:
+        // all of the file was given, so the file ends too early. Asking again
+        // would never get further.
+        if (rc == BZ_OK && stream.avail_in == 0 && stream.avail_out > 0)
+            rc = BZ_UNEXPECTED_EOF;
     }
-    const unsigned produced = stream.total_out_lo32;
     BZ2_bzDecompressEnd(&stream);
-    if (rc != BZ_STREAM_END) {
-        *error = QStringLiteral("%1 is damaged").arg(path);
+    if (rc == BZ_UNEXPECTED_EOF) {
+        *error = QStringLiteral("%1 is cut short: the file ends before its compressed data "
+                                "does (an incomplete download or copy?)")
+                     .arg(path);
         return std::nullopt;
     }
-    out.truncate(static_cast<qsizetype>(produced));
+    if (rc != BZ_STREAM_END) {
+        *error = QStringLiteral("%1 is damaged: its compressed data cannot be read").arg(path);
+        return std::nullopt;
+    }
+    out.truncate(produced);
     return out;
 }
 

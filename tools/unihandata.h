@@ -34,7 +34,8 @@ char32_t parseCodePoint(QStringView text);
 QString codePointText(char32_t cp); // 0x5357 -> "U+5357"
 QString characterText(char32_t cp); // 0x5357 -> "南"
 
-// The whole content of a text file, decompressed when it ends in .bz2.
+// The whole content of a text file, decompressed when it ends in .bz2. nullopt
+// with error set, naming the file, when it cannot be read, is damaged or is cut short.
 std::optional<QByteArray> readMaybeCompressed(const QString& path, QString* error);
 
 } // namespace tools

@@ -1,11 +1,11 @@
 // A keystroke in a look-up window's input box to nine filled slots: the query,
 // the lists, the captions and the repaint, offscreen, on the bundled dictionary.
-#include "shell/fontsetup.h"
-#include "shell/session.h"
 #include "bench/benchdictionary.h"
 #include "bridge/recordingbridge.h"
+#include "secrets/builtinpassword.h"
+#include "shell/fontsetup.h"
+#include "shell/session.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "windows/strokeswindow.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 namespace {
 
 void keystrokeToSlots(benchmark::State& state) {
-    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
     RecordingBridge bridge;
     Session session(db, bridge);
     session.showMessage = [](const QString&, const QString&) {};

@@ -3,8 +3,8 @@
 // re-open every window activation does.
 #include "bench/benchdictionary.h"
 #include "lookup/readinglookup.h"
+#include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "store/sqlite.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 namespace {
 
 void queryHanOfReading(benchmark::State& state) {
-    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
     if (!db.openDictionary().ok) {
         state.SkipWithError("cannot open the dictionary");
         return;
@@ -32,7 +32,7 @@ BENCHMARK(queryHanOfReading);
 
 // The look-up the Viet-to-Han window runs: exact first, then other spellings.
 void findHanOfReadingVariant(benchmark::State& state) {
-    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
     if (!db.openDictionary().ok) {
         state.SkipWithError("cannot open the dictionary");
         return;
@@ -50,7 +50,7 @@ void barePreparedQuery(benchmark::State& state) {
     sqlite3_open_v2(benchDictionaryPath().toLocal8Bit().constData(), &raw, SQLITE_OPEN_READWRITE,
                     nullptr);
     store::SqliteHandle db(raw);
-    const QByteArray key = store::DictionaryLocation::defaultPassword();
+    const QByteArray key = secrets::BuiltinPassword::value();
     sqlite3_key(db.get(), key.constData(), static_cast<int>(key.size()));
     store::execute(db.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
     sqlite3_stmt* stmt = nullptr;
@@ -69,7 +69,7 @@ void barePreparedQuery(benchmark::State& state) {
 BENCHMARK(barePreparedQuery);
 
 void reopenOpenDictionary(benchmark::State& state) {
-    store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
     db.openDictionary();
     for (auto _ : state)
         benchmark::DoNotOptimize(db.openDictionary().ok);
@@ -78,7 +78,7 @@ BENCHMARK(reopenOpenDictionary);
 
 void firstOpen(benchmark::State& state) {
     for (auto _ : state) {
-        store::DictionaryDb db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword());
+        store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
         benchmark::DoNotOptimize(db.openDictionary().ok);
     }
 }

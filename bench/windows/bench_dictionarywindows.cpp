@@ -6,11 +6,11 @@
 #include "bench/benchdictionary.h"
 #include "bridge/officebridge.h"
 #include "bridge/recordingbridge.h"
+#include "secrets/builtinpassword.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "tests/support/officefixture.h"
 #include "windows/viethanwindow.h"
 
@@ -38,8 +38,7 @@ void reportSpread(benchmark::State& state, std::vector<double> milliseconds) {
 // The program's windows over the bundled dictionary and a given bridge.
 struct Program {
     explicit Program(WordBridge& bridge)
-        : db(benchDictionaryPath(), store::DictionaryLocation::defaultPassword()),
-          session(db, bridge) {
+        : db(benchDictionaryPath(), secrets::BuiltinPassword::value()), session(db, bridge) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
         session.options().setCjkvFont1(QStringLiteral("HanaMinA"));

@@ -1,6 +1,6 @@
 #include "tests/common/testdictionary.h"
 
-#include "store/dictionarylocation.h"
+#include "secrets/builtinpassword.h"
 #include "store/dictionarywriter.h"
 
 #include <QCryptographicHash>
@@ -25,7 +25,7 @@ QString TestDictionary::path() const {
 }
 
 QByteArray TestDictionary::password() {
-    return store::DictionaryLocation::defaultPassword();
+    return secrets::BuiltinPassword::value();
 }
 
 std::vector<store::DictEntry> TestDictionary::numberedEntries(const QString& reading, int count) {

@@ -2,8 +2,8 @@
 // of the dictionary, on a scratch dictionary. An inserted entry must read back
 // unchanged and be deleted again. Built with -DPELINART_BUILD_FUZZ=ON (clang);
 // run on demand: build-fuzz/bin/fuzz_store -max_total_time=300
+#include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "store/dictionarywriter.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ store::DictionaryDb& scratchDictionary() {
     static QTemporaryDir dir;
     static store::DictionaryDb* db = [] {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("zor.dat"));
-        store::DictionaryWriter writer(path, store::DictionaryLocation::defaultPassword());
+        store::DictionaryWriter writer(path, secrets::BuiltinPassword::value());
         writer.addEntry({QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")});
         writer.addStrokeRow(QStringLiteral("9"),
                             {QStringLiteral("南"), QStringLiteral("nam"), QStringLiteral("十")});
@@ -25,7 +25,7 @@ store::DictionaryDb& scratchDictionary() {
                                    {QStringLiteral("南"), QStringLiteral("nam")});
         if (!writer.finish())
             std::abort();
-        auto* opened = new store::DictionaryDb(path, store::DictionaryLocation::defaultPassword());
+        auto* opened = new store::DictionaryDb(path, secrets::BuiltinPassword::value());
         if (!opened->openDictionary().ok)
             std::abort();
         return opened;

@@ -76,12 +76,14 @@ echo "$version"
 help=$(run "$root/usr/bin/pelinart" --help) || fail "pelinart --help failed"
 grep -F "Dictionary in use: $home/data/pelinart/zor.dat" <<<"$help" ||
     fail "pelinart --help does not name the user's copy"
-cmp -s "$root/usr/share/pelinart/zor.dat" "$home/data/pelinart/zor.dat" ||
-    fail "the user's copy is not the bundled dictionary"
+# Asking for help makes nothing; the first look-up makes the user's copy.
+[ ! -e "$home/data/pelinart" ] || fail "pelinart --help made $home/data/pelinart"
 
 lookup=$(run "$root/usr/bin/pelinart-lookup" nam) || fail "pelinart-lookup nam failed"
 head -4 <<<"$lookup"
 grep -q '南' <<<"$lookup" || fail "pelinart-lookup nam does not find 南"
+cmp -s "$root/usr/share/pelinart/zor.dat" "$home/data/pelinart/zor.dat" ||
+    fail "the user's copy is not the bundled dictionary"
 
 step "desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/pelinart.desktop" ||

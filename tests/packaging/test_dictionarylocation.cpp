@@ -1,5 +1,6 @@
 // Where the program finds its dictionary: beside itself, or the user's copy of
-// the installed dictionary, made once and never replaced.
+// the installed dictionary, made once when it is first opened and never replaced.
+#include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "tests/common/testdictionary.h"
@@ -40,7 +41,7 @@ private:
 };
 
 QStringList hanOfReading(const QString& path, const QString& reading) {
-    DictionaryDb db(path, DictionaryLocation::defaultPassword());
+    DictionaryDb db(path, secrets::BuiltinPassword::value());
     QStringList found;
     if (db.openDictionary().ok)
         db.queryHanOfReading(reading, [&](const DictEntry& e) { found << e.han; });
@@ -74,6 +75,12 @@ struct Installed {
     DictionaryLocation resolve() const {
         return DictionaryLocation::resolve(programDir(), dataDir());
     }
+    // Resolves and makes the user's copy, as the program does before opening.
+    DictionaryLocation resolveForUse() const {
+        DictionaryLocation location = resolve();
+        location.prepareUserCopy();
+        return location;
+    }
 };
 
 } // namespace
@@ -102,7 +109,22 @@ private slots:
         const DictionaryLocation location = installed.resolve();
         QCOMPARE(location.path, beside);
         QCOMPARE(location.source, DictionaryLocation::Source::ProgramFolder);
-        QCOMPARE(location.password, DictionaryLocation::defaultPassword());
+        DictionaryLocation prepared = location;
+        QVERIFY(prepared.prepareUserCopy());
+        QVERIFY(!QFileInfo::exists(installed.dataDir()));
+    }
+
+    // Finding the path (for --help, or before a wrong argument is refused)
+    // makes nothing: only opening the dictionary for use does.
+    void resolvingCopiesNothing() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+
+        const DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.path, installed.userCopy());
+        QCOMPARE(location.source, DictionaryLocation::Source::UserFolder);
+        QCOMPARE(location.bundled, installed.bundled());
+        QVERIFY(location.problem.isEmpty());
         QVERIFY(!QFileInfo::exists(installed.dataDir()));
     }
 
@@ -111,7 +133,7 @@ private slots:
         QVERIFY(installed.release.ok() && installed.nextRelease.ok());
         QVERIFY(installed.install(installed.release));
 
-        const DictionaryLocation first = installed.resolve();
+        const DictionaryLocation first = installed.resolveForUse();
         QCOMPARE(first.path, installed.userCopy());
         QCOMPARE(first.source, DictionaryLocation::Source::UserFolder);
         QVERIFY2(first.problem.isEmpty(), qPrintable(first.problem));
@@ -124,7 +146,7 @@ private slots:
         // An upgrade brings another bundled dictionary: the user's stays.
         QVERIFY(installed.install(installed.nextRelease));
         const QByteArray before = fileHash(installed.userCopy());
-        const DictionaryLocation second = installed.resolve();
+        const DictionaryLocation second = installed.resolveForUse();
         QCOMPARE(second.path, installed.userCopy());
         QVERIFY(second.problem.isEmpty());
         QCOMPARE(fileHash(installed.userCopy()), before);
@@ -137,7 +159,7 @@ private slots:
         QVERIFY(QFile::copy(installed.nextRelease.path(), installed.userCopy()));
         const QByteArray own = fileHash(installed.userCopy());
 
-        const DictionaryLocation location = installed.resolve();
+        const DictionaryLocation location = installed.resolveForUse();
         QCOMPARE(location.path, installed.userCopy());
         QCOMPARE(fileHash(installed.userCopy()), own);
         QCOMPARE(hanOfReading(location.path, QStringLiteral("bắc")),
@@ -153,7 +175,7 @@ private slots:
         half.write("SQLite format 3");
         half.close();
 
-        const DictionaryLocation location = installed.resolve();
+        const DictionaryLocation location = installed.resolveForUse();
         QVERIFY(location.problem.isEmpty());
         QCOMPARE(fileHash(location.path), fileHash(installed.bundled()));
     }
@@ -164,31 +186,31 @@ private slots:
         const DictEntry added{QStringLiteral("chữ"), QStringLiteral("𡨸"),
                               QStringLiteral("a written character")};
         {
-            DictionaryDb db(installed.resolve().path, DictionaryLocation::defaultPassword());
+            DictionaryDb db(installed.resolveForUse().path, secrets::BuiltinPassword::value());
             QVERIFY(db.openDictionary().ok);
             QVERIFY(db.insertEntry(added).ok);
         }
-        QCOMPARE(hanOfReading(installed.resolve().path, added.viet), QStringList{added.han});
+        QCOMPARE(hanOfReading(installed.resolveForUse().path, added.viet), QStringList{added.han});
 
         QVERIFY(installed.install(installed.nextRelease));
-        const DictionaryLocation afterUpgrade = installed.resolve();
+        const DictionaryLocation afterUpgrade = installed.resolveForUse();
         QCOMPARE(hanOfReading(afterUpgrade.path, added.viet), QStringList{added.han});
         QCOMPARE(hanOfReading(afterUpgrade.path, QStringLiteral("nam")),
                  QStringList{QStringLiteral("南")});
     }
 
-    void environmentOverridesBoth() {
+    void environmentOverridesPath() {
         Installed installed;
         QVERIFY(installed.install(installed.release));
         const QString chosen = installed.root.filePath(QStringLiteral("elsewhere.dat"));
         const EnvironmentGuard path("PELINART_DICTIONARY", QFile::encodeName(chosen));
-        const EnvironmentGuard password("PELINART_PASSWORD", "another secret");
 
-        const DictionaryLocation location = installed.resolve();
+        DictionaryLocation location = installed.resolve();
         QCOMPARE(location.path, chosen);
         QCOMPARE(location.source, DictionaryLocation::Source::Environment);
-        QCOMPARE(location.password, QByteArray("another secret"));
+        QVERIFY(location.prepareUserCopy());
         QVERIFY(!QFileInfo::exists(installed.dataDir()));
+        QVERIFY(!QFileInfo::exists(chosen));
     }
 
     // Without a user's copy the program still starts; opening the dictionary
@@ -214,13 +236,15 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
 
+        DictionaryLocation location = installed.resolve();
+        QVERIFY(location.problem.isEmpty());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot make the user's copy"));
-        const DictionaryLocation location = installed.resolve();
+        QVERIFY(!location.prepareUserCopy());
         QCOMPARE(location.path, installed.userCopy());
         QVERIFY(!location.problem.isEmpty());
         QVERIFY(!QFileInfo::exists(location.path));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open the dictionary"));
-        DictionaryDb db(location.path, location.password);
+        DictionaryDb db(location.path, secrets::BuiltinPassword::value());
         QVERIFY(!db.openDictionary().ok);
         QVERIFY(!QFileInfo::exists(location.path));
     }
@@ -232,8 +256,9 @@ private slots:
         const EnvironmentGuard xdg("XDG_DATA_HOME", QFile::encodeName(dataHome));
 
         QCOMPARE(DictionaryLocation::userDataDir(), dataHome + QStringLiteral("/pelinart"));
-        const DictionaryLocation location = DictionaryLocation::resolve(installed.programDir());
+        DictionaryLocation location = DictionaryLocation::resolve(installed.programDir());
         QCOMPARE(location.path, dataHome + QStringLiteral("/pelinart/zor.dat"));
+        QVERIFY(location.prepareUserCopy());
         QCOMPARE(fileHash(location.path), fileHash(installed.bundled()));
     }
 };

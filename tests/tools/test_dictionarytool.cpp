@@ -1,7 +1,7 @@
 // The dictionary tool: building from Unihan and word tables written by the
 // test, importing and exporting word lists, and the bundled dictionary.
+#include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "tests/common/testdictionary.h"
 
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bzlib.h>
 
 namespace {
 
@@ -25,8 +26,14 @@ Run runTool(const QStringList& arguments, const QString& dictionary = QString())
         env.insert(QStringLiteral("PELINART_DICTIONARY"), dictionary);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(PELINART_DICT_TOOL), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+    // A tool that never ends (waiting for input that does not come) fails the
+    // test instead of hanging it.
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -82,6 +89,22 @@ void writeUnihan(const QString& dir) {
     write(dir + "/CJKRadicals.txt", radicals);
 }
 
+// Replaces a file by its bzip2-compressed form, <path>.bz2.
+void compress(const QString& path) {
+    QFile plain(path);
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QByteArray content = plain.readAll();
+    plain.close();
+    QByteArray packed(content.size() + content.size() / 100 + 600, Qt::Uninitialized);
+    auto packedSize = static_cast<unsigned>(packed.size());
+    QCOMPARE(BZ2_bzBuffToBuffCompress(packed.data(), &packedSize, content.data(),
+                                      static_cast<unsigned>(content.size()), 9, 0, 0),
+             BZ_OK);
+    packed.truncate(packedSize);
+    write(path + ".bz2", packed);
+    QVERIFY(QFile::remove(path));
+}
+
 QStringList readings(store::DictionaryDb& db, const QString& han) {
     QStringList out;
     db.queryReadingsOfHan(han, [&](const store::DictEntry& e) { out << e.viet; });
@@ -102,6 +125,8 @@ class DictionaryToolTest : public QObject {
 private slots:
     void buildsFromUnihanAndWordTables();
     void refusesMissingSources();
+    void refusesCutShortUnihan_data();
+    void refusesCutShortUnihan();
     void importsAllOrNothing();
     void exportsWhatImportReads();
     void bundledDictionaryIsWorthUsing();
@@ -131,7 +156,7 @@ void DictionaryToolTest::buildsFromUnihanAndWordTables() {
     QVERIFY(run.out.contains("1 simplified-only"));
     QVERIFY(!QFile::exists(output + ".part"));
 
-    store::DictionaryDb db(output, store::DictionaryLocation::defaultPassword());
+    store::DictionaryDb db(output, secrets::BuiltinPassword::value());
     QVERIFY(db.openDictionary().ok);
     QCOMPARE(readings(db, "南"), (QStringList{"nam", "năm"}));
     QCOMPARE(readings(db, "和"), QStringList{"hoà"}); // one row for Unihan's and the table's
@@ -166,6 +191,45 @@ void DictionaryToolTest::refusesMissingSources() {
     const Run run = runTool({"build", "--output", output, "--unihan", dir.filePath("nowhere")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("cannot read"));
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(!QFile::exists(output + ".part"));
+}
+
+// A compressed Unihan file cut short (an interrupted download) is refused,
+// naming the file, instead of being waited on for more data forever.
+void DictionaryToolTest::refusesCutShortUnihan_data() {
+    QTest::addColumn<int>("cut"); // bytes taken off the end; -1 keeps none
+    QTest::newRow("whole file") << 0;
+    QTest::newRow("last byte missing") << 1;
+    QTest::newRow("end of stream missing") << 12;
+    QTest::newRow("half missing") << -2;
+    QTest::newRow("header only") << -3;
+    QTest::newRow("empty") << -1;
+}
+
+void DictionaryToolTest::refusesCutShortUnihan() {
+    QFETCH(int, cut);
+    QTemporaryDir dir;
+    writeUnihan(dir.path());
+    const QString readingsFile = dir.filePath("Unihan_Readings.txt");
+    compress(readingsFile);
+    const QString packed = readingsFile + ".bz2";
+    QFile file(packed);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    const qint64 keep = cut == -1 ? 0 : cut == -2 ? size / 2 : cut == -3 ? 4 : size - cut;
+    QVERIFY(file.resize(keep));
+    file.close();
+
+    const QString output = dir.filePath("out.dat");
+    const Run run = runTool({"build", "--output", output, "--unihan", dir.path()});
+    if (cut == 0) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(QFile::exists(output));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(packed + " is cut short"), qPrintable(run.err));
     QVERIFY(!QFile::exists(output));
     QVERIFY(!QFile::exists(output + ".part"));
 }
@@ -221,7 +285,7 @@ void DictionaryToolTest::exportsWhatImportReads() {
 
 void DictionaryToolTest::bundledDictionaryIsWorthUsing() {
     store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
-                           store::DictionaryLocation::defaultPassword());
+                           secrets::BuiltinPassword::value());
     QVERIFY(db.openDictionary().ok);
     const QStringList nam = characters(db, "nam");
     for (const char* han : {"南", "男", "喃", "楠"})
