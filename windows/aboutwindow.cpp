@@ -1,5 +1,6 @@
 #include "windows/aboutwindow.h"
 
+#include "shell/fontsetup.h"
 #include "shell/helplauncher.h"
 #include "windows/twips.h"
 
@@ -12,12 +13,6 @@
 #include <functional>
 
 namespace {
-
-QFont arial(qreal points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect place,
               const QFont& font, const QColor& colour = QColor()) {
@@ -64,15 +59,16 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     setFixedSize(twipsRect(0, 0, 4305, 2580).size());
 
     label(this, QStringLiteral("Label1"), QStringLiteral("The Pelinart developers"),
-          twipsRect(90, 180, 4155, 405), arial(11.25));
+          twipsRect(90, 180, 4155, 405), namedFont(QStringLiteral("Arial"), 11.25));
     label(this, QStringLiteral("Label2"), QStringLiteral("Writing Vietnamese with Han and Nôm"),
-          twipsRect(90, 570, 4155, 405), arial(9.75));
+          twipsRect(90, 570, 4155, 405), namedFont(QStringLiteral("Arial"), 9.75));
     label(this, QStringLiteral("Label3"), QStringLiteral("Website: "),
-          twipsRect(120, 1020, 3045, 285), arial(9.75), QColor(0, 0, 192));
+          twipsRect(120, 1020, 3045, 285), namedFont(QStringLiteral("Arial"), 9.75),
+          QColor(0, 0, 192));
 
     const QUrl url = HelpLauncher::websiteUrl();
     const QString shown = url.host(); // the address as people write it
-    QFont addressFont = arial(9.75);
+    QFont addressFont = namedFont(QStringLiteral("Arial"), 9.75);
     // The design's label is 2175 twips wide; a longer address widens it and
     // the click area alike, so nothing is cut off.
     const int textWidth = QFontMetrics(addressFont).horizontalAdvance(shown);
@@ -103,7 +99,7 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
               QStringLiteral("The dictionary is built from the Unihan database of the Unicode "
                              "Consortium and from the Han and Nôm word tables of m17n-db, by "
                              "HueCIT (LGPL-2.1 or later)."),
-              twipsRect(120, 1740, 4095, 735), arial(8.25));
+              twipsRect(120, 1740, 4095, 735), namedFont(QStringLiteral("Arial"), 8.25));
     credits->setWordWrap(true);
     credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

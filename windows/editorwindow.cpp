@@ -18,12 +18,6 @@
 
 namespace {
 
-QFont arial(qreal points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
-
 // Light yellow, as the fields are designed.
 void paintField(QWidget* field) {
     field->setFont(hanFont(QStringLiteral("Arial Unicode MS"), 18));
@@ -74,11 +68,17 @@ EditorWindow::EditorWindow(Session& session)
 }
 
 void EditorWindow::buildControls(QWidget* design) {
+    auto placeField = [](auto* field, const QString& name, QRect place) {
+        field->setObjectName(name);
+        field->setGeometry(place);
+        paintField(field);
+        return field;
+    };
     auto caption = [design](const QString& name, const QString& text, QRect place) {
         auto* label = new QLabel(text, design);
         label->setObjectName(name);
         label->setGeometry(place);
-        label->setFont(arial(9));
+        label->setFont(namedFont(QStringLiteral("Arial"), 9));
         return label;
     };
     auto fillButton = [this, design](const QString& name, QRect place, QWidget* field) {
@@ -97,7 +97,7 @@ void EditorWindow::buildControls(QWidget* design) {
         auto* button = new QPushButton(text, design);
         button->setObjectName(name);
         button->setGeometry(place);
-        button->setFont(arial(9));
+        button->setFont(namedFont(QStringLiteral("Arial"), 9));
         connect(button, &QPushButton::clicked, this, action);
         return button;
     };
@@ -106,27 +106,20 @@ void EditorWindow::buildControls(QWidget* design) {
     // The reading takes Vietnamese typed with plain keys, as the Viet-to-Han box does.
     auto* reading = new InputBox(design, InputBox::ClickRule::Plain);
     reading->setComposer(&session().options().composer());
-    textBox3_ = reading;
-    textBox3_->setObjectName(QStringLiteral("TextBox3"));
-    textBox3_->setGeometry(twipsRect(120, 240, 1605, 615));
-    paintField(textBox3_);
-    fillButton(QStringLiteral("CommandButton5"), twipsRect(1770, 240, 405, 405), textBox3_);
+    readingField_ = placeField(reading, QStringLiteral("TextBox3"), twipsRect(120, 240, 1605, 615));
+    fillButton(QStringLiteral("CommandButton5"), twipsRect(1770, 240, 405, 405), readingField_);
 
     caption(QStringLiteral("Label7"), QStringLiteral("Han"), twipsRect(2820, 0, 705, 225));
-    textBox4_ = new QLineEdit(design);
-    textBox4_->setObjectName(QStringLiteral("TextBox4"));
-    textBox4_->setGeometry(twipsRect(2790, 240, 1485, 615));
-    paintField(textBox4_);
-    fillButton(QStringLiteral("CommandButton3"), twipsRect(4320, 240, 405, 405), textBox4_);
+    characterField_ = placeField(new QLineEdit(design), QStringLiteral("TextBox4"),
+                                 twipsRect(2790, 240, 1485, 615));
+    fillButton(QStringLiteral("CommandButton3"), twipsRect(4320, 240, 405, 405), characterField_);
 
     caption(QStringLiteral("Label8"), QStringLiteral("Nghia"), twipsRect(120, 1110, 795, 255));
-    textBox5_ = new QPlainTextEdit(design);
-    textBox5_->setObjectName(QStringLiteral("TextBox5"));
-    textBox5_->setGeometry(twipsRect(90, 1380, 4215, 1935));
-    textBox5_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    textBox5_->setTabChangesFocus(true);
-    paintField(textBox5_);
-    fillButton(QStringLiteral("CommandButton6"), twipsRect(4350, 1380, 375, 405), textBox5_);
+    meaningField_ = placeField(new QPlainTextEdit(design), QStringLiteral("TextBox5"),
+                               twipsRect(90, 1380, 4215, 1935));
+    meaningField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    meaningField_->setTabChangesFocus(true);
+    fillButton(QStringLiteral("CommandButton6"), twipsRect(4350, 1380, 375, 405), meaningField_);
 
     auto* addButton = commandButton(QStringLiteral("CommandButton1"), QStringLiteral("Add"),
                                     twipsRect(120, 3540, 705, 405), &EditorWindow::add);
@@ -137,12 +130,12 @@ void EditorWindow::buildControls(QWidget* design) {
     auto* hideButton = new QPushButton(QStringLiteral("Hide"), design);
     hideButton->setObjectName(QStringLiteral("CommandButton7"));
     hideButton->setGeometry(twipsRect(3630, 3540, 675, 405));
-    hideButton->setFont(arial(9));
+    hideButton->setFont(namedFont(QStringLiteral("Arial"), 9));
     connect(hideButton, &QPushButton::clicked, this, &QWidget::hide);
 
-    setTabOrder(textBox3_, textBox4_);
-    setTabOrder(textBox4_, textBox5_);
-    setTabOrder(textBox5_, addButton);
+    setTabOrder(readingField_, characterField_);
+    setTabOrder(characterField_, meaningField_);
+    setTabOrder(meaningField_, addButton);
     setTabOrder(addButton, deleteButton);
     setTabOrder(deleteButton, fontButton);
     setTabOrder(fontButton, hideButton);
@@ -154,8 +147,8 @@ bool EditorWindow::checkDictionary() {
 }
 
 void EditorWindow::activated() {
-    if (textBox3_)
-        textBox3_->setFocus(Qt::ActiveWindowFocusReason);
+    if (readingField_)
+        readingField_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -167,27 +160,28 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditorWindow::add() {
-    if (!textBox3_ || !textBox4_ || !textBox5_)
+    if (!readingField_ || !characterField_ || !meaningField_)
         return;
-    report(editor_.add({textBox3_->text(), textBox4_->text(), textBox5_->toPlainText()}));
+    report(editor_.add(
+        {readingField_->text(), characterField_->text(), meaningField_->toPlainText()}));
 }
 
 void EditorWindow::remove() {
-    if (!textBox3_ || !textBox4_)
+    if (!readingField_ || !characterField_)
         return;
-    report(editor_.remove(textBox3_->text(), textBox4_->text()));
+    report(editor_.remove(readingField_->text(), characterField_->text()));
 }
 
 void EditorWindow::report(const store::EditOutcome& outcome) {
     // A change that failed keeps the fields, so it can be mended and tried again.
     if (outcome.ok) {
-        textBox3_->clear();
-        textBox4_->clear();
-        textBox5_->clear();
+        readingField_->clear();
+        characterField_->clear();
+        meaningField_->clear();
     }
     session().showMessage(outcome.message, outcome.detail);
-    if (outcome.ok && textBox3_)
-        textBox3_->setFocus(Qt::OtherFocusReason);
+    if (outcome.ok && readingField_)
+        readingField_->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorWindow::fill(QWidget* field) {
@@ -200,13 +194,14 @@ void EditorWindow::fill(QWidget* field) {
 }
 
 void EditorWindow::changeFont() {
-    if (!textBox3_ || !chooseFont)
+    if (!readingField_ || !chooseFont)
         return;
-    const std::optional<QFont> chosen = chooseFont(textBox3_->font(), this);
+    const std::optional<QFont> chosen = chooseFont(readingField_->font(), this);
     if (!chosen)
         return;
-    for (QWidget* field : {static_cast<QWidget*>(textBox3_), static_cast<QWidget*>(textBox4_),
-                           static_cast<QWidget*>(textBox5_)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(readingField_), static_cast<QWidget*>(characterField_),
+          static_cast<QWidget*>(meaningField_)}) {
         if (!field)
             continue;
         // The chosen name, then the chosen size; Han and Nôm the family lacks

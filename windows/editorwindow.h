@@ -26,9 +26,9 @@ public:
     std::function<std::optional<QFont>(const QFont& current, QWidget* parent)> chooseFont;
 
     // The three fields of the current build: reading, character, meaning.
-    QLineEdit* readingField() const { return textBox3_; }
-    QLineEdit* characterField() const { return textBox4_; }
-    QPlainTextEdit* meaningField() const { return textBox5_; }
+    QLineEdit* readingField() const { return readingField_; }
+    QLineEdit* characterField() const { return characterField_; }
+    QPlainTextEdit* meaningField() const { return meaningField_; }
 
 protected:
     void buildControls(QWidget* design) override;
@@ -47,7 +47,7 @@ private:
     void changeFont();
 
     store::DictionaryEditor editor_;
-    QPointer<QLineEdit> textBox3_;
-    QPointer<QLineEdit> textBox4_;
-    QPointer<QPlainTextEdit> textBox5_;
+    QPointer<QLineEdit> readingField_;
+    QPointer<QLineEdit> characterField_;
+    QPointer<QPlainTextEdit> meaningField_;
 };
