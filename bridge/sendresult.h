@@ -31,4 +31,20 @@ struct SendResult {
     static SendResult timedOut(const QString& why) { return {SendOutcome::TimedOut, why}; }
 };
 
+// "Done", "Unreachable", "Failed" or "TimedOut", for logs and test output.
+inline const char* outcomeName(SendOutcome outcome) {
+    switch (outcome) {
+    case SendOutcome::Done:
+        return "Done";
+    case SendOutcome::Unreachable:
+        return "Unreachable";
+    case SendOutcome::Failed:
+        return "Failed";
+    case SendOutcome::TimedOut:
+        return "TimedOut";
+    }
+    return "?";
+}
+
+Q_DECLARE_METATYPE(SendOutcome)
 Q_DECLARE_METATYPE(SendResult)
