@@ -17,6 +17,7 @@
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
+#include <csignal>
 #include <functional>
 #include <rtl/ref.hxx>
 
@@ -37,7 +38,17 @@ private:
     std::atomic<bool> m_broken{false};
 };
 
+// Writing to an office that has just closed its end of the pipe raises
+// SIGPIPE, which by default ends the program; ignored, the write fails and the
+// call reports it. A handler the program installed itself stays.
+void ignoreBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+}
+
 Reference<css::uno::XComponentContext> bootstrapLocalContext() {
+    ignoreBrokenPipes();
     // The runtime finds the office's type libraries through URE_BOOTSTRAP;
     // without it the remote desktop cannot be described and creating it
     // crashes. A value set by the user wins.
@@ -79,7 +90,12 @@ public:
     rtl::Reference<BridgeWatch> watch;
 
     bool broken() const { return !watch.is() || watch->broken(); }
-    void dispose() const { disposeQuietly(bridge); }
+    void dispose() {
+        closedHere.store(true);
+        disposeQuietly(bridge);
+    }
+    // dispose() was called: the link was cut off on purpose.
+    std::atomic<bool> closedHere{false};
 
     ~UnoLink() {
         // Proxies first, so their releases still find the bridge.
@@ -128,8 +144,9 @@ openLink(const QString& description,
         // The usual case when the office is not running: stay quiet.
         qCDebug(lcBridge) << "no office answers at" << description;
     } catch (const css::uno::Exception& e) {
-        if (link->broken())
-            qCInfo(lcBridge) << "connecting to the office at" << description << "was cut off";
+        if (link->closedHere.load())
+            qCInfo(lcBridge) << "connecting to the office at" << description
+                             << "was cut off:" << UnoConnection::toQString(e.Message);
         else
             qCWarning(lcBridge) << "cannot connect to the office at" << description << ":"
                                 << UnoConnection::toQString(e.Message);
@@ -161,17 +178,19 @@ bool UnoConnection::isConnected() const {
 }
 
 bool UnoConnection::ensureConnected() {
-    std::shared_ptr<UnoLink> gone; // released outside the lock: that closes its bridge
+    std::shared_ptr<UnoLink> gone;
     {
         const QMutexLocker lock(&m_mutex);
         if (m_link && m_link->broken()) {
             qCInfo(lcBridge) << "the office at" << m_description << "went away";
-            gone = std::move(m_link);
-            m_link.reset();
+            gone.swap(m_link);
         }
         if (m_link)
             return true;
     }
+    // Outside the lock, and before a new bridge is made: the last release
+    // closes the old bridge for good.
+    gone.reset();
 
     const quint64 dropsBefore = m_drops.load();
     const QMutexLocker registryLock(&linksMutex);

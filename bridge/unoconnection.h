@@ -45,7 +45,9 @@ public:
     // Closes the connection now, also one still being opened, for every
     // holder in this process: a call waiting for the office on another
     // thread gets an exception at once. Any thread. The next ensureConnected()
-    // connects anew.
+    // connects anew; a new bridge to the office works only once the closed
+    // one is gone, so every holder must let go of it and of its proxies
+    // (ensureConnected() does so first).
     void drop();
     // How many times drop() was called: a call that finds the count changed
     // was cut off on purpose, and should not try again.

@@ -8,6 +8,7 @@
 
 #include "bridge/sendresult.h"
 
+#include <QMetaType>
 #include <QString>
 
 // Where insert() leaves the caret.
@@ -17,6 +18,7 @@ enum class InsertMode {
     // The inserted text stays selected.
     Selected,
 };
+Q_DECLARE_METATYPE(InsertMode)
 
 class WordBridge {
 public:
