@@ -216,6 +216,10 @@ SendResult OfficeBridge::Private::run(const char* name, Operation&& operation) {
         return SendResult::failed(why);
     };
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Proxies of a closed connection keep its UNO bridge alive, and no new
+        // bridge to the office works while it is: let them go before connecting.
+        if (!connection.isConnected())
+            forgetView();
         if (!connection.ensureConnected()) {
             forgetView();
             if (dropped())
