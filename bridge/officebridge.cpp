@@ -103,6 +103,11 @@ public:
             qCInfo(lcBridge) << "closed an undo context left open by a call that was cut off";
         } catch (const css::util::InvalidStateException&) {
             // None was open.
+        } catch (const css::uno::Exception& e) {
+            // Not worth failing the insertion for; a lost connection shows in
+            // the next step.
+            qCInfo(lcBridge) << "could not close an undo context left open:"
+                             << UnoConnection::toQString(e.Message);
         }
         mayBeOpen = false;
     }
