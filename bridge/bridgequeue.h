@@ -35,7 +35,9 @@ public:
     // worker thread.
     explicit BridgeQueue(std::unique_ptr<WordBridge> bridge, QObject* parent = nullptr);
     // Cuts off a call in progress, forgets the waiting ones (their callbacks
-    // are not called) and ends the worker thread.
+    // are not called) and ends the worker thread, waiting at most one
+    // deadline for it; a call that still does not return is left behind
+    // with the bridge.
     ~BridgeQueue() override;
     BridgeQueue(const BridgeQueue&) = delete;
     BridgeQueue& operator=(const BridgeQueue&) = delete;
