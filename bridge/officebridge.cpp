@@ -1,10 +1,11 @@
-// OfficeBridge: the four bridge operations as UNO calls on the view cursor of
+// OfficeBridge: the bridge operations as UNO calls on the view cursor of
 // Writer's current document, with a fresh connection when the office went away.
 #include "bridge/officebridge.h"
 
 #include "bridge/bridgelog.h"
 #include "bridge/unoconnection.h"
 
+#include <algorithm>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
@@ -17,6 +18,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/InvalidStateException.hpp>
 #include <exception>
 #include <pwd.h>
 #include <unistd.h>
@@ -63,12 +65,18 @@ void applyFont(const Reference<css::text::XTextViewCursor>& cursor, const QStrin
 
 // Makes the steps of one operation a single undo action, so that one Undo in
 // Writer takes back an inserted character together with its font.
+// mayBeOpen stays true when the context could not be closed for sure: the
+// office may still open it after the connection was cut (the request was on
+// its way), and the next operation closes it then.
 class UndoGroup {
 public:
-    UndoGroup(const Reference<css::document::XUndoManager>& manager, const char* title) {
+    UndoGroup(const Reference<css::document::XUndoManager>& manager, const rtl::OUString& title,
+              bool& mayBeOpen)
+        : m_mayBeOpen(mayBeOpen) {
         if (!manager.is())
             return;
-        manager->enterUndoContext(UnoConnection::ascii(title));
+        m_mayBeOpen = true;
+        manager->enterUndoContext(title);
         m_manager = manager;
     }
     ~UndoGroup() {
@@ -76,16 +84,55 @@ public:
             return;
         try {
             m_manager->leaveUndoContext();
+            m_mayBeOpen = false;
         } catch (const css::uno::Exception&) {
-            // The office went away mid-operation: no undo stack left to close.
+            // The office went away mid-operation, or the connection was cut.
         }
     }
     UndoGroup(const UndoGroup&) = delete;
     UndoGroup& operator=(const UndoGroup&) = delete;
 
+    // Closes a context that an operation cut off earlier left open. When the
+    // office never got to open it, it says so, and there is nothing to do.
+    static void closeLeftOpen(const Reference<css::document::XUndoManager>& manager,
+                              bool& mayBeOpen) {
+        if (!mayBeOpen || !manager.is())
+            return;
+        try {
+            manager->leaveUndoContext();
+            qCInfo(lcBridge) << "closed an undo context left open by a call that was cut off";
+        } catch (const css::util::InvalidStateException&) {
+            // None was open.
+        } catch (const css::uno::Exception& e) {
+            // Not worth failing the insertion for; a lost connection shows in
+            // the next step.
+            qCInfo(lcBridge) << "could not close an undo context left open:"
+                             << UnoConnection::toQString(e.Message);
+        }
+        mayBeOpen = false;
+    }
+
 private:
     Reference<css::document::XUndoManager> m_manager;
+    bool& m_mayBeOpen;
 };
+
+// The undo action's name as Writer shows it ("Undo: Insert 南").
+rtl::OUString undoTitle(const QString& text) {
+    constexpr int longest = 20;
+    const QList<uint> characters = text.toUcs4();
+    QString shown = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                                      std::min<qsizetype>(characters.size(), longest));
+    if (characters.size() > longest)
+        shown += QChar(0x2026);
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return UnoConnection::toOUString(QStringLiteral("Insert ") + shown);
+}
+
+QString droppedDetail() {
+    return QStringLiteral("The connection to the word processor was closed during the call; the "
+                          "text may still arrive.");
+}
 
 // Safe in a pipe name and in a connection string, whose syntax uses , = ;
 QString sanitizedUserName() {
@@ -116,16 +163,16 @@ struct OfficeBridge::Private {
     explicit Private(const QString& description) : connection(description) {}
 
     WriterView currentView();
-    template <typename Operation> bool run(const char* name, Operation&& operation);
+    void forgetView();
+    template <typename Operation> SendResult run(const char* name, Operation&& operation);
 
     UnoConnection connection;
-    // Font chosen at a caret, waiting for the next insertion.
-    QString pendingFont;
     // The view of the document that was current at the last call, kept while
-    // that document stays current: looking it up again costs four round trips
-    // per call, three calls per character.
+    // that document stays current: looking it up again costs four round trips.
     Reference<css::lang::XComponent> viewComponent;
     WriterView view;
+    // See UndoGroup.
+    bool undoContextMayBeOpen = false;
 };
 
 WriterView OfficeBridge::Private::currentView() {
@@ -133,8 +180,7 @@ WriterView OfficeBridge::Private::currentView() {
     // The same document comes back as the same proxy object.
     if (component.is() && component.get() == viewComponent.get())
         return view;
-    viewComponent.clear();
-    view = WriterView();
+    forgetView();
     WriterView found;
     found.model.set(component, UNO_QUERY);
     if (!found.model.is())
@@ -152,49 +198,77 @@ WriterView OfficeBridge::Private::currentView() {
     return found;
 }
 
+void OfficeBridge::Private::forgetView() {
+    viewComponent.clear();
+    view = WriterView();
+}
+
 // Runs one operation on the current Writer view. Every exception stops here.
-// A second round is made when the first met a disposed object: the document's
-// view was closed, or the office quit or crashed since the last call and may
+// Finding the view is tried a second time when the first attempt met a
+// disposed object: the office quit or crashed since the last call and may
 // have been started again (if not, the new attempt fails within a
-// millisecond).
+// millisecond). The operation itself is never repeated, since part of it may
+// have reached the document. A call cut off by dropConnection() is not tried
+// again either.
 template <typename Operation>
-bool OfficeBridge::Private::run(const char* name, Operation&& operation) {
+SendResult OfficeBridge::Private::run(const char* name, Operation&& operation) {
+    const quint64 drops = connection.dropCount();
+    const auto dropped = [&] { return connection.dropCount() != drops; };
+    const auto fail = [&](const QString& why) {
+        forgetView();
+        if (dropped())
+            return SendResult::failed(droppedDetail());
+        return SendResult::failed(why);
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Proxies of a closed connection keep its UNO bridge alive, and no new
+        // bridge to the office works while it is: let them go before connecting.
+        if (!connection.isConnected())
+            forgetView();
         if (!connection.ensureConnected()) {
-            viewComponent.clear();
-            view = WriterView();
-            return false;
+            forgetView();
+            if (dropped())
+                return SendResult::failed(droppedDetail());
+            return SendResult::unreachable(
+                QStringLiteral("No word processor answers at %1.").arg(connection.description()));
         }
+        WriterView current;
         try {
-            const WriterView current = currentView();
-            if (!current.cursor.is()) {
-                qCDebug(lcBridge) << name << ": the current document is not a Writer text";
-                return false;
-            }
-            return operation(current);
-        } catch (const css::lang::DisposedException& e) {
-            qCInfo(lcBridge) << name << ": disposed:" << UnoConnection::toQString(e.Message);
+            current = currentView();
         } catch (const css::uno::Exception& e) {
-            if (connection.isConnected()) {
+            if (dropped() || connection.isConnected()) {
                 qCWarning(lcBridge) << name << "failed:" << UnoConnection::toQString(e.Message);
-                viewComponent.clear();
-                view = WriterView();
-                return false;
+                return fail(UnoConnection::toQString(e.Message));
             }
             qCInfo(lcBridge) << name << ": connection lost:" << UnoConnection::toQString(e.Message);
+            forgetView();
+            connection.disconnect();
+            continue;
+        }
+        if (!current.cursor.is()) {
+            qCDebug(lcBridge) << name << ": the current document is not a Writer text";
+            return SendResult::failed(
+                QStringLiteral("The word processor's current document is not a text document."));
+        }
+        const auto partly = [](const QString& what) {
+            return QStringLiteral("%1; part of the request may have reached the document.")
+                .arg(what);
+        };
+        try {
+            return operation(current);
+        } catch (const css::uno::Exception& e) {
+            qCWarning(lcBridge) << name << "failed:" << UnoConnection::toQString(e.Message);
+            return fail(partly(UnoConnection::toQString(e.Message)));
         } catch (const std::exception& e) {
             qCWarning(lcBridge) << name << "failed:" << e.what();
-            return false;
+            return fail(partly(QString::fromLocal8Bit(e.what())));
         } catch (...) {
             qCWarning(lcBridge) << name << "failed with an unknown exception";
-            return false;
+            return fail(partly(QStringLiteral("Unknown error")));
         }
-        viewComponent.clear();
-        view = WriterView();
-        if (!connection.isConnected())
-            connection.disconnect();
     }
-    return false;
+    return SendResult::unreachable(
+        QStringLiteral("The word processor at %1 went away.").arg(connection.description()));
 }
 
 OfficeBridge::OfficeBridge(const QString& connection) : d(std::make_unique<Private>(connection)) {}
@@ -217,19 +291,19 @@ bool OfficeBridge::isConnected() const {
 }
 
 bool OfficeBridge::hasWriterDocument() {
-    return d->run("hasWriterDocument", [](const WriterView&) { return true; });
+    return d->run("hasWriterDocument", [](const WriterView&) { return SendResult::done(); }).ok();
 }
 
-bool OfficeBridge::insertText(const QString& text) {
+SendResult OfficeBridge::insert(const QString& text, const QString& font, InsertMode mode) {
     if (text.isEmpty())
-        return false;
-    return d->run("insertText", [&](const WriterView& view) {
+        return SendResult::failed(QStringLiteral("Nothing to insert."));
+    const QString fontName = font.trimmed();
+    return d->run("insert", [&](const WriterView& view) {
         const Reference<css::text::XTextViewCursor>& cursor = view.cursor;
-        const UndoGroup undo(view.undoManager, "Insert text");
+        UndoGroup::closeLeftOpen(view.undoManager, d->undoContextMayBeOpen);
+        const UndoGroup undo(view.undoManager, undoTitle(text), d->undoContextMayBeOpen);
 
-        Reference<css::text::XTextRange> selectionStart;
-        if (!cursor->isCollapsed())
-            selectionStart = cursor->getStart();
+        // After the selection, which keeps its text.
         cursor->collapseToEnd();
         cursor->setString(UnoConnection::toOUString(text));
         // Writer 7.4 leaves the start of the cursor one UTF-16 unit early for
@@ -238,45 +312,21 @@ bool OfficeBridge::insertText(const QString& text) {
         // code points: select the new text again from its end.
         cursor->gotoRange(cursor->getEnd(), false);
         if (!cursor->goLeft(cursorSteps(text), true))
-            qCWarning(lcBridge) << "insertText: could not select the inserted text";
-        if (!d->pendingFont.isEmpty()) {
-            applyFont(cursor, d->pendingFont);
-            d->pendingFont.clear();
-        }
-        // The selection grows: from where it began to the end of the new text.
-        if (selectionStart.is())
-            cursor->gotoRange(selectionStart, true);
-        return true;
+            qCWarning(lcBridge) << "insert: could not select the inserted text";
+        // On the inserted text, never at a bare caret: Writer would give a
+        // caret's font to the whole word around it.
+        if (!fontName.isEmpty())
+            applyFont(cursor, fontName);
+        if (mode == InsertMode::CaretAfter)
+            cursor->collapseToEnd();
+        return SendResult::done();
     });
 }
 
-bool OfficeBridge::setFont(const QString& fontName) {
-    const QString name = fontName.trimmed();
-    if (name.isEmpty())
-        return false;
-    return d->run("setFont", [&](const WriterView& view) {
-        if (view.cursor->isCollapsed()) {
-            d->pendingFont = name;
-            return true;
-        }
-        applyFont(view.cursor, name); // one call, so one undo action
-        d->pendingFont.clear();
-        return true;
-    });
-}
-
-bool OfficeBridge::moveRight() {
-    return d->run("moveRight", [](const WriterView& view) {
-        // A caret stays: collapsing it changes nothing.
-        view.cursor->collapseToEnd();
-        return true;
-    });
-}
-
-bool OfficeBridge::copySelection() {
+SendResult OfficeBridge::copySelection() {
     return d->run("copySelection", [&](const WriterView& view) {
         if (view.cursor->isCollapsed())
-            return false;
+            return SendResult::failed(QStringLiteral("Nothing is selected in the document."));
         const Reference<css::frame::XDispatchProvider> provider(view.controller->getFrame(),
                                                                 UNO_QUERY_THROW);
         const Any result =
@@ -284,8 +334,12 @@ bool OfficeBridge::copySelection() {
                 ->executeDispatch(provider, UnoConnection::ascii(".uno:Copy"), rtl::OUString(), 0,
                                   css::uno::Sequence<css::beans::PropertyValue>());
         css::frame::DispatchResultEvent event;
-        if (result >>= event)
-            return event.State != css::frame::DispatchResultState::FAILURE;
-        return true;
+        if ((result >>= event) && event.State == css::frame::DispatchResultState::FAILURE)
+            return SendResult::failed(QStringLiteral("The word processor could not copy."));
+        return SendResult::done();
     });
+}
+
+void OfficeBridge::dropConnection() {
+    d->connection.drop();
 }

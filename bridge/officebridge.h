@@ -4,8 +4,11 @@
 // only Qt.
 //
 // Calls are synchronous round trips to the office (a character takes a few
-// milliseconds) and are meant for one thread, the GUI thread. Bridges of one
-// process with the same connection share the UNO connection.
+// milliseconds, a busy or frozen office any time at all), so the program
+// makes them through a BridgeQueue on a thread of their own. One thread at a
+// time makes calls; dropConnection() and isConnected() may come from any
+// thread. Bridges of one process with the same connection share the UNO
+// connection.
 #pragma once
 
 #include "bridge/wordbridge.h"
@@ -27,7 +30,7 @@ public:
     static QString defaultConnection();
     QString connection() const;
 
-    // Whether a connection is held right now. Contacts nobody.
+    // Whether a connection is held right now. Contacts nobody. Any thread.
     bool isConnected() const;
     // Connects when needed; true when the office's current document is a
     // Writer text with a cursor this bridge can work on.
@@ -35,17 +38,20 @@ public:
 
     // WordBridge. Each works on the office's current document (the one the
     // user last worked in) and its selection. When no office answers, each
-    // returns false at once and the next call tries again; when the office
-    // went away since the last call, the call connects anew first.
-    bool insertText(const QString& text) override;
-    // On a selection, sets its font right away. At a caret, Writer would apply
-    // the font to the whole word around it, so the name is kept instead and
-    // given to the text the next insertText() puts there.
-    bool setFont(const QString& fontName) override;
-    // A caret stays where it is.
-    bool moveRight() override;
-    // Runs the office's own Copy. An empty selection copies nothing: false.
-    bool copySelection() override;
+    // returns Unreachable at once and the next call tries again; when the
+    // office went away since the last call, the call connects anew first.
+    //
+    // insert() is one undo context in the document: the text, its Western,
+    // Asian and Complex fonts and the new caret are one Undo. The font is
+    // set on the inserted text only, never at a bare caret, where Writer
+    // would give it to the whole word around.
+    SendResult insert(const QString& text, const QString& font,
+                      InsertMode mode = InsertMode::CaretAfter) override;
+    // Runs the office's own Copy.
+    SendResult copySelection() override;
+    // A call cut off this way fails; when it was inside its undo context, the
+    // next call closes that context, which the office may have opened late.
+    void dropConnection() override;
 
 private:
     struct Private;

@@ -2,38 +2,158 @@
 #include "bridge/recordingbridge.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 
-bool RecordingBridge::record(const QString& call, bool succeeded) {
-    m_calls.append(succeeded ? call : QStringLiteral("failed:") + call);
-    return succeeded;
+namespace {
+
+const char* modeName(InsertMode mode) {
+    return mode == InsertMode::Selected ? "selected" : "after";
 }
 
-bool RecordingBridge::insertText(const QString& text) {
-    const bool ok = m_available && !text.isEmpty();
-    if (ok)
-        m_selection += text;
-    return record(QStringLiteral("insertText:") + text, ok);
-}
-
-bool RecordingBridge::setFont(const QString& fontName) {
-    const bool ok = m_available && !fontName.trimmed().isEmpty();
-    if (ok)
-        m_font = fontName.trimmed();
-    return record(QStringLiteral("setFont:") + fontName, ok);
-}
-
-bool RecordingBridge::moveRight() {
-    const bool ok = m_available;
-    if (ok)
-        m_selection.clear();
-    return record(QStringLiteral("moveRight"), ok);
-}
-
-bool RecordingBridge::copySelection() {
-    const bool ok = m_available && !m_selection.isEmpty();
+void putOnClipboard(const QString& text) {
     // qGuiApp is null in a test without a QGuiApplication, which has no clipboard.
-    if (ok && qGuiApp)
-        QGuiApplication::clipboard()->setText(m_selection);
-    return record(QStringLiteral("copySelection"), ok);
+    if (!qGuiApp)
+        return;
+    // The clipboard belongs to the GUI thread. Posted from elsewhere, the text
+    // is there before a result posted afterwards reaches that thread.
+    if (QThread::currentThread() == qGuiApp->thread())
+        QGuiApplication::clipboard()->setText(text);
+    else
+        QMetaObject::invokeMethod(
+            qGuiApp, [text] { QGuiApplication::clipboard()->setText(text); }, Qt::QueuedConnection);
+}
+
+SendResult droppedResult() {
+    return SendResult::failed(QStringLiteral("The connection was closed during the call."));
+}
+
+} // namespace
+
+QStringList RecordingBridge::calls() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_calls;
+}
+
+void RecordingBridge::clearCalls() {
+    const QMutexLocker lock(&m_mutex);
+    m_calls.clear();
+    m_inserted.clear();
+}
+
+void RecordingBridge::setAvailable(bool available) {
+    const QMutexLocker lock(&m_mutex);
+    m_available = available;
+}
+
+bool RecordingBridge::isAvailable() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_available;
+}
+
+void RecordingBridge::setSelection(const QString& text) {
+    const QMutexLocker lock(&m_mutex);
+    m_selection = text;
+}
+
+QString RecordingBridge::selection() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_selection;
+}
+
+QString RecordingBridge::font() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_font;
+}
+
+QString RecordingBridge::insertedText() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_inserted;
+}
+
+void RecordingBridge::setDelay(std::chrono::milliseconds delay) {
+    const QMutexLocker lock(&m_mutex);
+    m_delay = delay;
+}
+
+void RecordingBridge::setHanging(bool hanging) {
+    const QMutexLocker lock(&m_mutex);
+    m_hanging = hanging;
+    m_wake.wakeAll();
+}
+
+int RecordingBridge::waitingCalls() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_waiting;
+}
+
+void RecordingBridge::setIgnoresDrop(bool ignores) {
+    const QMutexLocker lock(&m_mutex);
+    m_ignoresDrop = ignores;
+}
+
+int RecordingBridge::dropCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_drops;
+}
+
+QThread* RecordingBridge::lastCallThread() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_lastThread;
+}
+
+void RecordingBridge::dropConnection() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_drops;
+    m_wake.wakeAll();
+}
+
+bool RecordingBridge::waitToAnswer(QMutexLocker<QMutex>& lock) {
+    m_lastThread = QThread::currentThread();
+    const int drops = m_drops;
+    const QDeadlineTimer delay(m_delay);
+    ++m_waiting;
+    const auto cutOff = [&] { return !m_ignoresDrop && m_drops != drops; };
+    while (!cutOff() && !delay.hasExpired())
+        m_wake.wait(lock.mutex(), delay);
+    while (!cutOff() && m_hanging)
+        m_wake.wait(lock.mutex());
+    --m_waiting;
+    return !cutOff();
+}
+
+SendResult RecordingBridge::record(const QString& call, const SendResult& result) {
+    m_calls.append(result.ok() ? call : QStringLiteral("failed:") + call);
+    return result;
+}
+
+SendResult RecordingBridge::insert(const QString& text, const QString& font, InsertMode mode) {
+    QMutexLocker lock(&m_mutex);
+    const QString call =
+        QStringLiteral("insert[%1,%2]:%3").arg(font, QLatin1String(modeName(mode)), text);
+    if (!waitToAnswer(lock))
+        return record(call, droppedResult());
+    if (!m_available)
+        return record(call, SendResult::unreachable(QStringLiteral("No word processor.")));
+    if (text.isEmpty())
+        return record(call, SendResult::failed(QStringLiteral("Nothing to insert.")));
+    m_inserted += text;
+    if (!font.trimmed().isEmpty())
+        m_font = font.trimmed();
+    m_selection = mode == InsertMode::Selected ? text : QString();
+    return record(call, SendResult::done());
+}
+
+SendResult RecordingBridge::copySelection() {
+    QMutexLocker lock(&m_mutex);
+    const QString call = QStringLiteral("copySelection");
+    if (!waitToAnswer(lock))
+        return record(call, droppedResult());
+    if (!m_available)
+        return record(call, SendResult::unreachable(QStringLiteral("No word processor.")));
+    if (m_selection.isEmpty())
+        return record(call, SendResult::failed(QStringLiteral("Nothing is selected.")));
+    putOnClipboard(m_selection);
+    return record(call, SendResult::done());
 }

@@ -17,6 +17,8 @@
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
+#include <csignal>
+#include <functional>
 #include <rtl/ref.hxx>
 
 using css::uno::Reference;
@@ -36,7 +38,17 @@ private:
     std::atomic<bool> m_broken{false};
 };
 
+// Writing to an office that has just closed its end of the pipe raises
+// SIGPIPE, which by default ends the program; ignored, the write fails and the
+// call reports it. A handler the program installed itself stays.
+void ignoreBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+}
+
 Reference<css::uno::XComponentContext> bootstrapLocalContext() {
+    ignoreBrokenPipes();
     // The runtime finds the office's type libraries through URE_BOOTSTRAP;
     // without it the remote desktop cannot be described and creating it
     // crashes. A value set by the user wins.
@@ -77,7 +89,13 @@ public:
     Reference<css::frame::XDesktop2> desktop;
     rtl::Reference<BridgeWatch> watch;
 
-    bool broken() const { return watch->broken(); }
+    bool broken() const { return !watch.is() || watch->broken(); }
+    void dispose() {
+        closedHere.store(true);
+        disposeQuietly(bridge);
+    }
+    // dispose() was called: the link was cut off on purpose.
+    std::atomic<bool> closedHere{false};
 
     ~UnoLink() {
         // Proxies first, so their releases still find the bridge.
@@ -97,7 +115,11 @@ QHash<QString, std::weak_ptr<UnoLink>>& links() {
     return *registry;
 }
 
-std::shared_ptr<UnoLink> openLink(const QString& description) {
+// published receives the link as soon as its bridge exists, before the first
+// call that waits for the office, so that it can be closed from elsewhere.
+std::shared_ptr<UnoLink>
+openLink(const QString& description,
+         const std::function<void(const std::shared_ptr<UnoLink>&)>& published) {
     const Reference<css::uno::XComponentContext> local = UnoConnection::localContext();
     if (!local.is())
         return {};
@@ -111,6 +133,7 @@ std::shared_ptr<UnoLink> openLink(const QString& description) {
         link->watch = new BridgeWatch;
         Reference<css::lang::XComponent>(link->bridge, UNO_QUERY_THROW)
             ->addEventListener(Reference<css::lang::XEventListener>(link->watch.get()));
+        published(link);
         link->remote.set(
             link->bridge->getInstance(UnoConnection::ascii("StarOffice.ComponentContext")),
             UNO_QUERY_THROW);
@@ -121,8 +144,12 @@ std::shared_ptr<UnoLink> openLink(const QString& description) {
         // The usual case when the office is not running: stay quiet.
         qCDebug(lcBridge) << "no office answers at" << description;
     } catch (const css::uno::Exception& e) {
-        qCWarning(lcBridge) << "cannot connect to the office at" << description << ":"
-                            << UnoConnection::toQString(e.Message);
+        if (link->closedHere.load())
+            qCInfo(lcBridge) << "connecting to the office at" << description
+                             << "was cut off:" << UnoConnection::toQString(e.Message);
+        else
+            qCWarning(lcBridge) << "cannot connect to the office at" << description << ":"
+                                << UnoConnection::toQString(e.Message);
     }
     return {}; // the half-made link closes its bridge
 }
@@ -146,38 +173,83 @@ Reference<css::uno::XComponentContext> UnoConnection::localContext() {
 }
 
 bool UnoConnection::isConnected() const {
+    const QMutexLocker lock(&m_mutex);
     return m_link && !m_link->broken();
 }
 
 bool UnoConnection::ensureConnected() {
-    if (m_link && m_link->broken()) {
-        qCInfo(lcBridge) << "the office at" << m_description << "went away";
-        m_link.reset();
+    std::shared_ptr<UnoLink> gone;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_link && m_link->broken()) {
+            qCInfo(lcBridge) << "the office at" << m_description << "went away";
+            gone.swap(m_link);
+        }
+        if (m_link)
+            return true;
     }
-    if (m_link)
-        return true;
+    // Outside the lock, and before a new bridge is made: the last release
+    // closes the old bridge for good.
+    gone.reset();
 
-    const QMutexLocker lock(&linksMutex);
+    const quint64 dropsBefore = m_drops.load();
+    const QMutexLocker registryLock(&linksMutex);
     std::shared_ptr<UnoLink> link = links().value(m_description).lock();
     if (!link || link->broken()) {
-        link = openLink(m_description);
+        link = openLink(m_description, [&](const std::shared_ptr<UnoLink>& opening) {
+            const QMutexLocker lock(&m_mutex);
+            m_opening = opening;
+            // drop() came before there was anything to close.
+            if (m_drops.load() != dropsBefore)
+                opening->dispose();
+        });
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_opening.reset();
+        }
         if (!link)
             return false;
         links().insert(m_description, link);
     }
+    const QMutexLocker lock(&m_mutex);
+    if (m_drops.load() != dropsBefore)
+        return false;
     m_link = link;
     return true;
 }
 
 void UnoConnection::disconnect() {
-    m_link.reset();
+    std::shared_ptr<UnoLink> link;
+    const QMutexLocker lock(&m_mutex);
+    link.swap(m_link);
+}
+
+void UnoConnection::drop() {
+    std::shared_ptr<UnoLink> link;
+    std::shared_ptr<UnoLink> opening;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_drops.fetch_add(1);
+        link = m_link;
+        opening = m_opening;
+    }
+    // Disposing the UNO bridge closes its pipe and wakes every thread that
+    // waits for a reply on it, with an exception.
+    if (link) {
+        qCInfo(lcBridge) << "closing the connection to the office at" << m_description;
+        link->dispose();
+    }
+    if (opening)
+        opening->dispose();
 }
 
 Reference<css::uno::XComponentContext> UnoConnection::remoteContext() const {
+    const QMutexLocker lock(&m_mutex);
     return m_link ? m_link->remote : Reference<css::uno::XComponentContext>();
 }
 
 Reference<css::frame::XDesktop2> UnoConnection::desktop() const {
+    const QMutexLocker lock(&m_mutex);
     return m_link ? m_link->desktop : Reference<css::frame::XDesktop2>();
 }
 

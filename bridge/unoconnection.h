@@ -6,11 +6,16 @@
 // bridge left without proxies of its own closes itself, so a second bridge to
 // the same office would keep breaking.
 //
+// One thread makes the calls on a connection; drop() and isConnected() may
+// come from any other thread.
+//
 // Internal to the bridge (and the office test fixture): this is the only
 // header that exposes UNO types, so it is never included by officebridge.h.
 #pragma once
 
+#include <QMutex>
 #include <QString>
+#include <atomic>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <memory>
@@ -37,6 +42,16 @@ public:
     // Lets go of the connection; the bridge closes once no UnoConnection of
     // this process holds it.
     void disconnect();
+    // Closes the connection now, also one still being opened, for every
+    // holder in this process: a call waiting for the office on another
+    // thread gets an exception at once. Any thread. The next ensureConnected()
+    // connects anew; a new bridge to the office works only once the closed
+    // one is gone, so every holder must let go of it and of its proxies
+    // (ensureConnected() does so first).
+    void drop();
+    // How many times drop() was called: a call that finds the count changed
+    // was cut off on purpose, and should not try again.
+    quint64 dropCount() const { return m_drops.load(); }
 
     // Valid after ensureConnected() returned true.
     css::uno::Reference<css::uno::XComponentContext> remoteContext() const;
@@ -52,5 +67,9 @@ public:
 
 private:
     QString m_description;
+    mutable QMutex m_mutex; // guards the two links
     std::shared_ptr<UnoLink> m_link;
+    // The link being opened by ensureConnected(), so that drop() reaches it.
+    std::shared_ptr<UnoLink> m_opening;
+    std::atomic<quint64> m_drops{0};
 };

@@ -1,24 +1,41 @@
-// The four things the program asks of the running word processor.
-// Every operation is best effort: it returns false when it could not be done,
-// never throws, and the caller goes on with its next step.
+// WordBridge: what the program asks of the running word processor, one call
+// per intent. Each call returns a SendResult and never throws.
 // Implementations: OfficeBridge (LibreOffice Writer over UNO) and
-// RecordingBridge (a fake for tests).
+// RecordingBridge (a fake for tests). A bridge is used from one thread at a
+// time; BridgeQueue runs its calls on a worker thread of their own, so that
+// no window waits for the word processor.
 #pragma once
 
+#include "bridge/sendresult.h"
+
+#include <QMetaType>
 #include <QString>
+
+// Where insert() leaves the caret.
+enum class InsertMode {
+    // After the inserted text, ready for the next character.
+    CaretAfter,
+    // The inserted text stays selected.
+    Selected,
+};
+Q_DECLARE_METATYPE(InsertMode)
 
 class WordBridge {
 public:
     virtual ~WordBridge() = default;
 
-    // Places text right after the selection; the selection grows to include it,
-    // so several calls append in order.
-    virtual bool insertText(const QString& text) = 0;
-    // Sets the font of the selection (and of text inserted there next).
-    // An empty name changes nothing and reports failure.
-    virtual bool setFont(const QString& fontName) = 0;
-    // Collapses the selection to a caret after its end.
-    virtual bool moveRight() = 0;
-    // Puts the selection on the system clipboard.
-    virtual bool copySelection() = 0;
+    // Inserts text right after the selection (or at the caret) in the given
+    // font, as one step the user takes back with a single Undo. An empty font
+    // name leaves the text in the font it gets there. The selection itself
+    // keeps its text and its font. An empty text fails.
+    virtual SendResult insert(const QString& text, const QString& font,
+                              InsertMode mode = InsertMode::CaretAfter) = 0;
+    // Puts the selection on the system clipboard, as the word processor's
+    // own Copy. An empty selection copies nothing and fails.
+    virtual SendResult copySelection() = 0;
+
+    // Closes the connection to the word processor, so that a call blocked on
+    // it in another thread returns soon (failing). Safe to call from any
+    // thread at any time; the next call connects anew.
+    virtual void dropConnection() = 0;
 };

@@ -1,12 +1,17 @@
 // Speed of the word processor bridge. Against a real Writer (headless, and
-// visible on a private X server): the three calls that send one character
-// (setFont, insertText, moveRight) and Copy. With no office running: each
-// call, which must fail fast. Reports the median of single iterations as
-// "median_ms" next to Google Benchmark's mean.
+// visible on a private X server): the one call that sends a character in its
+// font (insert), with the caret after it or the text selected, the same call
+// through the BridgeQueue (from the caller's request to the result back on
+// its thread), Copy, and closing a live connection (what the queue does on
+// the GUI thread at a deadline). With no office running: each call, which
+// must fail fast. Reports the median of single iterations as "median_ms"
+// next to Google Benchmark's mean.
+#include "bridge/bridgequeue.h"
 #include "bridge/officebridge.h"
 #include "tests/support/officefixture.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -68,18 +73,75 @@ const QString characters[] = {QStringLiteral("南"), QStringLiteral("𠊛"), QSt
                               QStringLiteral("喃")};
 const QString fonts[] = {QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB")};
 
-void sendCharacter(benchmark::State& state, Screen screen) {
+// The connection the fixture set the document up with is shared within the
+// process; let it go so that the bridge under test owns its own.
+OfficeFixture* officeWithDocument(Screen screen) {
     OfficeFixture* fixture = office(screen);
-    if (!fixture || !fixture->openDocument(QStringLiteral("ABCDE"), 3)) {
+    if (!fixture || !fixture->openDocument(QStringLiteral("ABCDE"), 3))
+        return nullptr;
+    fixture->releaseConnection();
+    return fixture;
+}
+
+void insert(benchmark::State& state, Screen screen, InsertMode mode) {
+    OfficeFixture* fixture = officeWithDocument(screen);
+    if (!fixture) {
         state.SkipWithError("no office");
         return;
     }
     OfficeBridge bridge(fixture->connection());
     bridge.hasWriterDocument(); // connected before the clock runs
+    timeSteps(state,
+              [&](int i) { return bridge.insert(characters[i % 4], fonts[i % 2], mode).ok(); });
+}
+
+// From the request on this thread to its result back here.
+void queuedInsert(benchmark::State& state, Screen screen) {
+    OfficeFixture* fixture = officeWithDocument(screen);
+    if (!fixture) {
+        state.SkipWithError("no office");
+        return;
+    }
+    auto owned = std::make_unique<OfficeBridge>(fixture->connection());
+    owned->hasWriterDocument();
+    BridgeQueue queue(std::move(owned));
     timeSteps(state, [&](int i) {
-        return bridge.setFont(fonts[i % 2]) && bridge.insertText(characters[i % 4]) &&
-               bridge.moveRight();
+        QEventLoop loop;
+        bool ok = false;
+        queue.insert(characters[i % 4], fonts[i % 2], InsertMode::CaretAfter, &loop,
+                     [&](const SendResult& result) {
+                         ok = result.ok();
+                         loop.quit();
+                     });
+        loop.exec();
+        return ok;
     });
+}
+
+// Closing a live connection, as the queue does on its own thread at a
+// deadline; connecting again happens outside the clock.
+void dropConnection(benchmark::State& state, Screen screen) {
+    OfficeFixture* fixture = officeWithDocument(screen);
+    if (!fixture) {
+        state.SkipWithError("no office");
+        return;
+    }
+    OfficeBridge bridge(fixture->connection());
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool connected = bridge.hasWriterDocument();
+        state.ResumeTiming();
+        if (!connected) {
+            state.SkipWithError("could not connect again");
+            break;
+        }
+        const auto start = Clock::now();
+        bridge.dropConnection();
+        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+        milliseconds.push_back(took.count());
+    }
+    reportSpread(state, std::move(milliseconds));
 }
 
 void copySelection(benchmark::State& state, Screen screen) {
@@ -88,9 +150,10 @@ void copySelection(benchmark::State& state, Screen screen) {
         state.SkipWithError("no office");
         return;
     }
+    fixture->releaseConnection();
     OfficeBridge bridge(fixture->connection());
     bridge.hasWriterDocument();
-    timeSteps(state, [&](int) { return bridge.copySelection(); });
+    timeSteps(state, [&](int) { return bridge.copySelection().ok(); });
 }
 
 void withoutOffice(benchmark::State& state, const std::function<bool(OfficeBridge&)>& call) {
@@ -103,22 +166,36 @@ void withoutOffice(benchmark::State& state, const std::function<bool(OfficeBridg
 void registerAll() {
     for (const auto& [name, screen] :
          {std::pair{"headless", Screen::Headless}, std::pair{"visible", Screen::VirtualDisplay}}) {
-        benchmark::RegisterBenchmark((std::string("sendCharacter/") + name).c_str(), sendCharacter,
-                                     screen)
+        const std::string suffix = std::string("/") + name;
+        benchmark::RegisterBenchmark(("insert" + suffix).c_str(), insert, screen,
+                                     InsertMode::CaretAfter)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(300);
-        benchmark::RegisterBenchmark((std::string("copySelection/") + name).c_str(), copySelection,
-                                     screen)
+        benchmark::RegisterBenchmark(("insertSelected" + suffix).c_str(), insert, screen,
+                                     InsertMode::Selected)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("queuedInsert" + suffix).c_str(), queuedInsert, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("copySelection" + suffix).c_str(), copySelection, screen)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(100);
+        benchmark::RegisterBenchmark(("dropConnection" + suffix).c_str(), dropConnection, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(50);
     }
     const std::pair<const char*, std::function<bool(OfficeBridge&)>> calls[] = {
-        {"setFont", [](OfficeBridge& b) { return b.setFont(QStringLiteral("HanaMinB")); }},
-        {"insertText", [](OfficeBridge& b) { return b.insertText(QStringLiteral("𠊛")); }},
-        {"moveRight", [](OfficeBridge& b) { return b.moveRight(); }},
-        {"copySelection", [](OfficeBridge& b) { return b.copySelection(); }},
+        {"insert",
+         [](OfficeBridge& b) {
+             return b.insert(QStringLiteral("𠊛"), QStringLiteral("HanaMinB")).ok();
+         }},
+        {"copySelection", [](OfficeBridge& b) { return b.copySelection().ok(); }},
     };
     for (const auto& [name, call] : calls) {
         benchmark::RegisterBenchmark((std::string("withoutOffice/") + name).c_str(), withoutOffice,

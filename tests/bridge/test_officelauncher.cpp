@@ -148,9 +148,8 @@ void OfficeLauncherTest::startedOfficeServesBridge() {
 
     OfficeBridge bridge(connection);
     QTRY_VERIFY_WITH_TIMEOUT(bridge.hasWriterDocument(), 60000);
-    QVERIFY(bridge.setFont(QStringLiteral("HanaMinB")));
-    QVERIFY(bridge.insertText(QStringLiteral("𠊛")));
-    QVERIFY(bridge.moveRight());
+    const SendResult result = bridge.insert(QStringLiteral("𠊛"), QStringLiteral("HanaMinB"));
+    QVERIFY2(result.ok(), qPrintable(result.detail));
 }
 
 QTEST_GUILESS_MAIN(OfficeLauncherTest)

@@ -1,5 +1,6 @@
-// The recording fake: what it records, how it fails, and its Copy.
+// The recording fake called directly: what it records, how it fails, and its Copy.
 #include "bridge/recordingbridge.h"
+#include "tests/bridge/sendoutcomeoutput.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,16 +9,11 @@
 
 namespace {
 
-using Step = std::function<bool(RecordingBridge&)>;
+using Step = std::function<SendResult(RecordingBridge&)>;
 
-Step insert(const QString& text) {
-    return [text](RecordingBridge& b) { return b.insertText(text); };
-}
-Step font(const QString& name) {
-    return [name](RecordingBridge& b) { return b.setFont(name); };
-}
-Step right() {
-    return [](RecordingBridge& b) { return b.moveRight(); };
+Step insert(const QString& text, const QString& font = QString(),
+            InsertMode mode = InsertMode::CaretAfter) {
+    return [=](RecordingBridge& b) { return b.insert(text, font, mode); };
 }
 Step copy() {
     return [](RecordingBridge& b) { return b.copySelection(); };
@@ -38,81 +34,90 @@ private slots:
 void RecordingBridgeTest::recordsCalls_data() {
     QTest::addColumn<bool>("available");
     QTest::addColumn<QList<Step>>("steps");
-    QTest::addColumn<QList<bool>>("results");
+    QTest::addColumn<QList<SendOutcome>>("outcomes");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("font");
 
+    const auto done = SendOutcome::Done;
     QTest::newRow("sending a character")
+        << true << QList<Step>{insert(QStringLiteral("𠊛"), QStringLiteral("HanaMinB"))}
+        << QList<SendOutcome>{done} << QStringList{QStringLiteral("insert[HanaMinB,after]:𠊛")}
+        << QString() << QStringLiteral("HanaMinB");
+    QTest::newRow("inserted and selected")
         << true
-        << QList<Step>{font(QStringLiteral("HanaMinB")), insert(QStringLiteral("𠊛")), right()}
-        << QList<bool>{true, true, true}
-        << QStringList{QStringLiteral("setFont:HanaMinB"), QStringLiteral("insertText:𠊛"),
-                       QStringLiteral("moveRight")}
-        << QString();
-    QTest::newRow("insertions grow the selection")
-        << true << QList<Step>{insert(QStringLiteral("南")), insert(QStringLiteral("𠊛"))}
-        << QList<bool>{true, true}
-        << QStringList{QStringLiteral("insertText:南"), QStringLiteral("insertText:𠊛")}
-        << QStringLiteral("南𠊛");
-    QTest::newRow("empty font name and text fail")
-        << true << QList<Step>{font(QString()), insert(QString())} << QList<bool>{false, false}
-        << QStringList{QStringLiteral("failed:setFont:"), QStringLiteral("failed:insertText:")}
-        << QString();
+        << QList<Step>{insert(QStringLiteral("南"), QString(), InsertMode::Selected),
+                       insert(QStringLiteral("𠊛"), QString(), InsertMode::Selected)}
+        << QList<SendOutcome>{done, done}
+        << QStringList{QStringLiteral("insert[,selected]:南"),
+                       QStringLiteral("insert[,selected]:𠊛")}
+        << QStringLiteral("𠊛") << QString();
+    QTest::newRow("empty text fails")
+        << true << QList<Step>{insert(QString(), QStringLiteral("HanaMinA"))}
+        << QList<SendOutcome>{SendOutcome::Failed}
+        << QStringList{QStringLiteral("failed:insert[HanaMinA,after]:")} << QString() << QString();
     QTest::newRow("no word processor")
-        << false
-        << QList<Step>{font(QStringLiteral("HanaMinA")), insert(QStringLiteral("南")), right(),
-                       copy()}
-        << QList<bool>{false, false, false, false}
-        << QStringList{QStringLiteral("failed:setFont:HanaMinA"),
-                       QStringLiteral("failed:insertText:南"), QStringLiteral("failed:moveRight"),
+        << false << QList<Step>{insert(QStringLiteral("南"), QStringLiteral("HanaMinA")), copy()}
+        << QList<SendOutcome>{SendOutcome::Unreachable, SendOutcome::Unreachable}
+        << QStringList{QStringLiteral("failed:insert[HanaMinA,after]:南"),
                        QStringLiteral("failed:copySelection")}
-        << QString();
+        << QString() << QString();
 }
 
 void RecordingBridgeTest::recordsCalls() {
     QFETCH(bool, available);
     QFETCH(QList<Step>, steps);
-    QFETCH(QList<bool>, results);
+    QFETCH(QList<SendOutcome>, outcomes);
     QFETCH(QStringList, calls);
     QFETCH(QString, selection);
+    QFETCH(QString, font);
 
     RecordingBridge bridge;
     bridge.setAvailable(available);
-    QList<bool> got;
-    for (const Step& step : steps)
-        got << step(bridge);
-    QCOMPARE(got, results);
+    QList<SendOutcome> got;
+    for (const Step& step : steps) {
+        const SendResult result = step(bridge);
+        QCOMPARE(result.detail.isEmpty(), result.ok());
+        got << result.outcome;
+    }
+    QCOMPARE(got, outcomes);
     QCOMPARE(bridge.calls(), calls);
     QCOMPARE(bridge.selection(), selection);
+    QCOMPARE(bridge.font(), font);
+    QCOMPARE(bridge.lastCallThread(), QThread::currentThread());
 
     bridge.clearCalls();
     QVERIFY(bridge.calls().isEmpty());
+    QVERIFY(bridge.insertedText().isEmpty());
 }
 
 void RecordingBridgeTest::copyPutsSelectionOnClipboard_data() {
     QTest::addColumn<bool>("available");
     QTest::addColumn<QString>("selection");
-    QTest::addColumn<bool>("result");
+    QTest::addColumn<SendOutcome>("outcome");
     QTest::addColumn<QString>("clipboard");
 
-    QTest::newRow("beyond the BMP") << true << QStringLiteral("𠊛") << true << QStringLiteral("𠊛");
-    QTest::newRow("word") << true << QStringLiteral("南國") << true << QStringLiteral("南國");
-    QTest::newRow("empty selection") << true << QString() << false << QStringLiteral("before");
+    QTest::newRow("beyond the BMP")
+        << true << QStringLiteral("𠊛") << SendOutcome::Done << QStringLiteral("𠊛");
+    QTest::newRow("word") << true << QStringLiteral("南國") << SendOutcome::Done
+                          << QStringLiteral("南國");
+    QTest::newRow("empty selection")
+        << true << QString() << SendOutcome::Failed << QStringLiteral("before");
     QTest::newRow("no word processor")
-        << false << QStringLiteral("南") << false << QStringLiteral("before");
+        << false << QStringLiteral("南") << SendOutcome::Unreachable << QStringLiteral("before");
 }
 
 void RecordingBridgeTest::copyPutsSelectionOnClipboard() {
     QFETCH(bool, available);
     QFETCH(QString, selection);
-    QFETCH(bool, result);
+    QFETCH(SendOutcome, outcome);
     QFETCH(QString, clipboard);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     RecordingBridge bridge;
     bridge.setAvailable(available);
     bridge.setSelection(selection);
-    QCOMPARE(bridge.copySelection(), result);
+    QCOMPARE(bridge.copySelection().outcome, outcome);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
