@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     location.prepareUserCopy(); // a failure is logged and `problem` set; opening then fails
     store::DictionaryDb dictionary(location.path,
                                    secrets::PasswordChain::standard().find().password);
-    OfficeBridge office;
-    Session session(dictionary, office);
+    Session session(dictionary, std::make_unique<OfficeBridge>());
     session.options() = Options::load();
 
     registerWindows(session);

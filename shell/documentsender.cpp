@@ -1,16 +1,15 @@
 #include "shell/documentsender.h"
 
-#include "bridge/wordbridge.h"
+#include "bridge/bridgequeue.h"
 #include "shell/options.h"
 
-DocumentSender::DocumentSender(WordBridge& bridge, const Options& options, QObject* parent)
+DocumentSender::DocumentSender(BridgeQueue& bridge, const Options& options, QObject* parent)
     : QObject(parent), bridge_(bridge), options_(options) {}
 
 void DocumentSender::send(const QString& text, Leave leave) {
-    // Best effort: a step the word processor refuses is skipped.
-    if (leave == Leave::CaretAfter && !options_.cjkvFont1().isEmpty())
-        bridge_.setFont(options_.cjkvFont1());
-    bridge_.insertText(text);
-    if (leave == Leave::CaretAfter)
-        bridge_.moveRight();
+    const bool character = leave == Leave::CaretAfter;
+    // An empty font name leaves the document's font as it is.
+    bridge_.insert(text, character ? options_.cjkvFont1() : QString(),
+                   character ? InsertMode::CaretAfter : InsertMode::Selected, this,
+                   [this, text](const SendResult& result) { emit sent(text, result); });
 }

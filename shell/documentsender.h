@@ -1,13 +1,16 @@
 // Sends text to the document at the word processor's cursor: a chosen
 // character in the first character font with the caret after it, or the
-// input as it is, selected.
+// input as it is, selected. One call of the word processor per text, run in
+// order off the window's thread; what happened comes back as sent().
 #pragma once
+
+#include "bridge/sendresult.h"
 
 #include <QObject>
 #include <QString>
 
+class BridgeQueue;
 class Options;
-class WordBridge;
 
 class DocumentSender : public QObject {
     Q_OBJECT
@@ -19,11 +22,15 @@ public:
         Selected,   // as it is, selected, so the next text replaces it
     };
 
-    DocumentSender(WordBridge& bridge, const Options& options, QObject* parent = nullptr);
+    DocumentSender(BridgeQueue& bridge, const Options& options, QObject* parent = nullptr);
 
     void send(const QString& text, Leave leave);
 
+signals:
+    // A text sent has arrived, or not: result says which and why.
+    void sent(const QString& text, const SendResult& result);
+
 private:
-    WordBridge& bridge_;
+    BridgeQueue& bridge_;
     const Options& options_;
 };

@@ -1,14 +1,16 @@
 #include "shell/session.h"
 
+#include "bridge/bridgequeue.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarystore.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-Session::Session(store::DictionaryStore& store, WordBridge& bridge, QObject* parent)
-    : QObject(parent), store_(store), bridge_(bridge), windows_(new WindowRegistry(this)),
-      handOver_(*windows_), sender_(new DocumentSender(bridge, options_, this)) {
+Session::Session(store::DictionaryStore& store, std::unique_ptr<WordBridge> bridge, QObject* parent)
+    : QObject(parent), store_(store), bridge_(new BridgeQueue(std::move(bridge), this)),
+      windows_(new WindowRegistry(this)), handOver_(*windows_),
+      sender_(new DocumentSender(*bridge_, options_, this)) {
     showMessage = [](const QString& text, const QString& detail) {
         // The program's name, not set as the display name: Qt would add that to every title.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelinart"), text, QMessageBox::Ok);

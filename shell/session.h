@@ -12,7 +12,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class BridgeQueue;
 class WordBridge;
 class WindowRegistry;
 namespace store {
@@ -23,11 +25,13 @@ class Session : public QObject {
     Q_OBJECT
 
 public:
-    Session(store::DictionaryStore& store, WordBridge& bridge, QObject* parent = nullptr);
+    // The word processor's calls run in order on a queue of their own.
+    Session(store::DictionaryStore& store, std::unique_ptr<WordBridge> bridge,
+            QObject* parent = nullptr);
     ~Session() override;
 
     store::DictionaryStore& store() const { return store_; }
-    WordBridge& bridge() const { return bridge_; }
+    BridgeQueue& bridge() const { return *bridge_; }
     WindowRegistry& windows() const { return *windows_; }
     Navigator& navigator() const;
     HandOver& handOver() { return handOver_; }
@@ -50,7 +54,7 @@ public:
 
 private:
     store::DictionaryStore& store_;
-    WordBridge& bridge_;
+    BridgeQueue* bridge_;
     WindowRegistry* windows_;
     HandOver handOver_;
     Options options_;

@@ -1,6 +1,6 @@
 #include "windows/editorwindow.h"
 
-#include "bridge/wordbridge.h"
+#include "bridge/bridgequeue.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "windows/drawnpicture.h"
@@ -185,12 +185,31 @@ void EditorWindow::report(const store::EditOutcome& outcome) {
 }
 
 void EditorWindow::fill(QWidget* field) {
-    // When the word processor does not answer, the clipboard as it was is pasted.
-    session().bridge().copySelection();
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->paste();
-    else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
-        text->paste();
+    // When the word processor does not answer, the clipboard as it was is
+    // pasted. The paste replaces what was selected when the button was
+    // clicked, whatever happened to the selection while the copy ran.
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        const QPointer<QLineEdit> target = line;
+        const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        const int length = static_cast<int>(line->selectedText().size());
+        session().bridge().copySelection(this, [target, start, length](const SendResult&) {
+            if (!target)
+                return;
+            target->setSelection(start, length);
+            if (length == 0)
+                target->setCursorPosition(start);
+            target->paste();
+        });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        const QPointer<QPlainTextEdit> target = text;
+        const QTextCursor cursor = text->textCursor();
+        session().bridge().copySelection(this, [target, cursor](const SendResult&) {
+            if (!target)
+                return;
+            target->setTextCursor(cursor);
+            target->paste();
+        });
+    }
 }
 
 void EditorWindow::changeFont() {

@@ -1,5 +1,6 @@
 #include "windows/toolbar.h"
 
+#include "bridge/bridgequeue.h"
 #include "bridge/wordbridge.h"
 #include "shell/helplauncher.h"
 #include "shell/session.h"
@@ -310,13 +311,14 @@ void Toolbar::iconFocused(Icon which, bool in) {
 
 void Toolbar::importText() {
     // Without a word processor the copy fails and the clipboard as it was is pasted.
-    session_.bridge().copySelection();
-    if (!readingBox_)
-        return;
-    // Each change runs the window's look-up: first on the empty text, then
-    // on what was pasted.
-    readingBox_->clear();
-    pasteWithinLimit(readingBox_);
+    session_.bridge().copySelection(this, [this](const SendResult&) {
+        if (!readingBox_)
+            return;
+        // Each change runs the window's look-up: first on the empty text,
+        // then on what was pasted.
+        readingBox_->clear();
+        pasteWithinLimit(readingBox_);
+    });
 }
 
 void Toolbar::copy() {

@@ -17,8 +17,8 @@ namespace {
 
 void keystrokeToSlots(benchmark::State& state) {
     store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
-    RecordingBridge bridge;
-    Session session(db, bridge);
+    RecordingBridge& bridge = *new RecordingBridge; // the session's queue owns it
+    Session session(db, std::unique_ptr<WordBridge>(&bridge));
     session.showMessage = [](const QString&, const QString&) {};
     session.exitProgram = [](int) {};
     StrokesWindow window(session);

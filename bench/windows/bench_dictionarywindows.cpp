@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -37,8 +38,9 @@ void reportSpread(benchmark::State& state, std::vector<double> milliseconds) {
 
 // The program's windows over the bundled dictionary and a given bridge.
 struct Program {
-    explicit Program(WordBridge& bridge)
-        : db(benchDictionaryPath(), secrets::BuiltinPassword::value()), session(db, bridge) {
+    explicit Program(std::unique_ptr<WordBridge> bridge)
+        : db(benchDictionaryPath(), secrets::BuiltinPassword::value()),
+          session(db, std::move(bridge)) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
         session.options().setCjkvFont1(QStringLiteral("HanaMinA"));
@@ -66,8 +68,7 @@ const QString syllables[] = {QStringLiteral("người"), QStringLiteral("thành"
                              QStringLiteral("nhiều")};
 
 void typingASyllable(benchmark::State& state) {
-    RecordingBridge bridge;
-    Program program(bridge);
+    Program program(std::make_unique<RecordingBridge>());
     QLineEdit* box = program.readingBox();
     if (!box) {
         state.SkipWithError("no window or no dictionary");
@@ -101,9 +102,10 @@ void functionKeyToWriter(benchmark::State& state) {
         state.SkipWithError("no office");
         return;
     }
-    OfficeBridge bridge(office.connection());
-    bridge.hasWriterDocument(); // connected before the clock runs
-    Program program(bridge);
+    auto bridge = std::make_unique<OfficeBridge>(office.connection());
+    bridge->hasWriterDocument(); // connected before the clock runs
+    Program program(std::move(bridge));
+    QSignalSpy arrived(&program.session.sender(), &DocumentSender::sent);
     QLineEdit* box = program.readingBox();
     if (!box) {
         state.SkipWithError("no window or no dictionary");
@@ -114,7 +116,10 @@ void functionKeyToWriter(benchmark::State& state) {
     std::vector<double> milliseconds;
     for (auto _ : state) {
         const auto start = Clock::now();
+        // From the key to the word processor's answer.
         QTest::keyClick(box, Qt::Key_F1);
+        if (!arrived.wait(5000))
+            break;
         const std::chrono::duration<double, std::milli> took = Clock::now() - start;
         milliseconds.push_back(took.count());
     }

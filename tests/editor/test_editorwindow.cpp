@@ -1,10 +1,11 @@
 // The editor window offscreen, on a real dictionary file and the recording
 // bridge: the double open on activation, Add and Delete with their messages,
 // the fill buttons, the font, Hide, dragging, and its keys.
-#include "shell/session.h"
-#include "shell/windowregistry.h"
+#include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/readinglookup.h"
+#include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
 #include "tests/common/showwindow.h"
@@ -45,7 +46,7 @@ TestDictionaryContent editorContent() {
 struct Fixture {
     explicit Fixture(const QString& path = QString())
         : db(path.isEmpty() ? dict.path() : path, TestDictionary::password()), counting(db),
-          session(counting, bridge) {
+          session(counting, std::unique_ptr<WordBridge>(&bridge)) {
         session.showMessage = [this](const QString& text, const QString& detail) {
             messages << text;
             details << detail;
@@ -66,7 +67,7 @@ struct Fixture {
     TestDictionary dict{editorContent()};
     store::DictionaryDb db;
     FailingOpenStore counting;
-    RecordingBridge bridge;
+    RecordingBridge& bridge = *new RecordingBridge; // the session's queue owns it
     Session session;
     QStringList messages;
     QStringList details;
@@ -288,6 +289,9 @@ void EditorWindowTest::fillButtonsPasteTheSelectionAtTheCaret() {
         if (selectionLength == 0)
             line->setCursorPosition(selectionStart);
         click(w, button);
+        // Pasted once the word processor has answered.
+        QTRY_COMPARE(f.bridge.calls().size(), 1);
+        QTRY_COMPARE(line->text(), after);
         text = line->text();
     } else {
         auto* box = child<QPlainTextEdit>(w, field);
@@ -297,6 +301,8 @@ void EditorWindowTest::fillButtonsPasteTheSelectionAtTheCaret() {
         cursor.setPosition(selectionStart + selectionLength, QTextCursor::KeepAnchor);
         box->setTextCursor(cursor);
         click(w, button);
+        QTRY_COMPARE(f.bridge.calls().size(), 1);
+        QTRY_COMPARE(box->toPlainText(), after);
         text = box->toPlainText();
     }
     QCOMPARE(text, after);
@@ -378,6 +384,7 @@ void EditorWindowTest::shiftEnterIsALineBreakHere() {
     QTest::keyClick(meaning, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(meaning, QStringLiteral("two"));
     QCOMPARE(meaning->toPlainText(), QStringLiteral("one\ntwo"));
+    QCOMPARE(f.session.bridge().pendingCount(), 0);
     QCOMPARE(f.bridge.calls(), QStringList());
 }
 

@@ -3,6 +3,7 @@
 // what the view is told come out.
 #include "../common/countingstore.h"
 #include "../common/testdictionary.h"
+#include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
 #include "shell/dictionarycontroller.h"
 #include "shell/documentsender.h"
@@ -101,8 +102,9 @@ struct Fixture {
     FakeNavigator navigator;
     HandOver handOver{navigator};
     Options options;
-    RecordingBridge bridge;
-    DocumentSender sender{bridge, options};
+    RecordingBridge& bridge = *new RecordingBridge; // the queue owns it
+    BridgeQueue queue{std::unique_ptr<WordBridge>(&bridge)};
+    DocumentSender sender{queue, options};
     FakeView view;
     LookupServices services{store, navigator, handOver, options, sender};
     bool opened = false;
@@ -151,9 +153,7 @@ void ControllersTest::keysOfTheVietHanWindow_data() {
     QTest::addColumn<QStringList>("view");
 
     const QStringList none;
-    const QStringList sendFourth{QStringLiteral("setFont:HanaMinA"),
-                                 QStringLiteral("insertText:") + QChar(0x4E03),
-                                 QStringLiteral("moveRight")};
+    const QStringList sendFourth{QStringLiteral("insert[HanaMinA,after]:") + QChar(0x4E03)};
     const int box = int(Control::ReadingBox), slot = int(Control::Slot),
               meanings = int(Control::MeaningsBox), second = int(Control::SecondBox);
     QTest::newRow("F4 on the reading box")
@@ -209,7 +209,8 @@ void ControllersTest::keysOfTheVietHanWindow() {
     const Key k{key, Qt::KeyboardModifiers(modifiers), autoRepeat};
     const auto c = static_cast<Control>(control);
     QCOMPARE(release ? controller.keyReleased(c, k) : controller.keyPressed(c, k), taken);
-    QCOMPARE(f.bridge.calls(), document);
+    QCOMPARE(f.queue.pendingCount(), document.size());
+    QTRY_COMPARE(f.bridge.calls(), document);
     QCOMPARE(f.view.calls, view);
     QVERIFY(f.navigator.shown.isEmpty());
 }
@@ -258,7 +259,7 @@ void ControllersTest::altKeysDifferBetweenTheWindows() {
     controller->keyPressed(static_cast<Control>(control), Key{key, Qt::AltModifier, false});
     QCOMPARE(f.navigator.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
     QCOMPARE(f.view.calls.contains(QStringLiteral("hide")), hidden);
-    QVERIFY(f.bridge.calls().isEmpty());
+    QCOMPARE(f.queue.pendingCount(), 0);
 }
 
 void ControllersTest::eachKeystrokeIsOneLookUpAndOneRefresh() {
@@ -287,7 +288,7 @@ void ControllersTest::aFailedQueryListsNothing() {
     QVERIFY(!controller.candidates().nextEnabled());
     // F1 then sends nothing the user did not see.
     controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F1, {}, false});
-    QVERIFY(!f.bridge.calls().contains(QStringLiteral("insertText:") + QChar(0x4E00)));
+    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("failed:insert[HanaMinA,after]:")});
 }
 
 void ControllersTest::spellingsStopAtTheFirstThatFindsRows_data() {

@@ -1,6 +1,7 @@
 // The shell and the look-up panel in real windows (offscreen): window
 // instances, modal nesting, the input box cycle, paging keys, dragging,
 // Shift+Enter, the dictionary check on activation, and the main board.
+#include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
 #include "shell/session.h"
@@ -37,7 +38,7 @@ TestDictionaryContent strokeContent() {
 struct Fixture {
     explicit Fixture(const QString& path = QString())
         : db(path.isEmpty() ? dict.path() : path, TestDictionary::password()), counting(db),
-          session(counting, bridge) {
+          session(counting, std::unique_ptr<WordBridge>(&bridge)) {
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
         session.windows().setFactory(WindowKind::Strokes,
@@ -54,7 +55,7 @@ struct Fixture {
     TestDictionary dict{strokeContent()};
     store::DictionaryDb db;
     CountingStore counting;
-    RecordingBridge bridge;
+    RecordingBridge& bridge = *new RecordingBridge; // the session's queue owns it
     Session session;
     QStringList messages;
     int exitCode = -1;
@@ -322,10 +323,11 @@ void PanelTest::shiftEnterSendsTheInput() {
     QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTest::keyClick(child<QPushButton>(window, QStringLiteral("CommandButton1(4)")), Qt::Key(key),
                     Qt::KeyboardModifiers(modifiers));
-    const QStringList expected =
-        sends ? QStringList{QStringLiteral("insertText:12"), QStringLiteral("insertText:12")}
-              : QStringList();
-    QCOMPARE(f.bridge.calls(), expected);
+    const QStringList expected = sends ? QStringList{QStringLiteral("insert[,selected]:12"),
+                                                     QStringLiteral("insert[,selected]:12")}
+                                       : QStringList();
+    QCOMPARE(f.session.bridge().pendingCount(), expected.size());
+    QTRY_COMPARE(f.bridge.calls(), expected);
 }
 
 void PanelTest::choosingHandsTheCharacterOver() {

@@ -40,7 +40,9 @@ TestDictionaryContent radicalContent() {
 }
 
 struct Fixture {
-    Fixture() : db(dict.path(), TestDictionary::password()), session(db, bridge) {
+    Fixture()
+        : db(dict.path(), TestDictionary::password()),
+          session(db, std::unique_ptr<WordBridge>(&bridge)) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
         session.windows().setFactory(WindowKind::Radicals,
@@ -52,7 +54,7 @@ struct Fixture {
     QWidget* show(WindowKind kind) { return showActive(session, kind); }
     TestDictionary dict{radicalContent()};
     store::DictionaryDb db;
-    RecordingBridge bridge;
+    RecordingBridge& bridge = *new RecordingBridge; // the session's queue owns it
     Session session;
 };
 

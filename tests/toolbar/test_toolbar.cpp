@@ -3,6 +3,7 @@
 // rules of the two windows, the six click actions with the recording bridge,
 // the About window and the help pages.
 #include "app/windowset.h"
+#include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
 #include "shell/helplauncher.h"
 #include "shell/session.h"
@@ -38,7 +39,8 @@ TestDictionaryContent toolbarContent() {
 
 struct Fixture {
     explicit Fixture(Toolbar::Host kind = Toolbar::Host::VietHan, bool withHost = true)
-        : db(dict.path(), TestDictionary::password()), session(db, bridge) {
+        : db(dict.path(), TestDictionary::password()),
+          session(db, std::unique_ptr<WordBridge>(&bridge)) {
         registerWindows(session);
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
@@ -77,7 +79,7 @@ struct Fixture {
 
     TestDictionary dict{toolbarContent()};
     store::DictionaryDb db;
-    RecordingBridge bridge;
+    RecordingBridge& bridge = *new RecordingBridge; // the session's queue owns it
     Session session;
     std::unique_ptr<ToolbarHost> host;
     QStringList messages;
@@ -328,7 +330,8 @@ void ToolbarTest::importTextLooksUpTheSelection() {
     f.bridge.setAvailable(reachable);
 
     f.click(QStringLiteral("Picture5"));
-    QCOMPARE(f.host->readingBox()->text(), after);
+    // Pasted once the word processor has answered.
+    QTRY_COMPARE(f.host->readingBox()->text(), after);
     QCOMPARE(f.host->lookedUp, (QStringList{QString(), after}));
     QCOMPARE(f.host->found, found);
     QCOMPARE(f.bridge.calls(), QStringList{call});
@@ -357,6 +360,7 @@ void ToolbarTest::copyPutsTheMeaningsSelectionOnTheClipboard() {
     f.click(QStringLiteral("Picture7"));
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(f.session.handOver().pending(), QString());
+    QCOMPARE(f.session.bridge().pendingCount(), 0);
     QCOMPARE(f.bridge.calls(), QStringList());
 }
 
@@ -364,9 +368,9 @@ void ToolbarTest::pasteToWordInsertsTheSelectedMeanings_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("call");
-    QTest::newRow("a word") << 0 << 5 << "insertText:south";
-    QTest::newRow("across lines") << 6 << 11 << "insertText:part\n𠊛 Nôm";
-    QTest::newRow("nothing selected") << 2 << 0 << "failed:insertText:";
+    QTest::newRow("a word") << 0 << 5 << "insert[,selected]:south";
+    QTest::newRow("across lines") << 6 << 11 << "insert[,selected]:part\n𠊛 Nôm";
+    QTest::newRow("nothing selected") << 2 << 0 << "failed:insert[,selected]:";
 }
 
 void ToolbarTest::pasteToWordInsertsTheSelectedMeanings() {
@@ -381,7 +385,7 @@ void ToolbarTest::pasteToWordInsertsTheSelectedMeanings() {
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     meanings->setTextCursor(cursor);
     f.click(QStringLiteral("Picture8"));
-    QCOMPARE(f.bridge.calls(), QStringList{call});
+    QTRY_COMPARE(f.bridge.calls(), QStringList{call});
 }
 
 void ToolbarTest::editorAndAboutShowModal_data() {
@@ -557,7 +561,7 @@ void ToolbarTest::dictionaryWindowsCarryTheToolbar() {
     // "Import Text" runs the window's own look-up.
     f.bridge.setSelection(selected);
     QTest::mouseClick(icon(QStringLiteral("Picture5")), Qt::LeftButton);
-    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->text(), selected);
+    QTRY_COMPARE(window->findChild<QLineEdit*>(QStringLiteral("TextBox1"))->text(), selected);
     QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("CommandButton1(0)"))->text(),
              firstSlot);
 }

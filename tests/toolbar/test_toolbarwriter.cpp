@@ -5,8 +5,9 @@
 // the program does on a desktop. The parent sets the document up, runs one
 // action in the child and checks what the child saw and what the document
 // holds.
-#include "shell/session.h"
+#include "bridge/bridgequeue.h"
 #include "bridge/officebridge.h"
+#include "shell/session.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"
 #include "tests/support/officefixture.h"
@@ -37,8 +38,12 @@ TestDictionaryContent writerContent() {
 
 int childMain(const QString& action, const QString& connection, const QString& dictionary) {
     store::DictionaryDb db(dictionary, TestDictionary::password());
-    OfficeBridge bridge(connection);
-    Session session(db, bridge);
+    Session session(db, std::make_unique<OfficeBridge>(connection));
+    // The word processor's calls run off the window's thread: wait for their answers.
+    auto settle = [&session] {
+        (void)QTest::qWaitFor([&session] { return session.bridge().pendingCount() == 0; }, 5000);
+        QCoreApplication::processEvents();
+    };
     session.showMessage = [](const QString& text, const QString&) {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     };
@@ -58,6 +63,7 @@ int childMain(const QString& action, const QString& connection, const QString& d
             host.lookedUp.clear();
             QTest::mouseClick(host.findChild<ToolIcon*>(QStringLiteral("Picture5")),
                               Qt::LeftButton);
+            settle();
             seen[QStringLiteral("reading")] = host.readingBox()->text();
             seen[QStringLiteral("lookedUp")] = QJsonArray::fromStringList(host.lookedUp);
             seen[QStringLiteral("found")] = QJsonArray::fromStringList(host.found);
@@ -70,6 +76,7 @@ int childMain(const QString& action, const QString& connection, const QString& d
             meanings->setTextCursor(cursor);
             QTest::mouseClick(host.findChild<ToolIcon*>(QStringLiteral("Picture8")),
                               Qt::LeftButton);
+            settle();
         }
     } else if (action == QLatin1String("fill")) {
         EditorWindow editor(session);
@@ -81,6 +88,7 @@ int childMain(const QString& action, const QString& connection, const QString& d
         character->setCursorPosition(1);
         QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("CommandButton3")),
                           Qt::LeftButton);
+        settle();
         seen[QStringLiteral("character")] = character->text();
     } else {
         return 4;

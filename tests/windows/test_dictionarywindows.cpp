@@ -4,6 +4,7 @@
 // the slot font switch, the hand-over between the windows and the unseen
 // second reading box.
 #include "app/windowset.h"
+#include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
 #include "shell/session.h"
@@ -72,7 +73,8 @@ QString numbered(int i) {
 // messages and the exit noted instead of shown.
 struct Fixture {
     Fixture()
-        : db(dict.path(), TestDictionary::password()), counting(db), session(counting, bridge) {
+        : db(dict.path(), TestDictionary::password()), counting(db),
+          session(counting, std::unique_ptr<WordBridge>(&bridge)) {
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
         session.options().setCjkvFont1(QStringLiteral("HanaMinA"));
@@ -87,7 +89,7 @@ struct Fixture {
     TestDictionary dict{content()};
     store::DictionaryDb db;
     CountingStore counting;
-    RecordingBridge bridge;
+    RecordingBridge& bridge = *new RecordingBridge; // the session's queue owns it
     Session session;
     QStringList messages;
     int exitCode = -1;
@@ -376,15 +378,17 @@ void DictionaryWindowsTest::sendsTheSlotOfThePageShown() {
     QTest::keyPress(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.bridge.calls(), QStringList()); // keys act on release
     QTest::keyRelease(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(f.bridge.calls(), (QStringList{QStringLiteral("setFont:HanaMinA"),
-                                            QStringLiteral("insertText:") + numbered(9 + sent),
-                                            QStringLiteral("moveRight")}));
+    // The window does not wait for the word processor.
     QCOMPARE(QApplication::focusWidget(), reading(window));
     QCOMPARE(reading(window)->selectedText(), QStringLiteral("sáu"));
+    QTRY_COMPARE(f.bridge.calls(),
+                 QStringList{QStringLiteral("insert[HanaMinA,after]:") + numbered(9 + sent)});
     // A key held down sends once.
+    QTRY_COMPARE(f.session.bridge().pendingCount(), 0);
     QKeyEvent repeat(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(), true);
     QApplication::sendEvent(target, &repeat);
-    QCOMPARE(f.bridge.calls().size(), 3);
+    QCOMPARE(f.session.bridge().pendingCount(), 0);
+    QCOMPARE(f.bridge.calls().size(), 1);
 }
 
 void DictionaryWindowsTest::keypadDigitsSendNothing() {
@@ -395,6 +399,7 @@ void DictionaryWindowsTest::keypadDigitsSendNothing() {
     f.bridge.clearCalls();
     QTest::keyClick(slot(window, 0), Qt::Key_1, Qt::KeypadModifier);
     QTest::keyClick(slot(window, 0), Qt::Key_9, Qt::KeypadModifier);
+    QCOMPARE(f.session.bridge().pendingCount(), 0);
     QCOMPARE(f.bridge.calls(), QStringList());
     QCOMPARE(QApplication::focusWidget(), slot(window, 0));
 }
@@ -406,8 +411,7 @@ void DictionaryWindowsTest::emptySlotSendsEmptyText() {
     type(reading(window), QStringLiteral("nam"));
     f.bridge.clearCalls();
     QTest::keyClick(reading(window), Qt::Key_F9);
-    QCOMPARE(f.bridge.calls(),
-             (QStringList{QStringLiteral("failed:insertText:"), QStringLiteral("moveRight")}));
+    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("failed:insert[,after]:")});
     QCOMPARE(QApplication::focusWidget(), reading(window));
     QCOMPARE(reading(window)->selectedText(), QStringLiteral("nam"));
     QCOMPARE(f.messages, QStringList());
@@ -421,9 +425,7 @@ void DictionaryWindowsTest::withoutWordProcessorNothingIsReported() {
     f.bridge.setAvailable(false);
     f.bridge.clearCalls();
     QTest::keyClick(reading(window), Qt::Key_F1);
-    QCOMPARE(f.bridge.calls(), (QStringList{QStringLiteral("failed:setFont:HanaMinA"),
-                                            QStringLiteral("failed:insertText:南"),
-                                            QStringLiteral("failed:moveRight")}));
+    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("failed:insert[HanaMinA,after]:南")});
     QCOMPARE(f.bridge.selection(), QStringLiteral("kept"));
     QCOMPARE(f.messages, QStringList());
     QCOMPARE(f.exitCode, -1);
@@ -526,7 +528,7 @@ void DictionaryWindowsTest::toneVariantsFindTheEntry() {
     QCOMPARE(captions(window).first(), found);
     QCOMPARE(captions(window).at(1), QString());
     QTest::keyClick(reading(window), Qt::Key_F1);
-    QVERIFY(f.bridge.calls().contains(QStringLiteral("insertText:") + found));
+    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("insert[HanaMinA,after]:") + found});
 }
 
 void DictionaryWindowsTest::altFSwitchesTheSlotFont_data() {
@@ -569,7 +571,8 @@ void DictionaryWindowsTest::altFSwitchesTheSlotFont() {
     // Sending uses the first font in both states.
     f.bridge.clearCalls();
     QTest::keyClick(reading(window), Qt::Key_F1);
-    QCOMPARE(f.bridge.calls().first(), QStringLiteral("setFont:HanaMinA"));
+    QTRY_COMPARE(f.bridge.calls().size(), 1);
+    QVERIFY(f.bridge.calls().first().startsWith(QStringLiteral("insert[HanaMinA,after]:")));
 }
 
 void DictionaryWindowsTest::altCommandsOnASlot_data() {
@@ -598,6 +601,7 @@ void DictionaryWindowsTest::altCommandsOnASlot() {
         QVERIFY(other->isVisible());
         QCOMPARE(other->windowModality(), Qt::NonModal);
     }
+    QCOMPARE(f.session.bridge().pendingCount(), 0);
     QCOMPARE(f.bridge.calls(), QStringList());
 }
 
@@ -700,9 +704,8 @@ void DictionaryWindowsTest::secondReadingBox() {
 
     f.bridge.clearCalls();
     QTest::keyClick(text5, Qt::Key_F2);
-    QCOMPARE(f.bridge.calls(), (QStringList{QStringLiteral("setFont:HanaMinA"),
-                                            QStringLiteral("insertText:") + numbered(1),
-                                            QStringLiteral("moveRight")}));
+    QTRY_COMPARE(f.bridge.calls(),
+                 QStringList{QStringLiteral("insert[HanaMinA,after]:") + numbered(1)});
     QCOMPARE(QApplication::focusWidget(), text5);
     QCOMPARE(text5->selectedText(), QStringLiteral("x"));
 
@@ -776,9 +779,7 @@ void DictionaryWindowsTest::characterShowsItsReadings() {
 
     f.bridge.clearCalls();
     QTest::keyClick(slot(window, 2), Qt::Key_F1);
-    QCOMPARE(f.bridge.calls(),
-             (QStringList{QStringLiteral("setFont:HanaMinA"), QStringLiteral("insertText:hàng"),
-                          QStringLiteral("moveRight")}));
+    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("insert[HanaMinA,after]:hàng")});
     QCOMPARE(reading(window)->selectedText(), QStringLiteral("行"));
 }
 

@@ -42,8 +42,7 @@ void WriterTest::functionKeyPutsTheCharacterAtTheCursor() {
     TestDictionary dict(content);
     QVERIFY(dict.ok());
     store::DictionaryDb db(dict.path(), TestDictionary::password());
-    OfficeBridge bridge(m_office.connection());
-    Session session(db, bridge);
+    Session session(db, std::make_unique<OfficeBridge>(m_office.connection()));
     session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
     session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
     registerWindows(session);
@@ -54,7 +53,12 @@ void WriterTest::functionKeyPutsTheCharacterAtTheCursor() {
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, syllable, Qt::NoModifier);
+    QSignalSpy sent(&session.sender(), &DocumentSender::sent);
     QTest::keyClick(box, Qt::Key_F1);
+    // The window does not wait for the office; the reading is selected at once.
+    QCOMPARE(box->selectedText(), syllable);
+    QVERIFY(sent.wait(5000));
+    QVERIFY(sent.first().at(1).value<SendResult>().ok());
 
     QCOMPARE(m_office.documentText(), QStringLiteral("ABC") + character + QStringLiteral("DE"));
     QCOMPARE(m_office.textBeforeSelection(), QStringLiteral("ABC") + character);
