@@ -34,7 +34,7 @@ void typeWord(benchmark::State& state, const std::u32string& keys, ime::KeyPress
     }
     benchmark::DoNotOptimize(candidates);
     state.SetItemsProcessed(state.iterations() * std::int64_t(keys.size() + 1));
-    state.counters["per_key_us"] = benchmark::Counter(
+    state.counters["per_key"] = benchmark::Counter(
         double(state.iterations()) * double(keys.size() + 1),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
