@@ -72,3 +72,10 @@ echo "fcitx5 VmRSS with the engine:    ${with} kB"
 echo "added: $(((with - without) / 1024)) MB ($((with - without)) kB)"
 grep -h "loaded .* readings" "$work/log-pelinart" | sed 's/^.*\] /engine: /' ||
     echo "the engine did not log its load (see $work/log-pelinart)"
+# Loading the library itself, with Qt Core and fcitx5's libraries it links
+# (already in fcitx5's memory when it loads the engine, so this is an upper bound).
+/usr/bin/python3 -c "
+import ctypes, os, time
+start = time.perf_counter()
+ctypes.CDLL('$build/lib/fcitx5/libpelinart.so', mode=os.RTLD_NOW | os.RTLD_LOCAL)
+print('library loaded in %.1f ms' % ((time.perf_counter() - start) * 1000))"
