@@ -1,9 +1,11 @@
 // pelinart-dict: builds the bundled dictionary, and imports and exports
 // dictionary entries as tab-separated text.
+#include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "tools/dictionarybuilder.h"
+#include "tools/imedatawriter.h"
 #include "tools/readingspelling.h"
 #include "tools/wordlist.h"
 
@@ -138,6 +140,28 @@ int exportList(const QCommandLineParser& args, const QString& file, const QByteA
     return 0;
 }
 
+// The input method's data from a dictionary made with the built-in password
+// (the bundled one by default).
+int imeData(const QCommandLineParser& args) {
+    const QString output = args.value(QStringLiteral("output"));
+    if (output.isEmpty()) {
+        err() << "pelinart-dict ime-data: --output is required\n";
+        return 2;
+    }
+    auto db = openTarget(args, secrets::BuiltinPassword::value());
+    if (!db)
+        return 1;
+    tools::ImeDataWriter writer;
+    QString error;
+    if (!writer.collect(*db, &error) || !writer.write(output, &error)) {
+        err() << "pelinart-dict: cannot make " << output << ": " << error << "\n";
+        return 1;
+    }
+    out() << "wrote " << output << ": " << writer.readingCount() << " readings, "
+          << writer.characterCount() << " characters\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,17 +172,18 @@ int main(int argc, char** argv) {
         "Builds the pelinart dictionary, and imports or exports its entries.\n\n"
         "  build --output FILE     build the bundled dictionary from Unihan and word tables\n"
         "  import FILE.tsv         add the entries of a tab-separated list\n"
-        "  export FILE.tsv         write every entry as a tab-separated list\n\n"
+        "  export FILE.tsv         write every entry as a tab-separated list\n"
+        "  ime-data --output FILE  write the input method's data from the dictionary\n\n"
         "A list is UTF-8 text: a first line \"viet<TAB>han<TAB>nghia\", then one entry a "
         "line; write a tab, line break or backslash inside a value as \\t, \\n or \\\\.\n\n"
         "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its "
         "password)."));
     args.addHelpOption();
     args.addPositionalArgument(QStringLiteral("command"),
-                               QStringLiteral("build, import or export"));
+                               QStringLiteral("build, import, export or ime-data"));
     args.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("the list to import or export"));
-    args.addOption({QStringLiteral("output"), QStringLiteral("The dictionary to build."),
+    args.addOption({QStringLiteral("output"), QStringLiteral("The file to build (build, ime-data)."),
                     QStringLiteral("file")});
     args.addOption({QStringLiteral("unihan"), QStringLiteral("Folder of the Unihan files."),
                     QStringLiteral("dir"), QStringLiteral("/usr/share/unicode")});
@@ -175,6 +200,8 @@ int main(int argc, char** argv) {
     const auto password = [] { return secrets::PasswordChain::standard().find().password; };
     if (command == QLatin1String("build") && positional.size() == 1)
         return build(args, password());
+    if (command == QLatin1String("ime-data") && positional.size() == 1)
+        return imeData(args);
     if (command == QLatin1String("import") && positional.size() == 2)
         return importList(args, positional[1], password());
     if (command == QLatin1String("export") && positional.size() == 2)

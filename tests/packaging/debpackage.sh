@@ -85,6 +85,47 @@ grep -q '南' <<<"$lookup" || fail "pelinart-lookup nam does not find 南"
 cmp -s "$root/usr/share/pelinart/zor.dat" "$home/data/pelinart/zor.dat" ||
     fail "the user's copy is not the bundled dictionary"
 
+step "the input method's package"
+imes=("$work"/out/pelinart-fcitx5_*.deb)
+ime=${imes[0]}
+if [ ! -f "$ime" ]; then
+    fail "no pelinart-fcitx5 package built"
+else
+    echo "$(basename "$ime")"
+    dpkg-deb --field "$ime" Package Version Depends Recommends | tee "$work/ime-control"
+    grep -q '^Package: pelinart-fcitx5$' "$work/ime-control" || fail "input method package name"
+    grep -q "^Depends:.*pelinart (= $(dpkg-deb --field "$deb" Version))" "$work/ime-control" ||
+        fail "pelinart-fcitx5 does not depend on this pelinart"
+    for dependency in 'fcitx5\b' libfcitx5core7 libqt6core6; do
+        grep -qP "^Depends:.*$dependency" "$work/ime-control" ||
+            fail "pelinart-fcitx5 Depends lacks $dependency"
+    done
+    ime_root=$work/ime-root
+    dpkg -x "$ime" "$ime_root"
+    multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+    for file in "usr/lib/$multiarch/fcitx5/libpelinart.so" \
+        usr/share/fcitx5/addon/pelinart.conf usr/share/fcitx5/inputmethod/pelinart.conf \
+        usr/share/pelinart/pelinart-ime.dat \
+        usr/share/locale/vi/LC_MESSAGES/pelinart-fcitx5.mo \
+        usr/share/doc/pelinart-fcitx5/copyright usr/share/doc/pelinart-fcitx5/changelog.gz; do
+        [ -f "$ime_root/$file" ] || fail "pelinart-fcitx5 lacks /$file"
+    done
+    for conf in addon inputmethod; do
+        grep -q '^Name\[vi\]=' "$ime_root/usr/share/fcitx5/$conf/pelinart.conf" ||
+            fail "$conf/pelinart.conf has no Vietnamese name"
+    done
+    grep -q '^LangCode=vi$' "$ime_root/usr/share/fcitx5/inputmethod/pelinart.conf" ||
+        fail "the input method is not for Vietnamese"
+    # Nothing of the input method in the program's package, and the reverse.
+    if dpkg-deb --contents "$deb" | grep -q 'fcitx5\|pelinart-ime'; then
+        fail "the program's package holds input method files"
+    fi
+    if dpkg-deb --contents "$ime" | grep -q 'usr/bin/'; then
+        fail "the input method's package holds programs"
+    fi
+    lintian --fail-on error --display-info "$ime" || fail "lintian reports errors for pelinart-fcitx5"
+fi
+
 step "desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/pelinart.desktop" ||
     fail "desktop-file-validate"

@@ -1,0 +1,67 @@
+// The input method's work per key, inside the engine and without fcitx5:
+// composing the reading with Telex, looking it up in the mapped data and
+// cutting the page of candidates. Also the cost of mapping the data file.
+#include "ime/imedata.h"
+#include "ime/inputsession.h"
+#include "ime/learnedchoices.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string dataFile = PELINART_BUILD_DIR "/share/pelinart/pelinart-ime.dat";
+
+const ime::ImeData& data() {
+    static const auto loaded = ime::ImeData::load(dataFile, nullptr);
+    return *loaded;
+}
+
+// Types keys, then a closing key, again and again; the time is per key.
+void typeWord(benchmark::State& state, const std::u32string& keys, ime::KeyPress last) {
+    ime::LearnedChoices learned;
+    learned.remember("nam", "喃");
+    ime::InputSession session(&data());
+    session.setLearned(&learned);
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        for (char32_t c : keys) {
+            session.press(ime::KeyPress::of(c));
+            candidates += session.pageCandidates().size();
+        }
+        benchmark::DoNotOptimize(session.press(last));
+    }
+    benchmark::DoNotOptimize(candidates);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(keys.size() + 1));
+    state.counters["per_key"] = benchmark::Counter(
+        double(state.iterations()) * double(keys.size() + 1),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+void BM_TypeNamPick(benchmark::State& state) {
+    typeWord(state, U"nam", ime::KeyPress::of(U'1'));
+}
+void BM_TypeNguoiTelex(benchmark::State& state) {
+    typeWord(state, U"ngwowif", ime::KeyPress::named(ime::KeyPress::Name::Escape));
+}
+void BM_TypeNothingFound(benchmark::State& state) {
+    typeWord(state, U"qwrtp", ime::KeyPress::named(ime::KeyPress::Name::Escape));
+}
+void BM_TypeLongWord(benchmark::State& state) {
+    typeWord(state, U"nghieeng", ime::KeyPress::named(ime::KeyPress::Name::Space));
+}
+
+void BM_LoadData(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ime::ImeData::load(dataFile, nullptr));
+}
+
+} // namespace
+
+BENCHMARK(BM_TypeNamPick)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeNguoiTelex)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeNothingFound)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeLongWord)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

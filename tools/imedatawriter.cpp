@@ -1,0 +1,99 @@
+#include "tools/imedatawriter.h"
+
+#include "lookup/readinglookup.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <QtEndian>
+
+namespace tools {
+namespace {
+
+void appendWord(QByteArray& out, quint32 value) {
+    const quint32 little = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+} // namespace
+
+QStringList ImeDataWriter::orderedCharacters(store::DictionaryStore& store,
+                                             const QString& reading) {
+    // For now the order of the windows' look-up.
+    QStringList characters;
+    lookup::findHanOfReading(store, reading, [&](const store::DictEntry& entry) {
+        if (!entry.han.isEmpty() && !characters.contains(entry.han))
+            characters.append(entry.han);
+    });
+    return characters;
+}
+
+bool ImeDataWriter::collect(store::DictionaryDb& db, QString* error) {
+    QSet<QString> readings;
+    const store::QueryStatus listed = db.forEachEntry([&](const store::DictEntry& entry) {
+        if (!entry.viet.trimmed().isEmpty())
+            readings.insert(entry.viet);
+    });
+    if (listed != store::QueryStatus::Done) {
+        *error = QStringLiteral("cannot read the dictionary's entries");
+        return false;
+    }
+    for (const QString& reading : readings) {
+        const QStringList characters = orderedCharacters(db, reading);
+        if (!characters.isEmpty())
+            add(reading, characters);
+    }
+    return true;
+}
+
+void ImeDataWriter::add(const QString& reading, const QStringList& characters) {
+    QStringList& row = table_[reading.toUtf8()];
+    for (const QString& c : characters) {
+        if (!row.contains(c))
+            row.append(c);
+    }
+}
+
+int ImeDataWriter::characterCount() const {
+    int count = 0;
+    for (const auto& [reading, characters] : table_)
+        count += characters.size();
+    return count;
+}
+
+bool ImeDataWriter::write(const QString& path, QString* error) const {
+    QByteArray text;
+    QByteArray readings;
+    QByteArray candidates;
+    quint32 candidateIndex = 0;
+    for (const auto& [reading, characters] : table_) {
+        appendWord(readings, quint32(text.size()));
+        appendWord(readings, quint32(reading.size()));
+        text.append(reading);
+        appendWord(readings, candidateIndex);
+        appendWord(readings, quint32(characters.size()));
+        for (const QString& c : characters) {
+            const QByteArray bytes = c.toUtf8();
+            appendWord(candidates, quint32(text.size()));
+            appendWord(candidates, quint32(bytes.size()));
+            text.append(bytes);
+            ++candidateIndex;
+        }
+    }
+    QByteArray file("PLNIME01", 8);
+    appendWord(file, quint32(table_.size()));
+    appendWord(file, candidateIndex);
+    appendWord(file, quint32(text.size()));
+    file += readings;
+    file += candidates;
+    file += text;
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tools
