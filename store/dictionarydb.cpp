@@ -235,6 +235,34 @@ QueryStatus DictionaryDb::queryEditorHanOfReading(const QString& syllable,
         visit);
 }
 
+QueryStatus DictionaryDb::queryRankedEntries(const Visitor<RankedEntry>& visit) {
+    if (!db_)
+        return QueryStatus::Failed;
+    // Read once per load: prepared here rather than kept.
+    Statement tables(db_.get(), sql::hasRankingTables);
+    if (!tables.isValid() || tables.step() != SQLITE_ROW)
+        return QueryStatus::Failed;
+    const bool ranked = sqlite3_column_int(tables.get(), 0) == 2;
+    Statement stmt(db_.get(), ranked ? sql::queryRankedEntries : sql::queryUnrankedEntries);
+    if (!stmt.isValid()) {
+        qCWarning(lcStore) << "statement rejected:" << sqlite3_errmsg(db_.get());
+        return QueryStatus::Failed;
+    }
+    int rc = SQLITE_ROW;
+    const int weightColumn = stmt.column("weight");
+    while ((rc = stmt.step()) == SQLITE_ROW) {
+        RankedEntry row;
+        if (!field(stmt, stmt.column("viet"), row.viet) ||
+            !field(stmt, stmt.column("han"), row.han) ||
+            !field(stmt, stmt.column("nghia"), row.nghia) ||
+            !field(stmt, stmt.column("kind"), row.kind) || weightColumn < 0)
+            return QueryStatus::Failed;
+        row.weight = sqlite3_column_int(stmt.get(), weightColumn);
+        visit(row);
+    }
+    return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
+}
+
 StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QString> values) {
     Statement* stmt = statement(id);
     if (!stmt)
