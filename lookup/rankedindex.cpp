@@ -3,6 +3,7 @@
 #include "lookup/readinglookup.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLookup, "pelinart.lookup", QtInfoMsg)
@@ -12,7 +13,7 @@ namespace {
 
 // Past this many remembered typed texts the memory is cleared: a session
 // types far fewer distinct texts than that.
-constexpr size_t resolvedLimit = 1 << 16;
+constexpr qsizetype resolvedLimit = 1 << 16;
 
 char32_t nextCodePoint(const QString& s, qsizetype& i) {
     const char16_t high = s.at(i++).unicode();
@@ -41,24 +42,28 @@ ReadingKind kindOf(const QString& mark) {
     return ReadingKind::Unknown;
 }
 
+void joinMeaning(QString& kept, const QString& more) {
+    if (!more.isEmpty() && more != kept)
+        kept = kept.isEmpty() ? more : kept + QStringLiteral("; ") + more;
+}
+
 // One candidate per character: meanings joined, the higher weight and the
-// firmer mark kept. Keeps the first place of each character.
+// firmer mark kept, at the character's first place. A reading has a few dozen
+// rows at most, and repeats are rare: a linear search is the cheapest.
 std::vector<RankedCandidate> mergeByCharacter(const std::vector<RankedCandidate>& rows) {
     std::vector<RankedCandidate> merged;
     merged.reserve(rows.size());
-    std::unordered_map<QString, size_t> place;
     for (const RankedCandidate& row : rows) {
-        const auto [it, added] = place.try_emplace(row.han, merged.size());
-        if (added) {
+        const auto kept = std::find_if(merged.begin(), merged.end(),
+                                       [&](const RankedCandidate& c) { return c.han == row.han; });
+        if (kept == merged.end()) {
             merged.push_back(row);
             continue;
         }
-        RankedCandidate& kept = merged[it->second];
-        if (!row.nghia.isEmpty() && row.nghia != kept.nghia)
-            kept.nghia = kept.nghia.isEmpty() ? row.nghia : kept.nghia + QStringLiteral("; ") + row.nghia;
-        kept.weight = std::max(kept.weight, row.weight);
-        if (kept.kind == ReadingKind::Unknown)
-            kept.kind = row.kind;
+        joinMeaning(kept->nghia, row.nghia);
+        kept->weight = std::max(kept->weight, row.weight);
+        if (kept->kind == ReadingKind::Unknown)
+            kept->kind = row.kind;
     }
     return merged;
 }
@@ -84,34 +89,31 @@ store::QueryStatus RankedIndex::load(store::DictionaryStore& store) {
     *this = RankedIndex();
     learned_ = std::move(learned);
     order_ = order;
-    std::unordered_map<QString, std::vector<RankedCandidate>> rows; // reading -> rows in file order
     const store::QueryStatus status = store.queryRankedEntries([&](const store::RankedEntry& e) {
-        RankedCandidate c{e.han, e.viet, e.nghia, e.weight, 0, kindOf(e.kind)};
-        characters_[e.han].push_back(c);
-        rows[e.viet].push_back(std::move(c));
+        // In the order the entries were added, which byCode keeps among rows
+        // of one character.
+        readings_[e.viet].byCode.push_back(
+            {e.han, e.viet, e.nghia, e.weight, 0, kindOf(e.kind)});
         ++entryCount_;
     });
     if (status != store::QueryStatus::Done) {
         qCWarning(lcLookup) << "the dictionary could not be read for look-up";
         readings_.clear();
-        characters_.clear();
         entryCount_ = 0;
         return status;
     }
-    readings_.reserve(rows.size());
-    for (auto& [viet, list] : rows) {
-        Reading& reading = readings_[viet];
+    for (auto it = readings_.begin(); it != readings_.end(); ++it) {
+        Reading& reading = it.value();
+        reading.ranked = mergeByCharacter(reading.byCode);
+        sortRanked(reading.ranked);
         // As the dictionary lists them: by character, rows of one character as added.
-        reading.byCode = list;
         std::stable_sort(reading.byCode.begin(), reading.byCode.end(),
                          [](const RankedCandidate& a, const RankedCandidate& b) {
                              return codePointLess(a.han, b.han);
                          });
-        reading.ranked = mergeByCharacter(list);
-        sortRanked(reading.ranked);
-        folded_[foldReading(viet)].push_back(viet);
+        folded_[foldReading(it.key())].append(it.key());
     }
-    for (auto& [folded, readings] : folded_)
+    for (QStringList& readings : folded_)
         std::sort(readings.begin(), readings.end(), codePointLess);
     return status;
 }
@@ -132,20 +134,17 @@ void RankedIndex::sortRanked(std::vector<RankedCandidate>& candidates) const {
 }
 
 int RankedIndex::learnedCount(const QString& reading, const QString& han) const {
-    if (learned_.empty())
+    if (learned_.isEmpty())
         return 0;
-    const auto found = learned_.find(reading);
-    if (found == learned_.end())
-        return 0;
-    const auto pick = found->second.find(han);
-    return pick == found->second.end() ? 0 : pick->second;
+    const auto found = learned_.constFind(reading);
+    return found == learned_.cend() ? 0 : found->value(han);
 }
 
 const QString* RankedIndex::resolve(const QString& typed) const {
     for (const QString& spelling : readingSpellings(typed)) {
-        const auto found = readings_.find(spelling);
-        if (found != readings_.end())
-            return &found->first;
+        const auto found = readings_.constFind(spelling);
+        if (found != readings_.cend())
+            return &found.key();
     }
     return nullptr;
 }
@@ -153,65 +152,71 @@ const QString* RankedIndex::resolve(const QString& typed) const {
 std::span<const RankedCandidate> RankedIndex::findHan(const QString& typed) {
     const bool ranked = order_ == CandidateOrder::Ranked;
     // Typed as the dictionary spells it: the common case while typing.
-    if (const auto found = readings_.find(typed); found != readings_.end())
-        return ranked ? found->second.ranked : found->second.byCode;
+    if (const auto found = readings_.constFind(typed); found != readings_.cend())
+        return ranked ? found->ranked : found->byCode;
 
     auto& resolved = ranked ? resolvedRanked_ : resolvedByCode_;
-    if (const auto known = resolved.find(typed); known != resolved.end()) {
-        if (!known->second.list)
+    if (const auto known = resolved.constFind(typed); known != resolved.cend()) {
+        if (!*known)
             return {};
-        return *known->second.list;
+        return **known;
     }
     if (resolved.size() >= resolvedLimit) {
         resolvedRanked_.clear();
         resolvedByCode_.clear();
         fallbacks_.clear();
     }
-    Resolved answer;
+    const Candidates* answer = nullptr;
     if (const QString* reading = resolve(typed)) {
-        const Reading& r = readings_.at(*reading);
-        answer.list = ranked ? &r.ranked : &r.byCode;
+        const Reading& r = *readings_.constFind(*reading);
+        answer = ranked ? &r.ranked : &r.byCode;
     } else if (ranked) {
-        const std::span<const RankedCandidate> found = fallback(typed);
-        if (!found.empty())
-            answer.list = &fallbacks_.at(typed);
+        answer = fallback(typed);
     }
-    resolved.insert_or_assign(typed, answer);
-    return answer.list ? std::span<const RankedCandidate>(*answer.list)
-                       : std::span<const RankedCandidate>();
+    resolved.insert(typed, answer);
+    return answer ? std::span<const RankedCandidate>(*answer) : std::span<const RankedCandidate>();
 }
 
-std::span<const RankedCandidate> RankedIndex::fallback(const QString& typed) {
+const std::vector<RankedCandidate>* RankedIndex::fallback(const QString& typed) {
     const QStringList spellings = readingSpellings(typed);
     if (spellings.isEmpty())
-        return {};
-    const auto matches = folded_.find(foldReading(spellings.front()));
-    if (matches == folded_.end())
-        return {};
-    std::vector<RankedCandidate> all;
-    for (const QString& reading : matches->second) {
-        const std::vector<RankedCandidate>& list = readings_.at(reading).ranked;
+        return nullptr;
+    const auto matches = folded_.constFind(foldReading(spellings.front()));
+    if (matches == folded_.cend())
+        return nullptr;
+    Candidates all;
+    for (const QString& reading : *matches) {
+        const Candidates& list = readings_.constFind(reading)->ranked;
         all.insert(all.end(), list.begin(), list.end());
     }
     sortRanked(all);
     // A character under two of the syllables keeps its better place.
-    std::vector<RankedCandidate> merged;
-    merged.reserve(all.size());
-    std::unordered_map<QString, bool> seen;
+    auto merged = std::make_shared<Candidates>();
+    merged->reserve(all.size());
+    QSet<QString> seen;
     for (RankedCandidate& c : all) {
-        if (seen.try_emplace(c.han, true).second)
-            merged.push_back(std::move(c));
+        if (!seen.contains(c.han)) {
+            seen.insert(c.han);
+            merged->push_back(std::move(c));
+        }
     }
-    auto& stored = fallbacks_[typed];
-    stored = std::move(merged);
-    return stored;
+    fallbacks_.insert(typed, merged);
+    return merged.get();
 }
 
 std::vector<RankedCandidate> RankedIndex::findReadings(const QString& character) const {
-    const auto found = characters_.find(character.trimmed());
-    if (found == characters_.end())
+    if (characters_.isEmpty() && !readings_.isEmpty()) {
+        // Built on the first use: the Han-to-Viet direction is another window,
+        // and loading stays shorter without it.
+        for (const Reading& reading : readings_) {
+            for (const RankedCandidate& row : reading.byCode)
+                characters_[row.han].push_back(row);
+        }
+    }
+    const auto found = characters_.constFind(character.trimmed());
+    if (found == characters_.cend())
         return {};
-    std::vector<RankedCandidate> rows = found->second;
+    Candidates rows = *found;
     if (order_ == CandidateOrder::ByCode) {
         std::stable_sort(rows.begin(), rows.end(),
                          [](const RankedCandidate& a, const RankedCandidate& b) {
@@ -219,17 +224,15 @@ std::vector<RankedCandidate> RankedIndex::findReadings(const QString& character)
                          });
         return rows;
     }
-    // One line per reading, meanings joined, as for characters of a reading.
-    std::vector<RankedCandidate> merged;
-    std::unordered_map<QString, size_t> place;
+    // One line per reading, meanings joined, as for the characters of a reading.
+    Candidates merged;
     for (RankedCandidate& row : rows) {
-        const auto [it, added] = place.try_emplace(row.viet, merged.size());
-        if (added) {
+        const auto kept = std::find_if(merged.begin(), merged.end(),
+                                       [&](const RankedCandidate& c) { return c.viet == row.viet; });
+        if (kept == merged.end())
             merged.push_back(std::move(row));
-        } else if (!row.nghia.isEmpty() && row.nghia != merged[it->second].nghia) {
-            QString& nghia = merged[it->second].nghia;
-            nghia = nghia.isEmpty() ? row.nghia : nghia + QStringLiteral("; ") + row.nghia;
-        }
+        else
+            joinMeaning(kept->nghia, row.nghia);
     }
     std::sort(merged.begin(), merged.end(), [](const RankedCandidate& a, const RankedCandidate& b) {
         const bool svA = a.kind == ReadingKind::SinoVietnamese;
@@ -251,25 +254,23 @@ void RankedIndex::setLearned(const QString& typedReading, const QString& han, in
     if (count > 0) {
         learned_[reading][han] = count;
     } else if (const auto found = learned_.find(reading); found != learned_.end()) {
-        found->second.erase(han);
-        if (found->second.empty())
+        found->remove(han);
+        if (found->isEmpty())
             learned_.erase(found);
     }
     if (const auto found = readings_.find(reading); found != readings_.end())
-        sortRanked(found->second.ranked);
+        sortRanked(found->ranked);
     // Toneless answers hold copies: work them out again when asked.
     resolvedRanked_.clear();
     fallbacks_.clear();
 }
 
 void RankedIndex::forgetAll() {
-    std::vector<QString> touched;
-    for (const auto& [reading, picks] : learned_)
-        touched.push_back(reading);
+    const QStringList touched = learned_.keys();
     learned_.clear();
     for (const QString& reading : touched) {
         if (const auto found = readings_.find(reading); found != readings_.end())
-            sortRanked(found->second.ranked);
+            sortRanked(found->ranked);
     }
     resolvedRanked_.clear();
     fallbacks_.clear();

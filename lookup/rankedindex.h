@@ -8,10 +8,10 @@
 
 #include "store/dictionarystore.h"
 
-#include <QHashFunctions> // std::hash<QString>
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace lookup {
@@ -72,26 +72,26 @@ private:
 
     // The reading of the dictionary that typed finds in its spellings; null when none.
     const QString* resolve(const QString& typed) const;
-    std::span<const RankedCandidate> fallback(const QString& typed);
+    const std::vector<RankedCandidate>* fallback(const QString& typed);
     void sortRanked(std::vector<RankedCandidate>& candidates) const;
     int learnedCount(const QString& reading, const QString& han) const;
 
+    using Candidates = std::vector<RankedCandidate>;
+
     CandidateOrder order_ = CandidateOrder::Ranked;
     int entryCount_ = 0;
-    std::unordered_map<QString, Reading> readings_;
-    // Characters -> their rows, for the Han-to-Viet direction.
-    std::unordered_map<QString, std::vector<RankedCandidate>> characters_;
+    // Filled by load() and never added to afterwards, so pointers into it hold.
+    QHash<QString, Reading> readings_;
+    // Characters -> their rows, for the Han-to-Viet direction; built when first asked.
+    mutable QHash<QString, Candidates> characters_;
     // A reading without tone and vowel marks ("nguoi") -> the readings that fold to it.
-    std::unordered_map<QString, std::vector<QString>> folded_;
-    // What a typed text that is not a reading resolved to, so that typing it
-    // again costs one hash look-up.
-    struct Resolved {
-        const std::vector<RankedCandidate>* list = nullptr; // into readings_ or fallbacks_
-    };
-    std::unordered_map<QString, Resolved> resolvedRanked_, resolvedByCode_;
-    std::unordered_map<QString, std::vector<RankedCandidate>> fallbacks_;
+    QHash<QString, QStringList> folded_;
+    // What a typed text that is not a reading resolved to (null: nothing), so
+    // that typing it again costs one hash look-up.
+    QHash<QString, const Candidates*> resolvedRanked_, resolvedByCode_;
+    QHash<QString, std::shared_ptr<Candidates>> fallbacks_;
     // reading -> character -> picks
-    std::unordered_map<QString, std::unordered_map<QString, int>> learned_;
+    QHash<QString, QHash<QString, int>> learned_;
 };
 
 // A reading without tone marks, vowel marks or đ's stroke, lower case: "nguoi".

@@ -17,13 +17,11 @@ inline constexpr char queryEditorHanOfReading[] =
 // A dictionary made before weights existed has no such tables: every weight is 0.
 inline constexpr char hasRankingTables[] = "select count(*) from sqlite_master where type='table' "
                                            "and name in ('weights','marks')";
-inline constexpr char queryRankedEntries[] =
-    "select d.viet as viet, d.han as han, d.nghia as nghia,"
-    " coalesce(w.weight, 0) as weight, coalesce(m.kind, '') as kind"
-    " from dict d left join weights w on w.viet = d.viet and w.han = d.han"
-    " left join marks m on m.viet = d.viet and m.han = d.han order by d.rowid";
-inline constexpr char queryUnrankedEntries[] =
-    "select viet, han, nghia, 0 as weight, '' as kind from dict order by rowid";
+// Read table by table and joined in memory (weights and marks come in
+// (reading, character) order, entries as added): a join through the primary
+// keys, or entries sorted by pair, take several times as long.
+inline constexpr char queryWeights[] = "select viet, han, weight from weights order by viet, han";
+inline constexpr char queryMarks[] = "select viet, han, kind from marks order by viet, han";
 
 // Changes made by the editor.
 inline constexpr char insertEntry[] = "insert into dict ([viet],[han],[nghia]) values(?,?,?)";
