@@ -29,8 +29,8 @@ struct TestDictionaryContent {
     std::vector<TestStrokeRow> strokes;
     std::vector<TestRadicalRow> radicals;
     std::vector<TestRadicalCharRow> radicalCharacters;
-    std::vector<TestWeight> weights;
-    std::vector<TestMark> marks;
+    std::vector<TestWeight> weights = {};
+    std::vector<TestMark> marks = {};
 };
 
 class TestDictionary {
