@@ -92,8 +92,7 @@ store::QueryStatus RankedIndex::load(store::DictionaryStore& store) {
     const store::QueryStatus status = store.queryRankedEntries([&](const store::RankedEntry& e) {
         // In the order the entries were added, which byCode keeps among rows
         // of one character.
-        readings_[e.viet].byCode.push_back(
-            {e.han, e.viet, e.nghia, e.weight, 0, kindOf(e.kind)});
+        readings_[e.viet].byCode.push_back({e.han, e.viet, e.nghia, e.weight, 0, kindOf(e.kind)});
         ++entryCount_;
     });
     if (status != store::QueryStatus::Done) {
@@ -227,8 +226,9 @@ std::vector<RankedCandidate> RankedIndex::findReadings(const QString& character)
     // One line per reading, meanings joined, as for the characters of a reading.
     Candidates merged;
     for (RankedCandidate& row : rows) {
-        const auto kept = std::find_if(merged.begin(), merged.end(),
-                                       [&](const RankedCandidate& c) { return c.viet == row.viet; });
+        const auto kept = std::find_if(merged.begin(), merged.end(), [&](const RankedCandidate& c) {
+            return c.viet == row.viet;
+        });
         if (kept == merged.end())
             merged.push_back(std::move(row));
         else

@@ -37,8 +37,8 @@ std::optional<QString> VietComposer::compose(const QString& textBeforeCaret, QCh
     if (found == composed_.cend()) {
         if (composed_.size() >= composedLimit)
             composed_.clear();
-        found = composed_.insert(cacheKey, spelling::VietSpelling::applyKey(typed.toString(), key,
-                                                                          convention_));
+        found = composed_.insert(
+            cacheKey, spelling::VietSpelling::applyKey(typed.toString(), key, convention_));
     }
     if (!*found)
         return std::nullopt;

@@ -3,9 +3,9 @@
 #include "store/sql.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <cstring>
-#include <QLoggingCategory>
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcStore, "pelinart.store", QtInfoMsg)
@@ -280,10 +280,9 @@ public:
             if (!pair) {
                 // A mark without a weight: rare, so a sorted insert is affordable.
                 Pair added{buffer_.size(), 0, 0, 0, -1};
-                const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), added,
-                                                 [&](const Pair& p, const Pair&) {
-                                                     return compare(p, viet, han) < 0;
-                                                 });
+                const auto at = std::lower_bound(
+                    pairs_.begin(), pairs_.end(), added,
+                    [&](const Pair& p, const Pair&) { return compare(p, viet, han) < 0; });
                 const qsizetype index = at - pairs_.begin();
                 pairs_.insert(at, added);
                 pair = &pairs_[static_cast<size_t>(index)];
@@ -304,9 +303,8 @@ public:
     }
 
     Pair* find(QByteArrayView viet, QByteArrayView han) {
-        const auto at = std::partition_point(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
-            return compare(p, viet, han) < 0;
-        });
+        const auto at = std::partition_point(
+            pairs_.begin(), pairs_.end(), [&](const Pair& p) { return compare(p, viet, han) < 0; });
         return at != pairs_.end() && compare(*at, viet, han) == 0 ? &*at : nullptr;
     }
     QString kind(const Pair& pair) const { return pair.kind < 0 ? QString() : kinds_[pair.kind]; }
@@ -321,9 +319,8 @@ private:
     int compare(const Pair& p, QByteArrayView viet, QByteArrayView han) const {
         const QByteArrayView data(buffer_);
         const int byReading = compareBytes(data.sliced(p.offset, p.vietSize), viet);
-        return byReading != 0
-                   ? byReading
-                   : compareBytes(data.sliced(p.offset + p.vietSize, p.hanSize), han);
+        return byReading != 0 ? byReading
+                              : compareBytes(data.sliced(p.offset + p.vietSize, p.hanSize), han);
     }
 
     QByteArray buffer_;
@@ -353,7 +350,8 @@ QueryStatus DictionaryDb::queryRankedEntries(const Visitor<RankedEntry>& visit) 
     int rc = SQLITE_ROW;
     while ((rc = entries.step()) == SQLITE_ROW) {
         RankedEntry row{entries.text(0), entries.text(1), entries.text(2), 0, {}};
-        if (const PairTable::Pair* pair = pairs.find(columnBytes(entries, 0), columnBytes(entries, 1))) {
+        if (const PairTable::Pair* pair =
+                pairs.find(columnBytes(entries, 0), columnBytes(entries, 1))) {
             row.weight = pair->weight;
             row.kind = pairs.kind(*pair);
         }

@@ -46,10 +46,10 @@ bool writeSignals(const tools::DictionaryBuilder& builder, const QString& path, 
                "preferred\tweight\tkind\n");
     for (const store::DictEntry& e : builder.entries()) {
         const tools::PairSignals s = builder.signalsOf(e);
-        file.write(QStringList{e.viet, e.han, QString::number(s.usage),
-                               QString::number(s.nomRank), QString::number(s.hanRank),
-                               QString::number(s.unihanIndex), QString::number(s.frequency),
-                               QString::number(s.essay), QString::number(int(s.preferred)),
+        file.write(QStringList{e.viet, e.han, QString::number(s.usage), QString::number(s.nomRank),
+                               QString::number(s.hanRank), QString::number(s.unihanIndex),
+                               QString::number(s.frequency), QString::number(s.essay),
+                               QString::number(int(s.preferred)),
                                QString::number(tools::RankingSources::weight(s)),
                                tools::RankingSources::kind(s)}
                        .join(QLatin1Char('\t'))

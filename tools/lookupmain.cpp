@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     lookup::RankedIndex index;
     index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode
-                                                          : lookup::CandidateOrder::Ranked);
+                                                         : lookup::CandidateOrder::Ranked);
     if (index.load(db) != store::QueryStatus::Done) {
         err << "pelinart-lookup: the dictionary could not be read\n";
         return 1;

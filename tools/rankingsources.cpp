@@ -89,16 +89,16 @@ bool RankingSources::loadWords(const QString& path, QString* error) {
     for (const QString& key : order) {
         const int count = counts.value(key);
         if (count >= 2)
-            words_.push_back({key.section(QLatin1Char('\t'), 0, 0),
-                              key.section(QLatin1Char('\t'), 1), count});
+            words_.push_back(
+                {key.section(QLatin1Char('\t'), 0, 0), key.section(QLatin1Char('\t'), 1), count});
     }
     return true;
 }
 
 bool RankingSources::loadPreferred(const QString& path, QString* error) {
     return readColumns(
-        path, 2,
-        [&](const QStringList& p) { preferred_.insert(spell(p[0]), p[1].trimmed()); }, error);
+        path, 2, [&](const QStringList& p) { preferred_.insert(spell(p[0]), p[1].trimmed()); },
+        error);
 }
 
 bool RankingSources::loadEssay(const QString& path, QString* error) {

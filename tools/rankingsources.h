@@ -81,9 +81,9 @@ private:
     std::function<QString(const QString&)> normalize_;
     QHash<QString, QHash<QString, int>> usage_; // reading -> character -> count
     std::vector<UsageWord> words_;
-    QHash<QString, QString> preferred_;         // reading -> character
-    QHash<QString, int> nomRanks_, hanRanks_;   // pairKey -> rank
-    QHash<QString, qint64> essay_;              // character -> count
+    QHash<QString, QString> preferred_;       // reading -> character
+    QHash<QString, int> nomRanks_, hanRanks_; // pairKey -> rank
+    QHash<QString, qint64> essay_;            // character -> count
 };
 
 } // namespace tools

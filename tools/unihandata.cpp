@@ -99,8 +99,8 @@ bool readUnihanFile(const QString& path, UnihanData& data, QString* error) {
     const auto content = readMaybeCompressed(path, error);
     if (!content)
         return false;
-    static const QByteArrayView wanted[] = {"kVietnamese", "kDefinition", "kTotalStrokes",
-                                            "kRSUnicode", "kTraditionalVariant", "kFrequency"};
+    static const QByteArrayView wanted[] = {"kVietnamese", "kDefinition",         "kTotalStrokes",
+                                            "kRSUnicode",  "kTraditionalVariant", "kFrequency"};
     const QByteArrayView all(*content);
     for (qsizetype start = 0, end = 0; start < all.size(); start = end + 1) {
         end = all.indexOf('\n', start);

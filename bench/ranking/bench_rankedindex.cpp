@@ -27,15 +27,33 @@ QString telexKeys(const QString& syllable) {
     QChar tone;
     for (QChar c : syllable.normalized(QString::NormalizationForm_D)) {
         switch (c.unicode()) {
-        case 0x0300: tone = QLatin1Char('f'); break;
-        case 0x0301: tone = QLatin1Char('s'); break;
-        case 0x0309: tone = QLatin1Char('r'); break;
-        case 0x0303: tone = QLatin1Char('x'); break;
-        case 0x0323: tone = QLatin1Char('j'); break;
-        case 0x0302: keys += keys.back(); break;           // â ê ô
-        case 0x0306: case 0x031B: keys += QLatin1Char('w'); break; // ă ơ ư
-        case 0x0111: keys += QLatin1String("dd"); break;   // đ
-        default: keys += c;
+        case 0x0300:
+            tone = QLatin1Char('f');
+            break;
+        case 0x0301:
+            tone = QLatin1Char('s');
+            break;
+        case 0x0309:
+            tone = QLatin1Char('r');
+            break;
+        case 0x0303:
+            tone = QLatin1Char('x');
+            break;
+        case 0x0323:
+            tone = QLatin1Char('j');
+            break;
+        case 0x0302:
+            keys += keys.back();
+            break; // â ê ô
+        case 0x0306:
+        case 0x031B:
+            keys += QLatin1Char('w');
+            break; // ă ơ ư
+        case 0x0111:
+            keys += QLatin1String("dd");
+            break; // đ
+        default:
+            keys += c;
         }
     }
     if (!tone.isNull())

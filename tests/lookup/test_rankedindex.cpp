@@ -22,23 +22,39 @@ TestDictionaryContent fixtureContent() {
     TestDictionaryContent c;
     // Rows in the order added: 男 has two rows for "nam".
     c.entries = {
-        {"nam", "南", "south"},         {"nam", "男", "male"},       {"nam", "侽", ""},
-        {"nam", "喃", "murmur"},        {"nam", "男", "son"},        {"năm", "𢆥", "year"},
-        {"năm", "南", ""},              {"nằm", "𦣰", "lie down"},   {"người", "人", "man"},
-        {"người", "𠊛", ""},            {"ngươi", "伱", "you"},      {"hoà", "和", "harmony"},
-        {"hoà", "禾", "grain"},         {"chữ", "字", "letter"},     {"chữ", "𡨸", ""},
+        {"nam", "南", "south"},
+        {"nam", "男", "male"},
+        {"nam", "侽", ""},
+        {"nam", "喃", "murmur"},
+        {"nam", "男", "son"},
+        {"năm", "𢆥", "year"},
+        {"năm", "南", ""},
+        {"nằm", "𦣰", "lie down"},
+        {"người", "人", "man"},
+        {"người", "𠊛", ""},
+        {"ngươi", "伱", "you"},
+        {"hoà", "和", "harmony"},
+        {"hoà", "禾", "grain"},
+        {"chữ", "字", "letter"},
+        {"chữ", "𡨸", ""},
         // Code point order differs from UTF-16 order: U+FA0E before U+20027.
-        {"ba", "𠀧", "three"},          {"ba", "\uFA0E", "compat"},  {"ba", "波", "wave"},
-        {"bây giờ", "𣊾𣇞", "now"},     {"Thơ", "詩", "poem"},
+        {"ba", "𠀧", "three"},
+        {"ba", "\uFA0E", "compat"},
+        {"ba", "波", "wave"},
+        {"bây giờ", "𣊾𣇞", "now"},
+        {"Thơ", "詩", "poem"},
     };
     c.weights = {
-        {"nam", "南", 500},   {"nam", "男", 400},   {"nam", "侽", 10},     {"năm", "𢆥", 800},
-        {"năm", "南", 5},     {"nằm", "𦣰", 300},   {"người", "人", 100},  {"người", "𠊛", 900},
-        {"ngươi", "伱", 50},  {"hoà", "和", 200},   {"hoà", "禾", 100},    {"chữ", "字", 300},
-        {"chữ", "𡨸", 900},   {"ba", "𠀧", 700},    {"ba", "波", 600},     {"bây giờ", "𣊾𣇞", 50},
+        {"nam", "南", 500},  {"nam", "男", 400}, {"nam", "侽", 10},    {"năm", "𢆥", 800},
+        {"năm", "南", 5},    {"nằm", "𦣰", 300}, {"người", "人", 100}, {"người", "𠊛", 900},
+        {"ngươi", "伱", 50}, {"hoà", "和", 200}, {"hoà", "禾", 100},   {"chữ", "字", 300},
+        {"chữ", "𡨸", 900},  {"ba", "𠀧", 700},  {"ba", "波", 600},    {"bây giờ", "𣊾𣇞", 50},
     };
-    c.marks = {{"nam", "南", "sv"},   {"năm", "南", "nom"},   {"người", "人", "sv"},
-               {"người", "𠊛", "nom"}, {"hoà", "和", "sv"}};
+    c.marks = {{"nam", "南", "sv"},
+               {"năm", "南", "nom"},
+               {"người", "人", "sv"},
+               {"người", "𠊛", "nom"},
+               {"hoà", "和", "sv"}};
     return c;
 }
 
@@ -64,9 +80,9 @@ QStringList rowsOf(std::span<const lookup::RankedCandidate> found) {
     return out;
 }
 
-const QStringList typedTexts = {"nam",   "Nam",  " nam ", "năm", "nằm", "người", "ngươi",
-                                "hòa",   "hoà",  "HOÀ",   "ba",  "chữ", "bây giờ", "Thơ",
-                                "thơ",   "xyz",  "nguoi", "nám", "",    "  "};
+const QStringList typedTexts = {"nam", "Nam", " nam ", "năm", "nằm", "người",   "ngươi",
+                                "hòa", "hoà", "HOÀ",   "ba",  "chữ", "bây giờ", "Thơ",
+                                "thơ", "xyz", "nguoi", "nám", "",    "  "};
 
 } // namespace
 
@@ -114,7 +130,8 @@ void RankedIndexTest::cleanup() {
 void RankedIndexTest::orderFollowsWeights_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("weights, then code point for none") << "nam" << QStringList{"南", "男", "侽", "喃"};
+    QTest::newRow("weights, then code point for none")
+        << "nam" << QStringList{"南", "男", "侽", "喃"};
     QTest::newRow("Nôm form first") << "người" << QStringList{"𠊛", "人"};
     QTest::newRow("other tone placement") << "hòa" << QStringList{"和", "禾"};
     QTest::newRow("upper case") << "HOÀ" << QStringList{"和", "禾"};
@@ -252,7 +269,8 @@ void RankedIndexTest::dictionaryWithoutWeightsListsByCode() {
         store::SqliteHandle handle(raw);
         const QByteArray key = TestDictionary::password();
         sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
-        QVERIFY(store::execute(raw, "drop table weights; drop table marks; PRAGMA user_version=0;"));
+        QVERIFY(
+            store::execute(raw, "drop table weights; drop table marks; PRAGMA user_version=0;"));
     }
     store::DictionaryDb db(dictionary_->path(), TestDictionary::password());
     QVERIFY(db.openDictionary().ok);

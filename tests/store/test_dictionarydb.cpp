@@ -378,7 +378,9 @@ void DictionaryDbTest::failurePartWayKeepsWhatWasHandedOver() {
 
 void DictionaryDbTest::rankedEntriesFollowTheEditor() {
     TestDictionaryContent content = sampleContent();
-    content.weights = {{"nam", "南", 500}, {"nam", "男", 400}, {"nạp", "南", 7},
+    content.weights = {{"nam", "南", 500},
+                       {"nam", "男", 400},
+                       {"nạp", "南", 7},
                        {"gone", "無", 9}}; // a weight whose entry is not there
     content.marks = {{"nam", "南", "sv"}, {"nạp", "南", "nom"}, {"zz", "子", "sv"}};
     TestDictionary dict(content);
@@ -390,12 +392,16 @@ void DictionaryDbTest::rankedEntriesFollowTheEditor() {
     QCOMPARE(db.deleteEntry("nữ", "女").changedRows, 1);
     QStringList rows;
     QCOMPARE(db.queryRankedEntries([&](const store::RankedEntry& e) {
-        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(e.viet, e.han, e.nghia).arg(e.weight).arg(e.kind);
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(e.viet, e.han, e.nghia)
+                    .arg(e.weight)
+                    .arg(e.kind);
     }),
              QueryStatus::Done);
-    QCOMPARE(rows, (QStringList{"nam 男 male 400 ", "nam 南 south 500 sv", "nam 𠸜 a Nôm character 0 ",
-                                "nạp 南 a second reading 7 nom", "it's 字 with a quote 0 ",
-                                "nam 楠 added 0 ", "nam 南 again 500 sv"}));
+    QCOMPARE(rows,
+             (QStringList{"nam 男 male 400 ", "nam 南 south 500 sv", "nam 𠸜 a Nôm character 0 ",
+                          "nạp 南 a second reading 7 nom", "it's 字 with a quote 0 ",
+                          "nam 楠 added 0 ", "nam 南 again 500 sv"}));
 }
 
 int main(int argc, char** argv) {

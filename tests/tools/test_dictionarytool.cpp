@@ -172,8 +172,8 @@ void DictionaryToolTest::weighsAndMarksEachReading() {
     const QString preferred = dir.filePath("preferred.tsv"), essay = dir.filePath("essay.txt");
     write(usage, "# reading\tcharacter\tcount\n"
                  "người\t人\t3\n"
-                 "một\t一\t2\n"        // a pair no other source has: added
-                 "hòa\t和\t4\n"        // the other tone placement: counted for hoà
+                 "một\t一\t2\n"             // a pair no other source has: added
+                 "hòa\t和\t4\n"             // the other tone placement: counted for hoà
                  "chữ\t\xee\x80\x80\t5\n"); // private use: not added
     write(words, "người nam\t人南\t2\n"
                  "nam nhân\t南人\t1\n"); // seen once: a phrase, not added
@@ -205,12 +205,12 @@ void DictionaryToolTest::weighsAndMarksEachReading() {
     QVERIFY(!ranked.contains("nam nhân|南人"));
     QVERIFY(ranked.value("người|𠊛").weight > ranked.value("người|人").weight);
     QVERIFY(ranked.value("hoà|和").weight > 0);
-    QCOMPARE(ranked.value("người|人").kind, QString("sv")); // a kVietnamese reading
+    QCOMPARE(ranked.value("người|人").kind, QString("sv"));  // a kVietnamese reading
     QCOMPARE(ranked.value("người|𠊛").kind, QString("nom")); // only the Nôm table
     QCOMPARE(ranked.value("nam|南").kind, QString("sv"));
     QCOMPARE(ranked.value("năm|南").kind, QString("sv"));  // kVietnamese, though not first
     QCOMPARE(ranked.value("nằm|南").kind, QString("nom")); // only the Nôm table
-    QCOMPARE(ranked.value("một|一").kind, QString()); // only the usage counts
+    QCOMPARE(ranked.value("một|一").kind, QString());      // only the usage counts
 
     // The stroke query names no order: the rows come as inserted, most common
     // first (𠊛 before 南 although its code point is higher).
