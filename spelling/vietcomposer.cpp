@@ -10,6 +10,8 @@ namespace {
 
 // Letters of the Latin script, as Vietnamese uses them, and combining marks
 // (text pasted in NFD); a Han character next to the caret is no part of a word.
+constexpr qsizetype composedLimit = 4096;
+
 bool isWordChar(QChar c) {
     if (c.isMark())
         return true;
@@ -27,11 +29,20 @@ std::optional<QString> VietComposer::compose(const QString& textBeforeCaret, QCh
     qsizetype start = textBeforeCaret.size();
     while (start > 0 && isWordChar(textBeforeCaret[start - 1]))
         --start;
-    const auto word =
-        spelling::VietSpelling::applyKey(textBeforeCaret.mid(start), key, convention_);
-    if (!word)
+    const QStringView typed = QStringView(textBeforeCaret).mid(start);
+    QString cacheKey;
+    cacheKey.reserve(typed.size() + 1);
+    cacheKey.append(typed).append(key);
+    auto found = composed_.constFind(cacheKey);
+    if (found == composed_.cend()) {
+        if (composed_.size() >= composedLimit)
+            composed_.clear();
+        found = composed_.insert(
+            cacheKey, spelling::VietSpelling::applyKey(typed.toString(), key, convention_));
+    }
+    if (!*found)
         return std::nullopt;
-    return textBeforeCaret.left(start) + *word;
+    return start == 0 ? **found : textBeforeCaret.left(start) + **found;
 }
 
 QString VietComposer::composeAll(const QString& keys, const QString& text) const {

@@ -4,6 +4,7 @@
 
 #include "spelling/vietspelling.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -14,7 +15,10 @@ public:
     explicit VietComposer(InputConvention convention = InputConvention::Off);
 
     InputConvention convention() const { return convention_; }
-    void setConvention(InputConvention convention) { convention_ = convention; }
+    void setConvention(InputConvention convention) {
+        convention_ = convention;
+        composed_.clear();
+    }
 
     // textBeforeCaret is the box's text up to the caret; only the word at its
     // end is composed. Returns the text that replaces textBeforeCaret, or
@@ -28,6 +32,10 @@ public:
 
 private:
     InputConvention convention_;
+    // A person types the same few thousand syllables again and again: the
+    // composed word for each (word, key) typed, cleared when it grows large.
+    // Working a key out costs several normalizations; a repeat costs one look-up.
+    mutable QHash<QString, std::optional<QString>> composed_;
 };
 
 } // namespace spelling

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
+#include <cstring>
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcStore, "pelinart.store", QtInfoMsg)
@@ -233,6 +235,129 @@ QueryStatus DictionaryDb::queryEditorHanOfReading(const QString& syllable,
         EditorHanOfReading, {syllable.trimmed()},
         [](const Statement& s, DictEntry& row) { return field(s, s.column("han"), row.han); },
         visit);
+}
+
+namespace {
+
+// The UTF-8 bytes of a column: compared as the dictionary sorts text.
+QByteArrayView columnBytes(const Statement& stmt, int column) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), column));
+    return {data, data ? sqlite3_column_bytes(stmt.get(), column) : 0};
+}
+
+int compareBytes(QByteArrayView a, QByteArrayView b) {
+    const int common = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (common != 0 || a.size() == b.size())
+        return common;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+// The weights and marks of a dictionary, sorted by (reading, character) as
+// the tables give them, in one buffer: found by binary search, with no
+// allocation per row.
+class PairTable {
+public:
+    struct Pair {
+        qsizetype offset;
+        qsizetype vietSize;
+        qsizetype hanSize;
+        int weight;
+        qsizetype kind; // index into kinds, -1 for none
+    };
+
+    // Reads weights then marks, each in (viet, han) order; false on a read error.
+    bool read(Statement& weights, Statement& marks) {
+        int rc = SQLITE_ROW;
+        while ((rc = weights.step()) == SQLITE_ROW) {
+            pairs_.push_back({buffer_.size(), 0, 0, sqlite3_column_int(weights.get(), 2), -1});
+            append(weights);
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+        while ((rc = marks.step()) == SQLITE_ROW) {
+            const QByteArrayView viet = columnBytes(marks, 0), han = columnBytes(marks, 1);
+            Pair* pair = find(viet, han);
+            if (!pair) {
+                // A mark without a weight: rare, so a sorted insert is affordable.
+                Pair added{buffer_.size(), 0, 0, 0, -1};
+                const auto at = std::lower_bound(
+                    pairs_.begin(), pairs_.end(), added,
+                    [&](const Pair& p, const Pair&) { return compare(p, viet, han) < 0; });
+                const qsizetype index = at - pairs_.begin();
+                pairs_.insert(at, added);
+                pair = &pairs_[static_cast<size_t>(index)];
+                Pair& sized = *pair;
+                buffer_.append(viet).append(han);
+                sized.vietSize = viet.size();
+                sized.hanSize = han.size();
+            }
+            const QString kind = marks.text(2);
+            qsizetype index = kinds_.indexOf(kind);
+            if (index < 0) {
+                index = kinds_.size();
+                kinds_.append(kind);
+            }
+            pair->kind = index;
+        }
+        return rc == SQLITE_DONE;
+    }
+
+    Pair* find(QByteArrayView viet, QByteArrayView han) {
+        const auto at = std::partition_point(
+            pairs_.begin(), pairs_.end(), [&](const Pair& p) { return compare(p, viet, han) < 0; });
+        return at != pairs_.end() && compare(*at, viet, han) == 0 ? &*at : nullptr;
+    }
+    QString kind(const Pair& pair) const { return pair.kind < 0 ? QString() : kinds_[pair.kind]; }
+
+private:
+    void append(const Statement& stmt) {
+        const QByteArrayView viet = columnBytes(stmt, 0), han = columnBytes(stmt, 1);
+        buffer_.append(viet).append(han);
+        pairs_.back().vietSize = viet.size();
+        pairs_.back().hanSize = han.size();
+    }
+    int compare(const Pair& p, QByteArrayView viet, QByteArrayView han) const {
+        const QByteArrayView data(buffer_);
+        const int byReading = compareBytes(data.sliced(p.offset, p.vietSize), viet);
+        return byReading != 0 ? byReading
+                              : compareBytes(data.sliced(p.offset + p.vietSize, p.hanSize), han);
+    }
+
+    QByteArray buffer_;
+    std::vector<Pair> pairs_;
+    QStringList kinds_;
+};
+
+} // namespace
+
+QueryStatus DictionaryDb::queryRankedEntries(const Visitor<RankedEntry>& visit) {
+    if (!db_)
+        return QueryStatus::Failed;
+    // Run once per load: prepared here rather than kept.
+    Statement tables(db_.get(), sql::hasRankingTables);
+    if (!tables.isValid() || tables.step() != SQLITE_ROW)
+        return QueryStatus::Failed;
+    PairTable pairs;
+    if (sqlite3_column_int(tables.get(), 0) == 2) {
+        Statement weights(db_.get(), sql::queryWeights);
+        Statement marks(db_.get(), sql::queryMarks);
+        if (!weights.isValid() || !marks.isValid() || !pairs.read(weights, marks))
+            return QueryStatus::Failed;
+    }
+    Statement entries(db_.get(), sql::selectAllEntries);
+    if (!entries.isValid())
+        return QueryStatus::Failed;
+    int rc = SQLITE_ROW;
+    while ((rc = entries.step()) == SQLITE_ROW) {
+        RankedEntry row{entries.text(0), entries.text(1), entries.text(2), 0, {}};
+        if (const PairTable::Pair* pair =
+                pairs.find(columnBytes(entries, 0), columnBytes(entries, 1))) {
+            row.weight = pair->weight;
+            row.kind = pairs.kind(*pair);
+        }
+        visit(row);
+    }
+    return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
 }
 
 StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QString> values) {

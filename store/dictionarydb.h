@@ -37,6 +37,7 @@ public:
                                   const Visitor<DictEntry>& visit) override;
     QueryStatus queryEditorHanOfReading(const QString& syllable,
                                         const Visitor<DictEntry>& visit) override;
+    QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) override;
 
     StatementResult insertEntry(const DictEntry& entry) override;
     StatementResult deleteEntry(const QString& reading, const QString& character) override;

@@ -13,6 +13,15 @@ struct DictEntry {
     QString han;
     QString nghia;
 };
+// An entry with what the dictionary knows of its commonness: the look-up
+// index reads them all at once.
+struct RankedEntry {
+    QString viet;
+    QString han;
+    QString nghia;
+    int weight = 0; // higher is more common; 0 when the dictionary gives none
+    QString kind;   // "sv" (Sino-Vietnamese), "nom", or empty when not known
+};
 // One row of `tong_net`: a character with its total stroke count.
 struct StrokeEntry {
     QString han;
@@ -71,6 +80,10 @@ public:
     // The characters of a reading, for the editor (only `han` is filled).
     virtual QueryStatus queryEditorHanOfReading(const QString& syllable,
                                                 const Visitor<DictEntry>& visit) = 0;
+
+    // Every entry in the order they were added, with its weight and mark
+    // (weight 0 and no mark in a dictionary that has none).
+    virtual QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) = 0;
 
     // Values are stored and matched exactly as given, blanks included.
     virtual StatementResult insertEntry(const DictEntry& entry) = 0;

@@ -30,7 +30,10 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QByteArray& key) {
     stroke_ = Statement(db_.get(), sql::insertStrokeRow);
     radical_ = Statement(db_.get(), sql::insertRadicalRow);
     radicalChar_ = Statement(db_.get(), sql::insertRadicalCharRow);
-    if (!entry_.isValid() || !stroke_.isValid() || !radical_.isValid() || !radicalChar_.isValid())
+    weight_ = Statement(db_.get(), sql::insertWeight);
+    mark_ = Statement(db_.get(), sql::insertMark);
+    if (!entry_.isValid() || !stroke_.isValid() || !radical_.isValid() || !radicalChar_.isValid() ||
+        !weight_.isValid() || !mark_.isValid())
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
 }
 
@@ -41,7 +44,7 @@ DictionaryWriter::~DictionaryWriter() {
 }
 
 void DictionaryWriter::releaseStatements() {
-    for (Statement* stmt : {&entry_, &stroke_, &radical_, &radicalChar_})
+    for (Statement* stmt : {&entry_, &stroke_, &radical_, &radicalChar_, &weight_, &mark_})
         *stmt = Statement();
 }
 
@@ -63,6 +66,15 @@ void DictionaryWriter::insert(Statement& stmt, std::initializer_list<QString> va
 
 void DictionaryWriter::addEntry(const DictEntry& entry) {
     insert(entry_, {entry.viet, entry.han, entry.nghia});
+}
+
+void DictionaryWriter::addWeight(const QString& reading, const QString& character, int weight) {
+    insert(weight_, {reading, character, QString::number(weight)});
+}
+
+void DictionaryWriter::addMark(const QString& reading, const QString& character,
+                               const QString& kind) {
+    insert(mark_, {reading, character, kind});
 }
 
 void DictionaryWriter::addStrokeRow(const QString& totalStrokes, const StrokeEntry& row) {

@@ -23,6 +23,10 @@ public:
     const QString& error() const { return error_; }
 
     void addEntry(const DictEntry& entry);
+    // How common a reading of a character is (higher first), and its kind:
+    // "sv" (Sino-Vietnamese) or "nom".
+    void addWeight(const QString& reading, const QString& character, int weight);
+    void addMark(const QString& reading, const QString& character, const QString& kind);
     void addStrokeRow(const QString& totalStrokes, const StrokeEntry& row);
     void addRadical(const QString& strokes, const LabelledEntry& radical);
     void addRadicalCharacter(const QString& radical, const QString& extraStrokes,
@@ -37,7 +41,7 @@ private:
     void releaseStatements();
 
     SqliteHandle db_;
-    Statement entry_, stroke_, radical_, radicalChar_;
+    Statement entry_, stroke_, radical_, radicalChar_, weight_, mark_;
     QString error_;
     bool finished_ = false;
 };

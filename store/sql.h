@@ -13,6 +13,15 @@ inline constexpr char queryReadingsOfHan[] = "select * from dict where han = ?or
 inline constexpr char queryHanOfReading[] = "select * from dict where viet = ?order by han";
 inline constexpr char queryEditorHanOfReading[] =
     "select han from dict where viet=? order by han asc";
+// Every entry at once with its weight and mark, for the ranked look-up index.
+// A dictionary made before weights existed has no such tables: every weight is 0.
+inline constexpr char hasRankingTables[] = "select count(*) from sqlite_master where type='table' "
+                                           "and name in ('weights','marks')";
+// Read table by table and joined in memory (weights and marks come in
+// (reading, character) order, entries as added): a join through the primary
+// keys, or entries sorted by pair, take several times as long.
+inline constexpr char queryWeights[] = "select viet, han, weight from weights order by viet, han";
+inline constexpr char queryMarks[] = "select viet, han, kind from marks order by viet, han";
 
 // Changes made by the editor.
 inline constexpr char insertEntry[] = "insert into dict ([viet],[han],[nghia]) values(?,?,?)";
@@ -36,7 +45,15 @@ inline constexpr char createSchema[] =
     " bo text not null);"
     "create table bo_thu (net text not null, bo text not null, uni text not null);"
     "create table bo_han (bo text not null, them text not null, han text not null,"
-    " uni text not null);";
+    " uni text not null);"
+    // How common each reading of a character is (higher first), and whether it
+    // is a Sino-Vietnamese ('sv') or a Nôm ('nom') reading.
+    "create table weights (viet text not null, han text not null, weight integer not null,"
+    " primary key (viet, han)) without rowid;"
+    "create table marks (viet text not null, han text not null, kind text not null,"
+    " primary key (viet, han)) without rowid;"
+    // 2: the weights and marks tables are there.
+    "PRAGMA user_version=2;";
 inline constexpr char createIndexes[] = "create index dict_viet on dict (viet);"
                                         "create index dict_han on dict (han);"
                                         "create index tong_net_tnet on tong_net (tnet);"
@@ -47,6 +64,8 @@ inline constexpr char insertStrokeRow[] =
 inline constexpr char insertRadicalRow[] = "insert into bo_thu (net, bo, uni) values (?,?,?)";
 inline constexpr char insertRadicalCharRow[] =
     "insert into bo_han (bo, them, han, uni) values (?,?,?,?)";
+inline constexpr char insertWeight[] = "insert into weights (viet, han, weight) values (?,?,?)";
+inline constexpr char insertMark[] = "insert into marks (viet, han, kind) values (?,?,?)";
 inline constexpr char entryExists[] =
     "select 1 from dict where viet=? and han=? and nghia=? limit 1";
 inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict order by rowid";

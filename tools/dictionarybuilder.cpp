@@ -3,6 +3,7 @@
 #include "store/dictionarywriter.h"
 
 #include <QMap>
+#include <algorithm>
 
 namespace tools {
 namespace {
@@ -21,7 +22,7 @@ char32_t singleCodePoint(const QString& text) {
 
 DictionaryBuilder::DictionaryBuilder(const UnihanData& unihan,
                                      std::function<QString(const QString&)> normalizeReading)
-    : unihan_(unihan), normalize_(std::move(normalizeReading)) {}
+    : unihan_(unihan), normalize_(std::move(normalizeReading)), ranking_(normalize_) {}
 
 bool DictionaryBuilder::addEntry(const QString& rawReading, const QString& character) {
     const QString reading = normalize_(rawReading.trimmed()).toLower();
@@ -36,7 +37,8 @@ bool DictionaryBuilder::addEntry(const QString& rawReading, const QString& chara
     const auto found = unihan_.characters.constFind(cp);
     entries_.push_back(
         {reading, character, found != unihan_.characters.cend() ? found->definition : QString()});
-    if (!firstReadings_.contains(character))
+    // Words have no stroke or radical rows.
+    if (cp && !firstReadings_.contains(character))
         firstReadings_.insert(character, reading);
     return true;
 }
@@ -55,28 +57,67 @@ void DictionaryBuilder::addUnihanReadings() {
     }
 }
 
-void DictionaryBuilder::addTableReading(const QString& reading, const QString& character) {
+DictionaryBuilder::Refusal DictionaryBuilder::refusal(const QString& character) const {
     const char32_t cp = singleCodePoint(character);
-    if (cp && isPrivateUse(cp)) {
-        ++report_.skippedPrivateUse;
-        return;
-    }
+    if (cp && isPrivateUse(cp))
+        return Refusal::PrivateUse;
     if (!cp || !unihan_.characters.contains(cp)) {
         // Not one Han character that Unicode knows (an unassigned code point).
-        ++report_.skippedUnknown;
-        return;
+        return Refusal::Unknown;
     }
-    {
-        // A simplified form: its traditional variant is another character, and
-        // Unihan gives it no Vietnamese reading of its own.
-        const UnihanCharacter c = unihan_.characters.value(cp);
-        if (c.vietnamese.isEmpty() && !c.traditional.isEmpty() &&
-            !c.traditional.contains(character)) {
-            ++report_.skippedSimplified;
-            return;
+    // A simplified form: its traditional variant is another character, and
+    // Unihan gives it no Vietnamese reading of its own.
+    const UnihanCharacter c = unihan_.characters.value(cp);
+    if (c.vietnamese.isEmpty() && !c.traditional.isEmpty() && !c.traditional.contains(character))
+        return Refusal::Simplified;
+    return Refusal::None;
+}
+
+bool DictionaryBuilder::addTableReading(const QString& reading, const QString& character) {
+    switch (refusal(character)) {
+    case Refusal::PrivateUse:
+        ++report_.skippedPrivateUse;
+        return false;
+    case Refusal::Unknown:
+        ++report_.skippedUnknown;
+        return false;
+    case Refusal::Simplified:
+        ++report_.skippedSimplified;
+        return false;
+    case Refusal::None:
+        break;
+    }
+    return addEntry(reading, character);
+}
+
+void DictionaryBuilder::addUsageEntries() {
+    // Sorted, so that a build is the same every time.
+    QStringList readings = ranking_.usage().keys();
+    std::sort(readings.begin(), readings.end());
+    for (const QString& reading : readings) {
+        const QHash<QString, int>& characters = ranking_.usage().value(reading);
+        QStringList sorted = characters.keys();
+        std::sort(sorted.begin(), sorted.end());
+        for (const QString& character : sorted) {
+            if (!pairs_.contains(reading + QLatin1Char('\t') + character) &&
+                refusal(character) == Refusal::None && addEntry(reading, character))
+                ++report_.usageEntries;
         }
     }
-    addEntry(reading, character);
+    for (const UsageWord& word : ranking_.words()) {
+        const QList<uint> ucs4 = word.characters.toUcs4();
+        const bool allKnown = std::all_of(ucs4.begin(), ucs4.end(), [&](uint cp) {
+            return refusal(characterText(static_cast<char32_t>(cp))) == Refusal::None;
+        });
+        if (ucs4.size() >= 2 && allKnown && addEntry(word.reading, word.characters))
+            ++report_.words;
+    }
+}
+
+PairSignals DictionaryBuilder::signalsOf(const store::DictEntry& entry) const {
+    const auto found = unihan_.characters.constFind(singleCodePoint(entry.han));
+    return ranking_.signalsOf(entry.viet, entry.han,
+                              found != unihan_.characters.cend() ? &*found : nullptr);
 }
 
 QString DictionaryBuilder::firstReading(const QString& character) const {
@@ -94,15 +135,33 @@ bool DictionaryBuilder::write(const QString& path, const QByteArray& key, QStrin
 
     QSet<QString> readings;
     QList<char32_t> characters;
+    QHash<char32_t, int> commonness; // a character's highest weight over its readings
     for (const store::DictEntry& entry : entries_) {
         writer.addEntry(entry);
         readings.insert(entry.viet);
+        const PairSignals pair = signalsOf(entry);
+        const int weight = RankingSources::weight(pair);
+        writer.addWeight(entry.viet, entry.han, weight);
+        if (const QString kind = RankingSources::kind(pair); !kind.isEmpty()) {
+            writer.addMark(entry.viet, entry.han, kind);
+            ++report_.marked;
+        }
+        if (const char32_t cp = singleCodePoint(entry.han)) {
+            int& best = commonness[cp];
+            best = std::max(best, weight);
+        }
     }
     for (auto it = firstReadings_.cbegin(); it != firstReadings_.cend(); ++it) {
         if (const char32_t cp = singleCodePoint(it.key()))
             characters.append(cp);
     }
-    std::sort(characters.begin(), characters.end());
+    // The stroke and radical queries name no order: they return rows as they
+    // were added (through their index, in rowid order), so the most common
+    // characters go in first, code point order among equals.
+    std::sort(characters.begin(), characters.end(), [&](char32_t a, char32_t b) {
+        const int wa = commonness.value(a), wb = commonness.value(b);
+        return wa != wb ? wa > wb : a < b;
+    });
     report_.readings = static_cast<int>(readings.size());
     report_.characters = static_cast<int>(firstReadings_.size());
 

@@ -1,9 +1,11 @@
-// Builds the bundled dictionary from Unihan (and word tables, when given):
-// one `dict` row per reading of a character, and the stroke and radical
-// tables for every character that has a reading.
+// Builds the bundled dictionary from Unihan (and word tables and usage
+// counts, when given): one `dict` row per reading of a character, a weight and
+// a mark per row, and the stroke and radical tables for every character that
+// has a reading, the most common first within each count.
 #pragma once
 
 #include "store/dictionarystore.h"
+#include "tools/rankingsources.h"
 #include "tools/unihandata.h"
 
 #include <QSet>
@@ -25,6 +27,9 @@ struct BuildReport {
     int skippedSimplified = 0;
     int skippedUnknown = 0; // not a single known Han character
     int duplicates = 0;
+    int usageEntries = 0; // pairs only the usage counts give
+    int words = 0;        // words of the usage counts
+    int marked = 0;       // rows marked Sino-Vietnamese or Nôm
 };
 
 class DictionaryBuilder {
@@ -37,7 +42,16 @@ public:
     void addUnihanReadings();
     // A reading of a character from a word table. Private-use code points and
     // simplified-only forms are left out; an existing pair is kept once.
-    void addTableReading(const QString& reading, const QString& character);
+    // Returns whether the pair was added.
+    bool addTableReading(const QString& reading, const QString& character);
+    // Every pair of ranking().usage() the dictionary lacks, filtered as
+    // addTableReading does, and the words of ranking().words() whose
+    // characters are all known Han characters.
+    void addUsageEntries();
+
+    // The sources of the weights; load them before write().
+    RankingSources& ranking() { return ranking_; }
+    PairSignals signalsOf(const store::DictEntry& entry) const;
 
     // Writes the dictionary to path; false with error set on failure.
     bool write(const QString& path, const QByteArray& key, QString* error);
@@ -47,6 +61,9 @@ public:
 
 private:
     bool addEntry(const QString& reading, const QString& character);
+    // Why a character cannot be an entry; nothing when it can.
+    enum class Refusal { None, PrivateUse, Unknown, Simplified };
+    Refusal refusal(const QString& character) const;
     QString firstReading(const QString& character) const;
 
     const UnihanData& unihan_;
@@ -54,6 +71,7 @@ private:
     std::vector<store::DictEntry> entries_;
     QSet<QString> pairs_;                   // reading + '\t' + character
     QHash<QString, QString> firstReadings_; // character -> first reading added
+    RankingSources ranking_;
     BuildReport report_;
 };
 

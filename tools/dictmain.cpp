@@ -28,6 +28,44 @@ QTextStream& out() {
     return stream;
 }
 
+bool loadRankingSources(const QCommandLineParser& args, tools::DictionaryBuilder& builder,
+                        QString* error) {
+    tools::RankingSources& ranking = builder.ranking();
+    const auto given = [&](const char* name) { return args.value(QLatin1String(name)); };
+    return (given("usage").isEmpty() || ranking.loadUsage(given("usage"), error)) &&
+           (given("words").isEmpty() || ranking.loadWords(given("words"), error)) &&
+           (given("preferred").isEmpty() || ranking.loadPreferred(given("preferred"), error)) &&
+           (given("essay").isEmpty() || ranking.loadEssay(given("essay"), error));
+}
+
+// What every source says of every entry, to weigh the sources by measuring.
+bool writeSignals(const tools::DictionaryBuilder& builder, const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    file.write("viet\than\tusage\tnom_rank\than_rank\tunihan_index\tfrequency\tessay\t"
+               "preferred\tweight\tkind\n");
+    for (const store::DictEntry& e : builder.entries()) {
+        const tools::PairSignals s = builder.signalsOf(e);
+        file.write(QStringList{e.viet, e.han, QString::number(s.usage), QString::number(s.nomRank),
+                               QString::number(s.hanRank), QString::number(s.unihanIndex),
+                               QString::number(s.frequency), QString::number(s.essay),
+                               QString::number(int(s.preferred)),
+                               QString::number(tools::RankingSources::weight(s)),
+                               tools::RankingSources::kind(s)}
+                       .join(QLatin1Char('\t'))
+                       .toUtf8() +
+                   '\n');
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 int build(const QCommandLineParser& args, const QByteArray& password) {
     const QString output = args.value(QStringLiteral("output"));
     if (output.isEmpty()) {
@@ -46,6 +84,16 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
     builder.addUnihanReadings();
     if (!tools::addWordTables(builder, args.values(QStringLiteral("table")), err()))
         return 1;
+    if (!loadRankingSources(args, builder, &error)) {
+        err() << "pelinart-dict: " << error << "\n";
+        return 1;
+    }
+    builder.addUsageEntries();
+    if (args.isSet(QStringLiteral("signals")) &&
+        !writeSignals(builder, args.value(QStringLiteral("signals")), &error)) {
+        err() << "pelinart-dict: " << error << "\n";
+        return 1;
+    }
 
     // Write beside the target and rename, so a failed build never leaves half a file.
     const QString temporary = output + QStringLiteral(".part");
@@ -67,7 +115,8 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
           << r.radicalCharacterRows << " radical rows; left out " << r.skippedPrivateUse
           << " private-use and " << r.skippedSimplified << " simplified-only and "
           << r.skippedUnknown << " unknown-character pairs, merged " << r.duplicates
-          << " duplicates\n";
+          << " duplicates; " << r.usageEntries << " pairs and " << r.words
+          << " words from the usage counts; " << r.marked << " rows marked\n";
     return 0;
 }
 
@@ -192,6 +241,25 @@ int main(int argc, char** argv) {
                     QStringLiteral("file")});
     args.addOption({QStringLiteral("dictionary"),
                     QStringLiteral("The dictionary to import into or export from."),
+                    QStringLiteral("file")});
+    // The weights of the characters of a reading (build only).
+    args.addOption({QStringLiteral("usage"),
+                    QStringLiteral("Counts of running Nôm text: reading, character, count."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("words"),
+                    QStringLiteral("Counts of words of running Nôm text: reading, characters, "
+                                   "count; words seen twice or more become entries."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("preferred"),
+                    QStringLiteral("Preferred characters: reading, character, reason."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("essay"),
+                    QStringLiteral("Character counts of a Chinese corpus (rime-essay's "
+                                   "essay.txt): a weak hint."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("signals"),
+                    QStringLiteral("Also write what each source says of each entry, as "
+                                   "tab-separated text."),
                     QStringLiteral("file")});
     args.process(app);
 

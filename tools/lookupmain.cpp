@@ -1,8 +1,9 @@
 // pelinart-lookup: prints what the dictionary windows would show for a reading
-// (its characters, numbered as on the slots) or for a character (its readings
-// and meanings). Handy for scripts and for checking a dictionary without a display.
+// (its characters, numbered as on the slots, most likely first) or for a
+// character (its readings and meanings). Handy for scripts and for checking a
+// dictionary without a display.
 #include "lookup/candidatelist.h"
-#include "lookup/readinglookup.h"
+#include "lookup/rankedindex.h"
 #include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
@@ -27,12 +28,17 @@ int main(int argc, char** argv) {
     args.setApplicationDescription(QStringLiteral(
         "Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.\n"
         "A reading lists its characters, numbered as the candidate slots show them; a "
-        "character lists its readings with their meanings.\n\n"
+        "character lists its readings with their meanings. Characters come most likely "
+        "first; a reading that finds nothing finds the syllables written without tone and "
+        "vowel marks (\"nguoi\").\n\n"
         "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD."));
     args.addHelpOption();
     args.addPositionalArgument(QStringLiteral("text"), QStringLiteral("a reading or a character"));
     args.addOption({QStringLiteral("dictionary"), QStringLiteral("The dictionary file."),
                     QStringLiteral("file")});
+    args.addOption({QStringLiteral("by-code"),
+                    QStringLiteral("List in character code order, as the dictionary stores "
+                                   "them, one line per entry.")});
     args.process(app);
 
     QTextStream out(stdout);
@@ -58,14 +64,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<store::DictEntry> rows;
-    const bool byCharacter = startsWithHan(text);
-    const auto collect = [&](const store::DictEntry& e) { rows.push_back(e); };
-    const store::QueryStatus status = byCharacter ? db.queryReadingsOfHan(text, collect)
-                                                  : lookup::findHanOfReading(db, text, collect);
-    if (status == store::QueryStatus::Failed) {
+    lookup::RankedIndex index;
+    index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode
+                                                         : lookup::CandidateOrder::Ranked);
+    if (index.load(db) != store::QueryStatus::Done) {
         err << "pelinart-lookup: the dictionary could not be read\n";
         return 1;
+    }
+    const bool byCharacter = startsWithHan(text);
+    std::vector<lookup::RankedCandidate> rows;
+    if (byCharacter) {
+        rows = index.findReadings(text);
+    } else {
+        const auto found = index.findHan(text);
+        rows.assign(found.begin(), found.end());
     }
     if (rows.empty()) {
         out << text.trimmed() << ": not in the dictionary\n";
@@ -76,9 +88,12 @@ int main(int argc, char** argv) {
         const int slot = static_cast<int>(i) % CandidateList::slotCount;
         if (slot == 0 && rows.size() > CandidateList::slotCount)
             out << "page " << i / CandidateList::slotCount + 1 << "\n";
-        const store::DictEntry& e = rows[i];
-        out << "  " << slot + 1 << "  " << (byCharacter ? e.viet : e.han) << "\t" << e.nghia
-            << "\n";
+        const lookup::RankedCandidate& e = rows[i];
+        out << "  " << slot + 1 << "  " << (byCharacter ? e.viet : e.han) << "\t" << e.nghia;
+        // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
+        if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
+            out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
+        out << "\n";
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "spelling/vietspelling.h"
 #include "tools/mimtable.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace tools {
@@ -21,13 +22,21 @@ bool addWordTables(DictionaryBuilder& builder, const QStringList& files, QTextSt
         }
         for (const MalformedLine& bad : table.malformedLines())
             log << file << ":" << bad.line << ": skipped: " << bad.reason << "\n";
+        // A table named for Nôm (vi-nom.mim) lists Nôm readings; any other, Han ones.
+        const auto kind = QFileInfo(file).completeBaseName().contains(QLatin1String("nom"))
+                              ? RankingSources::Table::Nom
+                              : RankingSources::Table::Han;
         QSet<QString> undecodableKeys;
+        QHash<QString, int> places; // key -> characters listed so far: most used first
         for (const MimEntry& entry : table.entries()) {
             const QString reading = spelling::TelexDecoder::decode(entry.key);
-            if (reading.isEmpty())
+            const int place = places[entry.key]++;
+            if (reading.isEmpty()) {
                 undecodableKeys.insert(entry.key);
-            else
+            } else {
                 builder.addTableReading(reading, entry.text);
+                builder.ranking().noteTableRank(kind, reading, entry.text, place);
+            }
         }
         if (const auto undecodable = undecodableKeys.size(); undecodable > 0)
             log << file << ": " << undecodable << " keys spell no Vietnamese syllable, skipped\n";

@@ -12,7 +12,8 @@ namespace tools {
 // Brings a reading to the dictionary's spelling (NFC, one tone placement).
 std::function<QString(const QString&)> readingSpelling();
 
-// Reads each word table (.mim) and adds its readings; malformed lines are
+// Reads each word table (.mim) and adds its readings and the order of each
+// key's characters (a table whose name holds "nom" is a Nôm table); malformed lines are
 // reported to log with their line numbers and skipped. False when a table
 // cannot be read at all.
 bool addWordTables(DictionaryBuilder& builder, const QStringList& files, QTextStream& log);

@@ -101,6 +101,8 @@ void applyField(UnihanCharacter& c, QByteArrayView field, const QString& value) 
         const QString number = first.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('\''));
         c.radical = number.toInt();
         c.extraStrokes = first.section(QLatin1Char('.'), 1, 1);
+    } else if (field == "kFrequency") {
+        c.frequency = value.toInt();
     } else if (field == "kTraditionalVariant") {
         for (const QString& item : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (const char32_t cp = parseCodePoint(item.section(QLatin1Char('<'), 0, 0)))
@@ -113,8 +115,8 @@ bool readUnihanFile(const QString& path, UnihanData& data, QString* error) {
     const auto content = readMaybeCompressed(path, error);
     if (!content)
         return false;
-    static const QByteArrayView wanted[] = {"kVietnamese", "kDefinition", "kTotalStrokes",
-                                            "kRSUnicode", "kTraditionalVariant"};
+    static const QByteArrayView wanted[] = {"kVietnamese", "kDefinition",         "kTotalStrokes",
+                                            "kRSUnicode",  "kTraditionalVariant", "kFrequency"};
     const QByteArrayView all(*content);
     for (qsizetype start = 0, end = 0; start < all.size(); start = end + 1) {
         end = all.indexOf('\n', start);
@@ -151,6 +153,10 @@ std::optional<UnihanData> UnihanData::load(const QString& dirPath, QString* erro
         if (!readUnihanFile(locate(dir, QString::fromLatin1(name)), data, error))
             return std::nullopt;
     }
+    // Frequencies only order the candidates: a Unihan without them still builds.
+    const QString frequencies = locate(dir, QStringLiteral("Unihan_DictionaryLikeData.txt"));
+    if (QFile::exists(frequencies) && !readUnihanFile(frequencies, data, error))
+        return std::nullopt;
     const auto radicals =
         readMaybeCompressed(dir.filePath(QStringLiteral("CJKRadicals.txt")), error);
     if (!radicals)

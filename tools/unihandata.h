@@ -16,6 +16,7 @@ struct UnihanCharacter {
     int radical = 0;         // kRSUnicode: radical number of the first value
     QString extraStrokes;    // kRSUnicode: strokes beyond the radical
     QStringList traditional; // kTraditionalVariant, as characters
+    int frequency = 0;       // kFrequency: 1 (most frequent) to 5; 0 when not given
 };
 
 struct UnihanData {
@@ -23,7 +24,8 @@ struct UnihanData {
     // Kangxi radical number (1..214) -> its unified ideograph.
     QHash<int, char32_t> radicals;
 
-    // Reads Unihan_Readings, Unihan_IRGSources, Unihan_Variants (.txt or .txt.bz2)
+    // Reads Unihan_Readings, Unihan_IRGSources, Unihan_Variants (.txt or .txt.bz2),
+    // Unihan_DictionaryLikeData when present,
     // and CJKRadicals.txt from dir. nullopt with error set when a file is missing
     // or unreadable.
     static std::optional<UnihanData> load(const QString& dir, QString* error);

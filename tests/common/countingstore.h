@@ -52,6 +52,10 @@ public:
         queries << QStringLiteral("editor:") + syllable;
         return real_.queryEditorHanOfReading(syllable, v);
     }
+    store::QueryStatus queryRankedEntries(const store::Visitor<store::RankedEntry>& v) override {
+        queries << QStringLiteral("ranked");
+        return real_.queryRankedEntries(v);
+    }
     store::StatementResult insertEntry(const store::DictEntry& entry) override {
         return real_.insertEntry(entry);
     }

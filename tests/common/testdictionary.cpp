@@ -17,6 +17,10 @@ TestDictionary::TestDictionary(const TestDictionaryContent& content) {
         writer.addRadical(row.net, {row.bo, row.uni});
     for (const auto& row : content.radicalCharacters)
         writer.addRadicalCharacter(row.bo, row.them, {row.han, row.uni});
+    for (const auto& row : content.weights)
+        writer.addWeight(row.viet, row.han, row.weight);
+    for (const auto& row : content.marks)
+        writer.addMark(row.viet, row.han, row.kind);
     ok_ = writer.finish();
 }
 

@@ -16,11 +16,21 @@ struct TestRadicalCharRow {
     QString bo, them, han, uni;
 };
 
+struct TestWeight {
+    QString viet, han;
+    int weight = 0;
+};
+struct TestMark {
+    QString viet, han, kind;
+};
+
 struct TestDictionaryContent {
     std::vector<store::DictEntry> entries;
     std::vector<TestStrokeRow> strokes;
     std::vector<TestRadicalRow> radicals;
     std::vector<TestRadicalCharRow> radicalCharacters;
+    std::vector<TestWeight> weights = {};
+    std::vector<TestMark> marks = {};
 };
 
 class TestDictionary {

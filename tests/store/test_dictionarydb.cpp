@@ -88,6 +88,7 @@ private slots:
     void anyTextIsAValue();
     void insertAndDeleteMatchExactly();
     void failurePartWayKeepsWhatWasHandedOver();
+    void rankedEntriesFollowTheEditor();
 };
 
 void DictionaryDbTest::opensAndReopens() {
@@ -373,6 +374,34 @@ void DictionaryDbTest::failurePartWayKeepsWhatWasHandedOver() {
     QCOMPARE(hanOfReading(db, QStringLiteral("a"), &status),
              (QStringList{QStringLiteral("h1"), QStringLiteral("h2")}));
     QCOMPARE(status, QueryStatus::Failed);
+}
+
+void DictionaryDbTest::rankedEntriesFollowTheEditor() {
+    TestDictionaryContent content = sampleContent();
+    content.weights = {{"nam", "南", 500},
+                       {"nam", "男", 400},
+                       {"nạp", "南", 7},
+                       {"gone", "無", 9}}; // a weight whose entry is not there
+    content.marks = {{"nam", "南", "sv"}, {"nạp", "南", "nom"}, {"zz", "子", "sv"}};
+    TestDictionary dict(content);
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    // Entries the editor adds have no weight; one it removes loses its row.
+    QVERIFY(db.insertEntry({"nam", "楠", "added"}).ok);
+    QVERIFY(db.insertEntry({"nam", "南", "again"}).ok);
+    QCOMPARE(db.deleteEntry("nữ", "女").changedRows, 1);
+    QStringList rows;
+    QCOMPARE(db.queryRankedEntries([&](const store::RankedEntry& e) {
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(e.viet, e.han, e.nghia)
+                    .arg(e.weight)
+                    .arg(e.kind);
+    }),
+             QueryStatus::Done);
+    QCOMPARE(rows,
+             (QStringList{"nam 男 male 400 ", "nam 南 south 500 sv", "nam 𠸜 a Nôm character 0 ",
+                          "nạp 南 a second reading 7 nom", "it's 字 with a quote 0 ",
+                          "nam 楠 added 0 ", "nam 南 again 500 sv"}));
 }
 
 int main(int argc, char** argv) {

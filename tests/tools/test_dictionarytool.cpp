@@ -2,6 +2,8 @@
 // test, importing and exporting word lists, and the bundled dictionary.
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
+#include "store/dictionarylocation.h"
+#include "store/sqlite.h"
 #include "tests/common/testdictionary.h"
 
 #include <QDir>
@@ -124,6 +126,7 @@ class DictionaryToolTest : public QObject {
 
 private slots:
     void buildsFromUnihanAndWordTables();
+    void weighsAndMarksEachReading();
     void refusesMissingSources();
     void refusesCutShortUnihan_data();
     void refusesCutShortUnihan();
@@ -183,6 +186,74 @@ void DictionaryToolTest::buildsFromUnihanAndWordTables() {
     int total = 0;
     db.queryByTotalStrokes("6", [&](const store::StrokeEntry& e) { total += e.han == "字"; });
     QCOMPARE(total, 1);
+}
+
+void DictionaryToolTest::weighsAndMarksEachReading() {
+    QTemporaryDir dir;
+    writeUnihan(dir.path());
+    const QString han = dir.filePath("vi-han.mim"), nom = dir.filePath("vi-nom.mim");
+    write(han, "(map\n (starter\n  (\"nguowif\" (\"人\"))\n  (\"nam\" (\"南\"))\n))\n");
+    write(nom, "(map\n (starter\n  (\"nguowif\" (\"𠊛人\"))\n  (\"nawmf\" (\"南\"))\n))\n");
+    const QString usage = dir.filePath("syllables.tsv"), words = dir.filePath("words.tsv");
+    const QString preferred = dir.filePath("preferred.tsv"), essay = dir.filePath("essay.txt");
+    write(usage, "# reading\tcharacter\tcount\n"
+                 "người\t人\t3\n"
+                 "một\t一\t2\n"             // a pair no other source has: added
+                 "hòa\t和\t4\n"             // the other tone placement: counted for hoà
+                 "chữ\t\xee\x80\x80\t5\n"); // private use: not added
+    write(words, "người nam\t人南\t2\n"
+                 "nam nhân\t南人\t1\n"); // seen once: a phrase, not added
+    write(preferred, "# reading\tcharacter\treason\n"
+                     "người\t𠊛\tthe usual Nôm form\n");
+    write(essay, "人\t250956\n南\t8232\n南人\t5\n");
+    const QString output = dir.filePath("out.dat");
+    const Run run = runTool({"build", "--output", output, "--unihan", dir.path(), "--table", han,
+                             "--table", nom, "--usage", usage, "--words", words, "--preferred",
+                             preferred, "--essay", essay});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("1 pairs and 1 words from the usage counts"), qPrintable(run.out));
+
+    store::DictionaryDb db(output, secrets::BuiltinPassword::value());
+    QVERIFY(db.openDictionary().ok);
+    QHash<QString, store::RankedEntry> ranked;
+    QStringList order;
+    QCOMPARE(db.queryRankedEntries([&](const store::RankedEntry& e) {
+        ranked.insert(e.viet + "|" + e.han, e);
+        order << e.viet + "|" + e.han;
+    }),
+             store::QueryStatus::Done);
+    // Every entry, in the order added, with its weight and mark.
+    QStringList plain;
+    db.forEachEntry([&](const store::DictEntry& e) { plain << e.viet + "|" + e.han; });
+    QCOMPARE(order, plain);
+    QVERIFY(ranked.contains("một|一"));
+    QVERIFY(ranked.contains("người nam|人南"));
+    QVERIFY(!ranked.contains("nam nhân|南人"));
+    QVERIFY(ranked.value("người|𠊛").weight > ranked.value("người|人").weight);
+    QVERIFY(ranked.value("hoà|和").weight > 0);
+    QCOMPARE(ranked.value("người|人").kind, QString("sv"));  // a kVietnamese reading
+    QCOMPARE(ranked.value("người|𠊛").kind, QString("nom")); // only the Nôm table
+    QCOMPARE(ranked.value("nam|南").kind, QString("sv"));
+    QCOMPARE(ranked.value("năm|南").kind, QString("sv"));  // kVietnamese, though not first
+    QCOMPARE(ranked.value("nằm|南").kind, QString("nom")); // only the Nôm table
+    QCOMPARE(ranked.value("một|一").kind, QString());      // only the usage counts
+
+    // The stroke query names no order: the rows come as inserted, most common
+    // first (𠊛 before 南 although its code point is higher).
+    QStringList strokes;
+    db.queryByTotalStrokes("9", [&](const store::StrokeEntry& e) { strokes << e.han; });
+    QCOMPARE(strokes, (QStringList{"𠊛", "南"}));
+    db.close();
+
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open_v2(output.toLocal8Bit().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    store::SqliteHandle handle(raw);
+    const QByteArray key = secrets::BuiltinPassword::value();
+    sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
+    store::Statement version(raw, "PRAGMA user_version");
+    QCOMPARE(version.step(), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(version.get(), 0), 2);
 }
 
 void DictionaryToolTest::refusesMissingSources() {
