@@ -9,9 +9,10 @@
 #include <vector>
 
 struct Candidate {
-    QString primary;   // the slot's caption
-    QString secondary; // the small text under the slot
-    QString tertiary;  // kept with the row: a meaning, or a radical
+    QString primary;      // the slot's caption
+    QString secondary;    // the small text under the slot
+    QString tertiary;     // kept with the row: a meaning, or a radical
+    QString reading = {}; // the reading the row was found under, when ranked
 };
 
 class CandidateList : public QObject {

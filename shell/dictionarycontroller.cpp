@@ -4,6 +4,7 @@
 #include "shell/documentsender.h"
 #include "shell/handover.h"
 #include "shell/options.h"
+#include "shell/ranking.h"
 #include "store/dictionarystore.h"
 
 namespace {
@@ -60,7 +61,9 @@ void DictionaryController::sendCandidate(int slot) {
 }
 
 void DictionaryController::send(int slot, Control selectAfter) {
-    services_.sender.send(list_.caption(slot), DocumentSender::Leave::CaretAfter);
+    const Candidate row = list_.rowAtSlot(slot);
+    services_.sender.send(row.primary, DocumentSender::Leave::CaretAfter);
+    sent(row);
     if (selectAfter == Control::SecondBox)
         view_.selectSecondBox();
     else
@@ -193,10 +196,31 @@ VietHanController::VietHanController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, 0, WindowKind::HanViet) {}
 
 store::QueryStatus VietHanController::query(const QString& text, CandidateList& list) {
-    // As typed first, then the dictionary's spelling and tone placement.
-    return lookup::findHanOfReading(services_.store, text, [&](const store::DictEntry& row) {
-        list.append({row.han, QString(), row.nghia});
-    });
+    lookup::RankedIndex* index =
+        services_.options.candidateOrder() == lookup::CandidateOrder::Ranked
+            ? services_.ranking.index()
+            : nullptr;
+    if (!index) {
+        // As the dictionary lists them: as typed first, then the dictionary's
+        // spelling and tone placement.
+        return lookup::findHanOfReading(services_.store, text, [&](const store::DictEntry& row) {
+            list.append({row.han, QString(), row.nghia, QString()});
+        });
+    }
+    const auto found = index->findHan(text);
+    for (const lookup::RankedCandidate& c : found)
+        list.append({c.han, QString(), c.nghia, c.viet});
+    return text.trimmed().isEmpty() ? store::QueryStatus::Skipped : store::QueryStatus::Done;
+}
+
+void VietHanController::sent(const Candidate& row) {
+    services_.ranking.picked(row.reading, row.primary);
+}
+
+void VietHanController::dontPutFirst(int slot) {
+    const Candidate row = candidates().rowAtSlot(slot);
+    services_.ranking.dontPutFirst(row.reading, row.primary);
+    lookUpAgain();
 }
 
 void VietHanController::meaningsPicked(const QString& selection) {
@@ -222,9 +246,33 @@ HanVietController::HanVietController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, readingLimit, WindowKind::VietHan) {}
 
 store::QueryStatus HanVietController::query(const QString& text, CandidateList& list) {
-    return services_.store.queryReadingsOfHan(text, [&](const store::DictEntry& row) {
-        list.append({row.viet, QString(), row.nghia});
-    });
+    lookup::RankedIndex* index =
+        services_.options.candidateOrder() == lookup::CandidateOrder::Ranked
+            ? services_.ranking.index()
+            : nullptr;
+    if (!index) {
+        return services_.store.queryReadingsOfHan(text, [&](const store::DictEntry& row) {
+            list.append({row.viet, QString(), row.nghia, QString()});
+        });
+    }
+    const QString character = text.trimmed();
+    if (character.isEmpty())
+        return store::QueryStatus::Skipped;
+    for (const lookup::RankedCandidate& c : index->findReadings(character))
+        list.append({c.viet, kindTag(c.kind), c.nghia, c.viet});
+    return store::QueryStatus::Done;
+}
+
+QString HanVietController::kindTag(lookup::ReadingKind kind) {
+    switch (kind) {
+    case lookup::ReadingKind::SinoVietnamese:
+        return QStringLiteral("HV");
+    case lookup::ReadingKind::Nom:
+        return QStringLiteral("Nôm");
+    case lookup::ReadingKind::Unknown:
+        break;
+    }
+    return QString();
 }
 
 void HanVietController::lookedUp(const QString& text) {

@@ -9,6 +9,7 @@
 
 #include "lookup/candidatelist.h"
 #include "lookup/lookupcycle.h"
+#include "lookup/rankedindex.h"
 #include "shell/lookupservices.h"
 #include "shell/navigator.h"
 
@@ -98,8 +99,13 @@ protected:
     virtual void lookedUp(const QString& text) { Q_UNUSED(text); }
     // Runs after a slot was clicked and its details shown.
     virtual void detailsShown() {}
+    // Runs after the row of a slot was sent to the document.
+    virtual void sent(const Candidate& row) { Q_UNUSED(row); }
     // Alt + key on the reading box; true when the key is one of this window's.
     virtual bool readingBoxAltKey(int key) = 0;
+
+    // Runs the look-up of the reading box again (the order changed).
+    void lookUpAgain() { cycle_.reload(); }
 
     LookupServices services_;
     DictionaryView& view_;
@@ -122,9 +128,13 @@ class VietHanController : public DictionaryController {
 public:
     VietHanController(const LookupServices& services, DictionaryView& view);
     void meaningsPicked(const QString& selection) override;
+    // A slip: the character on slot i no longer comes first for its reading
+    // because it was chosen before.
+    void dontPutFirst(int slot);
 
 protected:
     store::QueryStatus query(const QString& text, CandidateList& list) override;
+    void sent(const Candidate& row) override;
     bool readingBoxAltKey(int key) override;
 };
 
@@ -139,6 +149,8 @@ public:
     void activated() override;
     // Looks the handed-over character up again, when there is one.
     void lookUpPending();
+    // The small tag beside a reading: Sino-Vietnamese or Nôm, when known.
+    static QString kindTag(lookup::ReadingKind kind);
 
 protected:
     store::QueryStatus query(const QString& text, CandidateList& list) override;

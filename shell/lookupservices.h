@@ -3,6 +3,7 @@
 #pragma once
 
 class DocumentSender;
+class Ranking;
 class HandOver;
 class Navigator;
 class Options;
@@ -16,4 +17,5 @@ struct LookupServices {
     HandOver& handOver;
     const Options& options;
     DocumentSender& sender;
+    Ranking& ranking;
 };

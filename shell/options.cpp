@@ -33,6 +33,11 @@ Options Options::load() {
     options.cjkvFont2_ = settings.value(QStringLiteral("fonts/cjkvFont2")).toString();
     options.composer_.setConvention(conventionNamed(
         settings.value(QStringLiteral("input/convention"), QStringLiteral("telex")).toString()));
+    options.order_ =
+        settings.value(QStringLiteral("lookup/order")).toString() == QLatin1String("code")
+            ? lookup::CandidateOrder::ByCode
+            : lookup::CandidateOrder::Ranked;
+    options.learns_ = settings.value(QStringLiteral("lookup/learn"), true).toBool();
     options.persistent_ = true;
     return options;
 }
@@ -52,6 +57,16 @@ void Options::setConvention(spelling::InputConvention convention) {
     save();
 }
 
+void Options::setCandidateOrder(lookup::CandidateOrder order) {
+    order_ = order;
+    save();
+}
+
+void Options::setLearns(bool learns) {
+    learns_ = learns;
+    save();
+}
+
 void Options::save() const {
     if (!persistent_)
         return;
@@ -60,4 +75,8 @@ void Options::save() const {
     settings.setValue(QStringLiteral("fonts/cjkvFont2"), cjkvFont2_);
     settings.setValue(QStringLiteral("input/convention"),
                       QString::fromLatin1(conventionName(composer_.convention())));
+    settings.setValue(QStringLiteral("lookup/order"), order_ == lookup::CandidateOrder::ByCode
+                                                          ? QStringLiteral("code")
+                                                          : QStringLiteral("likely"));
+    settings.setValue(QStringLiteral("lookup/learn"), learns_);
 }

@@ -3,6 +3,7 @@
 // at once when the options were loaded from the settings.
 #pragma once
 
+#include "lookup/rankedindex.h"
 #include "spelling/vietcomposer.h"
 
 #include <QString>
@@ -26,11 +27,21 @@ public:
     // How Vietnamese is composed from plain keys in the boxes that take a syllable.
     const spelling::VietComposer& composer() const { return composer_; }
 
+    // Most likely first (the default), or by character code as the
+    // dictionary lists them.
+    lookup::CandidateOrder candidateOrder() const { return order_; }
+    void setCandidateOrder(lookup::CandidateOrder order);
+    // Whether the characters the user sends move ahead next time.
+    bool learns() const { return learns_; }
+    void setLearns(bool learns);
+
 private:
     void save() const;
 
     QString cjkvFont1_;
     QString cjkvFont2_;
     spelling::VietComposer composer_;
+    lookup::CandidateOrder order_ = lookup::CandidateOrder::Ranked;
+    bool learns_ = true;
     bool persistent_ = false;
 };

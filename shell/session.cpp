@@ -10,7 +10,8 @@
 Session::Session(store::DictionaryStore& store, std::unique_ptr<WordBridge> bridge, QObject* parent)
     : QObject(parent), store_(store), bridge_(new BridgeQueue(std::move(bridge), this)),
       windows_(new WindowRegistry(this)), handOver_(*windows_),
-      sender_(new DocumentSender(*bridge_, options_, this)) {
+      sender_(new DocumentSender(*bridge_, options_, this)),
+      ranking_(new Ranking(store, options_, this)) {
     showMessage = [](const QString& text, const QString& detail) {
         // The program's name, not set as the display name: Qt would add that to every title.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelinart"), text, QMessageBox::Ok);
@@ -29,7 +30,7 @@ Navigator& Session::navigator() const {
 }
 
 LookupServices Session::services() {
-    return {store_, *windows_, handOver_, options_, *sender_};
+    return {store_, *windows_, handOver_, options_, *sender_, *ranking_};
 }
 
 bool Session::checkDictionary(const QString& closing) {

@@ -8,6 +8,7 @@
 #include "shell/handover.h"
 #include "shell/lookupservices.h"
 #include "shell/options.h"
+#include "shell/ranking.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,7 @@ public:
     Navigator& navigator() const;
     HandOver& handOver() { return handOver_; }
     Options& options() { return options_; }
+    Ranking& ranking() { return *ranking_; }
     const Options& options() const { return options_; }
 
     DocumentSender& sender() { return *sender_; }
@@ -59,5 +61,6 @@ private:
     HandOver handOver_;
     Options options_;
     DocumentSender* sender_;
+    Ranking* ranking_;
     bool checking_ = false;
 };

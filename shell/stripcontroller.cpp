@@ -2,10 +2,24 @@
 
 #include "shell/handover.h"
 #include "shell/navigator.h"
+#include "shell/options.h"
 #include "store/dictionarystore.h"
+
+#include <algorithm>
 
 StripController::StripController(const LookupServices& services, StripView& view)
     : services_(services), view_(view) {}
+
+void StripController::appendInOrder(std::vector<Candidate>& rows, CandidateList& list) const {
+    // The dictionary lists the common characters of a count first; by
+    // character code they come in code point order.
+    if (services_.options.candidateOrder() == lookup::CandidateOrder::ByCode)
+        std::stable_sort(rows.begin(), rows.end(), [](const Candidate& a, const Candidate& b) {
+            return a.primary.toUcs4() < b.primary.toUcs4();
+        });
+    for (Candidate& row : rows)
+        list.append(std::move(row));
+}
 
 void StripController::handOver(const QString& han) {
     view_.hideWindow();
@@ -15,9 +29,13 @@ void StripController::handOver(const QString& han) {
 StrokesController::StrokesController(const LookupServices& services, StripView& view)
     : StripController(services, view),
       cycle_(list_, [this](const QString& text, CandidateList& list) {
-          return services_.store.queryByTotalStrokes(text, [&](const store::StrokeEntry& row) {
-              list.append({row.han, row.uni, row.bo});
-          });
+          std::vector<Candidate> rows;
+          const store::QueryStatus status =
+              services_.store.queryByTotalStrokes(text, [&](const store::StrokeEntry& row) {
+                  rows.push_back({row.han, row.uni, row.bo});
+              });
+          appendInOrder(rows, list);
+          return status;
       }) {}
 
 void StrokesController::countChanged(int, const QString& text) {
@@ -46,10 +64,13 @@ RadicalController::RadicalController(const LookupServices& services, StripView& 
                         });
                 }),
       characters_(list_, [this](const QString& extra, CandidateList& list) {
-          return services_.store.queryByRadicalAndExtraStrokes(
+          std::vector<Candidate> rows;
+          const store::QueryStatus status = services_.store.queryByRadicalAndExtraStrokes(
               radical_, extra, [&](const store::LabelledEntry& row) {
-                  list.append({row.text, row.uni, QString()});
+                  rows.push_back({row.text, row.uni, QString()});
               });
+          appendInOrder(rows, list);
+          return status;
       }) {}
 
 void RadicalController::setRadical(const QString& radical) {

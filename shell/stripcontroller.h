@@ -8,6 +8,7 @@
 #include "shell/lookupservices.h"
 
 #include <QString>
+#include <vector>
 
 // What a strip's controller asks of its window.
 class StripView {
@@ -39,6 +40,8 @@ public:
 protected:
     // Hides the strip and hands han to the Han-to-Viet window.
     void handOver(const QString& han);
+    // Appends a query's rows in the order the options ask for.
+    void appendInOrder(std::vector<Candidate>& rows, CandidateList& list) const;
 
     LookupServices services_;
     StripView& view_;

@@ -121,6 +121,10 @@ OpenResult DictionaryDb::openDictionary() {
     if (!execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
         return failedOpen(describe(sqlite3_extended_errcode(candidate.get())));
 
+    // The table of the user's choices, in a file made before there was one.
+    if (!readOnly && !execute(candidate.get(), sql::createPicks))
+        qCWarning(lcStore) << "cannot keep the user's choices:" << sqlite3_errmsg(candidate.get());
+
     close();
     db_ = std::move(candidate);
     device_ = info.st_dev;
@@ -390,6 +394,62 @@ StatementResult DictionaryDb::insertEntry(const DictEntry& entry) {
 
 StatementResult DictionaryDb::deleteEntry(const QString& reading, const QString& character) {
     return runChange(DeleteEntry, {reading, character});
+}
+
+QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
+    if (!db_)
+        return QueryStatus::Failed;
+    Statement stmt(db_.get(), sql::queryPicks);
+    if (!stmt.isValid())
+        return QueryStatus::Failed;
+    int rc = SQLITE_ROW;
+    while ((rc = stmt.step()) == SQLITE_ROW) {
+        Pick pick;
+        if (!field(stmt, 0, pick.viet) || !field(stmt, 1, pick.han))
+            return QueryStatus::Failed;
+        pick.count = sqlite3_column_int(stmt.get(), 2);
+        visit(pick);
+    }
+    return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
+}
+
+StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
+    if (!db_)
+        return {false, 0, QStringLiteral("The dictionary is not open.")};
+    Statement save(db_.get(), sql::savePick);
+    Statement remove(db_.get(), sql::deletePick);
+    if (!save.isValid() || !remove.isValid() || !execute(db_.get(), "BEGIN"))
+        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+    StatementResult result{true, 0, {}};
+    for (const Pick& pick : picks) {
+        Statement& stmt = pick.count > 0 ? save : remove;
+        stmt.reset();
+        stmt.bind(1, pick.viet);
+        stmt.bind(2, pick.han);
+        if (pick.count > 0)
+            stmt.bind(3, QString::number(pick.count));
+        if (stmt.step() != SQLITE_DONE) {
+            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            break;
+        }
+        ++result.changedRows;
+    }
+    save.reset();
+    remove.reset();
+    if (!result.ok || !execute(db_.get(), "COMMIT")) {
+        if (result.ok)
+            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        execute(db_.get(), "ROLLBACK");
+    }
+    return result;
+}
+
+StatementResult DictionaryDb::forgetAllPicks() {
+    if (!db_)
+        return {false, 0, QStringLiteral("The dictionary is not open.")};
+    if (!execute(db_.get(), sql::deleteAllPicks))
+        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+    return {true, sqlite3_changes(db_.get()), {}};
 }
 
 StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entries) {

@@ -39,6 +39,10 @@ public:
                                         const Visitor<DictEntry>& visit) override;
     QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) override;
 
+    QueryStatus queryPicks(const Visitor<Pick>& visit) override;
+    StatementResult savePicks(const std::vector<Pick>& picks) override;
+    StatementResult forgetAllPicks() override;
+
     StatementResult insertEntry(const DictEntry& entry) override;
     StatementResult deleteEntry(const QString& reading, const QString& character) override;
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace store {
 
@@ -40,6 +41,13 @@ enum class QueryStatus {
     Skipped, // the value was empty, so nothing was asked
     Failed,  // no dictionary, a rejected statement or an unreadable row; rows
              // handed over before the failure stay handed over
+};
+
+// How often the user chose a character for a reading.
+struct Pick {
+    QString viet;
+    QString han;
+    int count = 0; // 0 or less: forgotten
 };
 
 struct OpenResult {
@@ -84,6 +92,14 @@ public:
     // Every entry in the order they were added, with its weight and mark
     // (weight 0 and no mark in a dictionary that has none).
     virtual QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) = 0;
+
+    // The user's choices, kept in the dictionary file with the rest of what
+    // the user made.
+    virtual QueryStatus queryPicks(const Visitor<Pick>& visit) = 0;
+    // Stores each pick's count (a count of 0 or less forgets it), all in one
+    // transaction.
+    virtual StatementResult savePicks(const std::vector<Pick>& picks) = 0;
+    virtual StatementResult forgetAllPicks() = 0;
 
     // Values are stored and matched exactly as given, blanks included.
     virtual StatementResult insertEntry(const DictEntry& entry) = 0;

@@ -22,7 +22,7 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QByteArray& key) {
     }
     if (sqlite3_key(db_.get(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
         !execute(db_.get(), "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; BEGIN;") ||
-        !execute(db_.get(), sql::createSchema)) {
+        !execute(db_.get(), sql::createSchema) || !execute(db_.get(), sql::createPicks)) {
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
         return;
     }

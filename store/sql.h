@@ -70,4 +70,14 @@ inline constexpr char entryExists[] =
     "select 1 from dict where viet=? and han=? and nghia=? limit 1";
 inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict order by rowid";
 
+// What the user chose: kept in the user's own dictionary file, made on the
+// first open of a file that has no such table yet.
+inline constexpr char createPicks[] =
+    "create table if not exists picks (viet text not null, han text not null,"
+    " count integer not null, primary key (viet, han))";
+inline constexpr char queryPicks[] = "select viet, han, count from picks";
+inline constexpr char savePick[] = "insert or replace into picks (viet, han, count) values (?,?,?)";
+inline constexpr char deletePick[] = "delete from picks where viet=? and han=?";
+inline constexpr char deleteAllPicks[] = "delete from picks";
+
 } // namespace store::sql

@@ -1,7 +1,5 @@
 #include "tools/imedatawriter.h"
 
-#include "lookup/readinglookup.h"
-
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -17,29 +15,35 @@ void appendWord(QByteArray& out, quint32 value) {
 
 } // namespace
 
-QStringList ImeDataWriter::orderedCharacters(store::DictionaryStore& store,
-                                             const QString& reading) {
-    // For now the order of the windows' look-up.
+QStringList ImeDataWriter::orderedCharacters(lookup::RankedIndex& index, const QString& reading) {
+    index.setOrder(lookup::CandidateOrder::Ranked);
     QStringList characters;
-    lookup::findHanOfReading(store, reading, [&](const store::DictEntry& entry) {
-        if (!entry.han.isEmpty() && !characters.contains(entry.han))
-            characters.append(entry.han);
-    });
+    for (const lookup::RankedCandidate& c : index.findHan(reading)) {
+        if (!c.han.isEmpty() && !characters.contains(c.han))
+            characters.append(c.han);
+    }
     return characters;
 }
 
 bool ImeDataWriter::collect(store::DictionaryDb& db, QString* error) {
+    lookup::RankedIndex index;
+    if (index.load(db) != store::QueryStatus::Done) {
+        *error = QStringLiteral("cannot read the dictionary's entries");
+        return false;
+    }
     QSet<QString> readings;
     const store::QueryStatus listed = db.forEachEntry([&](const store::DictEntry& entry) {
-        if (!entry.viet.trimmed().isEmpty())
+        if (!entry.viet.trimmed().isEmpty()) {
             readings.insert(entry.viet);
+            readings.insert(lookup::foldReading(entry.viet));
+        }
     });
     if (listed != store::QueryStatus::Done) {
         *error = QStringLiteral("cannot read the dictionary's entries");
         return false;
     }
     for (const QString& reading : readings) {
-        const QStringList characters = orderedCharacters(db, reading);
+        const QStringList characters = orderedCharacters(index, reading);
         if (!characters.isEmpty())
             add(reading, characters);
     }

@@ -4,6 +4,7 @@
 // The file format is described in ime/imedata.h, which reads it.
 #pragma once
 
+#include "lookup/rankedindex.h"
 #include "store/dictionarydb.h"
 
 #include <QString>
@@ -15,8 +16,11 @@ namespace tools {
 class ImeDataWriter {
 public:
     // The characters of one reading in the order the input method offers
-    // them, each once. The one place that order is decided.
-    static QStringList orderedCharacters(store::DictionaryStore& store, const QString& reading);
+    // them, each once: the order of a freshly installed dictionary, most
+    // likely first. The one place that order is decided. A reading typed
+    // without its marks ("nguoi") gets the characters of every syllable it
+    // could be.
+    static QStringList orderedCharacters(lookup::RankedIndex& index, const QString& reading);
 
     // Every reading of the dictionary with its characters. False, with the
     // reason in error, when the dictionary cannot be read.

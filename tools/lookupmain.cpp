@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTextStream>
 
 namespace {
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
         err << "pelinart-lookup: the dictionary could not be read\n";
         return 1;
     }
+    // What the user chose in the windows comes first here too, unless the
+    // windows were told not to learn.
+    const QSettings windows(QStringLiteral("pelinart"), QStringLiteral("pelinart"));
+    if (windows.value(QStringLiteral("lookup/learn"), true).toBool())
+        db.queryPicks([&index](const store::Pick& pick) {
+            index.setLearned(pick.viet, pick.han, pick.count);
+        });
     const bool byCharacter = startsWithHan(text);
     std::vector<lookup::RankedCandidate> rows;
     if (byCharacter) {

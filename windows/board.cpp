@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 
@@ -99,6 +100,20 @@ void Board::chooseFont(int which, const QString& title) {
         options.setCjkvFont2(chosen.family());
 }
 
+void Board::forgetChoices() {
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("Pelinart"),
+                    QStringLiteral("Forget every character you chose, so that the "
+                                   "dictionary's own order comes back?"),
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    ask.setDefaultButton(QMessageBox::Cancel);
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+    const store::StatementResult forgotten = session_.ranking().forgetAll();
+    if (!forgotten.ok)
+        session_.showMessage(QStringLiteral("Your choices could not be forgotten."),
+                             forgotten.detail);
+}
+
 void Board::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(QStringLiteral("Character font in documents…"), this,
@@ -123,6 +138,29 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
         connect(action, &QAction::triggered, this,
                 [this, convention = convention] { session_.options().setConvention(convention); });
     }
+    QMenu* order = menu.addMenu(QStringLiteral("Order candidates"));
+    auto* orders = new QActionGroup(order);
+    const std::pair<QString, lookup::CandidateOrder> orderChoices[] = {
+        {QStringLiteral("Most likely first"), lookup::CandidateOrder::Ranked},
+        {QStringLiteral("By character code"), lookup::CandidateOrder::ByCode}};
+    for (const auto& [label, choice] : orderChoices) {
+        QAction* action = order->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(session_.options().candidateOrder() == choice);
+        orders->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice = choice] {
+            session_.options().setCandidateOrder(choice);
+            session_.ranking().optionsChanged();
+        });
+    }
+    QAction* learn = menu.addAction(QStringLiteral("Learn from my choices"));
+    learn->setCheckable(true);
+    learn->setChecked(session_.options().learns());
+    connect(learn, &QAction::toggled, this, [this](bool on) {
+        session_.options().setLearns(on);
+        session_.ranking().optionsChanged();
+    });
+    menu.addAction(QStringLiteral("Forget what I chose…"), this, &Board::forgetChoices);
     if (!extraActions_.isEmpty()) {
         menu.addSeparator();
         menu.addActions(extraActions_);

@@ -26,6 +26,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Asks first, then forgets every character the user chose.
+    void forgetChoices();
     // which: 1 for the document font, 2 for the second candidate font.
     void chooseFont(int which, const QString& title);
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -197,7 +198,13 @@ void DictionaryWindow::buildControls(QWidget* design) {
     SlotView::Widgets w = buildSlots(
         design, {.slot = columnSlot,
                  .digit = columnDigit,
-                 .secondary = {},
+                 // Whether a reading is Sino-Vietnamese or Nôm, in the slot's corner.
+                 .secondary =
+                     [](int i) {
+                         const QRect slot = columnSlot(i);
+                         return QRect(slot.right() - 22, slot.bottom() - 11, 21, 10);
+                     },
+                 .secondaryFramed = false,
                  .slotFont = hanFont(QStringLiteral("Arial Unicode MS"), design_.slotPoints),
                  .digitFont = namedFont(QStringLiteral("Arial"), 9.75),
                  .previous = twipsRect(4020, 5700, 300, 255),
@@ -210,6 +217,22 @@ void DictionaryWindow::buildControls(QWidget* design) {
     candidates().resetView();
     slots_ = new SlotView(candidates(), w, design);
     connect(slots_, &SlotView::chosen, this, [this](int slot) { controller_->slotClicked(slot); });
+    if (auto* vietHan = dynamic_cast<VietHanController*>(controller_.get())) {
+        // A character that came first only because it was chosen once by mistake.
+        for (int i = 0; i < CandidateList::slotCount; ++i) {
+            QPushButton* button = slots_->slot(i);
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, this,
+                    [this, vietHan, button, i](QPoint at) {
+                        if (candidates().caption(i).isEmpty())
+                            return;
+                        QMenu menu(this);
+                        menu.addAction(QStringLiteral("Don't put this first"), this,
+                                       [vietHan, i] { vietHan->dontPutFirst(i); });
+                        menu.exec(button->mapToGlobal(at));
+                    });
+        }
+    }
     readingBox_->setPager(slots_);
 
     // Line2, Line3, Line5: a frame on the left, right and bottom below the banner.

@@ -175,6 +175,8 @@ void EditorWindow::remove() {
 void EditorWindow::report(const store::EditOutcome& outcome) {
     // A change that failed keeps the fields, so it can be mended and tried again.
     if (outcome.ok) {
+        // The look-up windows list the changed entries from now on.
+        session().ranking().dictionaryChanged();
         readingField_->clear();
         characterField_->clear();
         meaningField_->clear();

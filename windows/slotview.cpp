@@ -23,9 +23,17 @@ SlotView::Widgets buildSlots(QWidget* design, const SlotLayout& layout) {
             auto* secondary = new QLabel(design);
             secondary->setObjectName(QStringLiteral("Label7(%1)").arg(i));
             secondary->setGeometry(layout.secondary(i));
-            secondary->setFrameShape(QFrame::Box);
+            if (layout.secondaryFramed) {
+                secondary->setFrameShape(QFrame::Box);
+                secondary->setFont(layout.digitFont);
+            } else {
+                // A tag over the slot's corner: the clicks go to the slot.
+                secondary->setAttribute(Qt::WA_TransparentForMouseEvents);
+                QFont tag = layout.digitFont;
+                tag.setPointSizeF(6.5);
+                secondary->setFont(tag);
+            }
             secondary->setAlignment(Qt::AlignCenter);
-            secondary->setFont(layout.digitFont);
             w.secondary[index] = secondary;
         }
     }

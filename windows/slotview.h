@@ -57,6 +57,7 @@ struct SlotLayout {
     std::function<QRect(int i)> slot;
     std::function<QRect(int i)> digit;
     std::function<QRect(int i)> secondary; // none when empty
+    bool secondaryFramed = true;           // a box around each small text
     QFont slotFont;
     QFont digitFont;
     QRect previous;

@@ -26,4 +26,19 @@ void StrokesWindow::buildControls(QWidget* design) {
     p.setColor(QPalette::WindowText, Qt::red);
     caption->setPalette(p);
     setTabOrder(box, slotView()->slot(0));
+
+    // Which page of how many is on screen.
+    auto* page = new QLabel(design);
+    page->setObjectName(QStringLiteral("pageOfPages"));
+    page->setGeometry(twipsRect(135, 930, 1035, 270));
+    page->setAlignment(Qt::AlignCenter);
+    page->setFont(namedFont(QStringLiteral("Arial"), 8.25));
+    auto showPage = [page, this] {
+        const int rows = candidates().rowCount();
+        const int pages = (rows + CandidateList::slotCount - 1) / CandidateList::slotCount;
+        page->setText(pages > 1 ? QStringLiteral("%1 / %2").arg(candidates().page() + 1).arg(pages)
+                                : QString());
+    };
+    connect(&candidates(), &CandidateList::changed, page, showPage);
+    showPage();
 }

@@ -56,6 +56,13 @@ public:
         queries << QStringLiteral("ranked");
         return real_.queryRankedEntries(v);
     }
+    store::QueryStatus queryPicks(const store::Visitor<store::Pick>& v) override {
+        return real_.queryPicks(v);
+    }
+    store::StatementResult savePicks(const std::vector<store::Pick>& picks) override {
+        return real_.savePicks(picks);
+    }
+    store::StatementResult forgetAllPicks() override { return real_.forgetAllPicks(); }
     store::StatementResult insertEntry(const store::DictEntry& entry) override {
         return real_.insertEntry(entry);
     }

@@ -52,6 +52,8 @@ struct Fixture {
             details << detail;
         };
         session.exitProgram = [this](int code) { exitCode = code; };
+        // The order the dictionary lists them in, as the windows were first made.
+        session.options().setCandidateOrder(lookup::CandidateOrder::ByCode);
         session.windows().setFactory(WindowKind::Editor,
                                      [this] { return new EditorWindow(session); });
     }

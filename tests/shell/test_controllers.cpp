@@ -9,6 +9,7 @@
 #include "shell/documentsender.h"
 #include "shell/handover.h"
 #include "shell/options.h"
+#include "shell/ranking.h"
 #include "shell/stripcontroller.h"
 #include "store/dictionarydb.h"
 
@@ -106,12 +107,15 @@ struct Fixture {
     BridgeQueue queue{std::unique_ptr<WordBridge>(&bridge)};
     DocumentSender sender{queue, options};
     FakeView view;
-    LookupServices services{store, navigator, handOver, options, sender};
+    Ranking ranking{store, options};
+    LookupServices services{store, navigator, handOver, options, sender, ranking};
     bool opened = false;
 
     Fixture() {
         // The windows open the dictionary when they become active.
         opened = db.openDictionary().ok;
+        // The order the dictionary lists them in, as the windows were first made.
+        options.setCandidateOrder(lookup::CandidateOrder::ByCode);
         options.setCjkvFont1(QStringLiteral("HanaMinA"));
         options.setCjkvFont2(QStringLiteral("BabelStone Han"));
     }

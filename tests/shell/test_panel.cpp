@@ -41,6 +41,8 @@ struct Fixture {
           session(counting, std::unique_ptr<WordBridge>(&bridge)) {
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
+        // The order the dictionary lists them in, as the windows were first made.
+        session.options().setCandidateOrder(lookup::CandidateOrder::ByCode);
         session.windows().setFactory(WindowKind::Strokes,
                                      [this] { return new StrokesWindow(session); });
         session.windows().setFactory(WindowKind::HanViet, [this] {

@@ -45,6 +45,8 @@ struct Fixture {
           session(db, std::unique_ptr<WordBridge>(&bridge)) {
         session.showMessage = [](const QString&, const QString&) {};
         session.exitProgram = [](int) {};
+        // The order the dictionary lists them in, as the windows were first made.
+        session.options().setCandidateOrder(lookup::CandidateOrder::ByCode);
         session.windows().setFactory(WindowKind::Radicals,
                                      [this] { return new RadicalWindow(session); });
         session.windows().setFactory(WindowKind::Strokes,

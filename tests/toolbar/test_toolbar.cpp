@@ -44,6 +44,8 @@ struct Fixture {
         registerWindows(session);
         session.showMessage = [this](const QString& text, const QString&) { messages << text; };
         session.exitProgram = [this](int code) { exitCode = code; };
+        // The order the dictionary lists them in, as the windows were first made.
+        session.options().setCandidateOrder(lookup::CandidateOrder::ByCode);
         session.windows().setFactory(WindowKind::Editor,
                                      [this] { return new EditorWindow(session); });
         session.windows().setFactory(WindowKind::About,

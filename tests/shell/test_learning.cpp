@@ -1,0 +1,231 @@
+// Learning from the user's choices: a character sent for a reading comes
+// first the next time, in this run and the next (the choices live in the
+// dictionary file), also after the program is killed a few seconds after a
+// choice; switched off it neither records nor applies; by character code the
+// order is the dictionary's.
+#include "../common/testdictionary.h"
+#include "bridge/bridgequeue.h"
+#include "bridge/recordingbridge.h"
+#include "shell/dictionarycontroller.h"
+#include "shell/documentsender.h"
+#include "shell/handover.h"
+#include "shell/options.h"
+#include "shell/ranking.h"
+#include "store/dictionarydb.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+class NoNavigator : public Navigator {
+public:
+    void show(WindowKind, Mode) override {}
+};
+
+class ReadingView : public DictionaryView {
+public:
+    QString reading;
+    std::function<void(const QString&)> changed;
+    QString readingText() const override { return reading; }
+    void setReadingText(const QString& text) override {
+        reading = text;
+        changed(text);
+    }
+    void focusReading() override {}
+    void selectReading() override {}
+    void focusSecondBox() override {}
+    void selectSecondBox() override {}
+    void focusFirstSlot() override {}
+    void focusSlot(int) override {}
+    void showDetail(const QString&, const QString&) override {}
+    void clearDetail() override {}
+    void setSlotFamily(const QString&) override {}
+    bool switchHidden() const override { return false; }
+    void setSwitchHidden(bool) override {}
+    void copyToClipboard(const QString&) override {}
+    void hideWindow() override {}
+};
+
+// "nam": 南 weighs most, then 男, then 喃; "hoà" under the older tone placement.
+TestDictionaryContent content() {
+    TestDictionaryContent c;
+    for (const char* han : {"喃", "南", "男"})
+        c.entries.push_back({QStringLiteral("nam"), QString::fromUtf8(han), QString()});
+    c.entries.push_back({QStringLiteral("hoà"), QStringLiteral("和"), QString()});
+    c.entries.push_back({QStringLiteral("hoà"), QStringLiteral("禾"), QString()});
+    c.weights = {{QStringLiteral("nam"), QStringLiteral("南"), 300},
+                 {QStringLiteral("nam"), QStringLiteral("男"), 200},
+                 {QStringLiteral("nam"), QStringLiteral("喃"), 100},
+                 {QStringLiteral("hoà"), QStringLiteral("和"), 200},
+                 {QStringLiteral("hoà"), QStringLiteral("禾"), 100}};
+    return c;
+}
+
+// One run of the Viet-to-Han window's behaviour over a dictionary file.
+struct Run {
+    explicit Run(const QString& path) : db(path, TestDictionary::password()) {
+        opened = db.openDictionary().ok;
+        view.changed = [this](const QString& text) { controller.readingChanged(text); };
+    }
+    QStringList lookUp(const QString& reading) {
+        view.setReadingText(QString());
+        view.setReadingText(reading);
+        QStringList captions;
+        for (int i = 0; i < controller.candidates().rowCount(); ++i)
+            captions << controller.candidates().row(i).primary;
+        return captions;
+    }
+    void sendSlot(int slot) {
+        controller.keyReleased(DictionaryController::Control::ReadingBox,
+                               {Qt::Key_F1 + slot, {}, false});
+    }
+
+    store::DictionaryDb db;
+    bool opened = false;
+    NoNavigator navigator;
+    HandOver handOver{navigator};
+    Options options;
+    RecordingBridge& bridge = *new RecordingBridge; // the queue owns it
+    BridgeQueue queue{std::unique_ptr<WordBridge>(&bridge)};
+    DocumentSender sender{queue, options};
+    Ranking ranking{db, options};
+    ReadingView view;
+    VietHanController controller{{db, navigator, handOver, options, sender, ranking}, view};
+};
+
+const QStringList likely{QStringLiteral("南"), QStringLiteral("男"), QStringLiteral("喃")};
+
+} // namespace
+
+class LearningTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sentCharacterComesFirstNextTime();
+    void learnedUnderTheReadingAsLookedUp();
+    void keptAcrossRuns();
+    void keptWhenKilledAfterAFewSeconds();
+    void offNeitherRecordsNorApplies();
+    void byCodeIsTheDictionarysOrder();
+    void forgettingRestoresTheOrder();
+};
+
+void LearningTest::sentCharacterComesFirstNextTime() {
+    TestDictionary dict(content());
+    Run run(dict.path());
+    QVERIFY(run.opened);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    run.sendSlot(2); // 喃
+    QCOMPARE(run.lookUp(QStringLiteral("nam")),
+             (QStringList{QStringLiteral("喃"), QStringLiteral("南"), QStringLiteral("男")}));
+    // A slip undone: the dictionary's order again.
+    run.controller.dontPutFirst(0);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+}
+
+void LearningTest::learnedUnderTheReadingAsLookedUp() {
+    TestDictionary dict(content());
+    Run run(dict.path());
+    // Typed in the newer tone placement, learned for the syllable: both find it.
+    QCOMPARE(run.lookUp(QStringLiteral("hòa")).first(), QStringLiteral("和"));
+    run.sendSlot(1);
+    QCOMPARE(run.lookUp(QStringLiteral("hoà")).first(), QStringLiteral("禾"));
+    QCOMPARE(run.lookUp(QStringLiteral("hòa")).first(), QStringLiteral("禾"));
+    // Typed without tone marks.
+    QCOMPARE(run.lookUp(QStringLiteral("hoa")).first(), QStringLiteral("禾"));
+}
+
+void LearningTest::keptAcrossRuns() {
+    TestDictionary dict(content());
+    {
+        Run run(dict.path());
+        run.lookUp(QStringLiteral("nam"));
+        run.sendSlot(1); // 男
+    }                    // a normal end writes what is left
+    Run again(dict.path());
+    QCOMPARE(again.lookUp(QStringLiteral("nam")).first(), QStringLiteral("男"));
+}
+
+void LearningTest::keptWhenKilledAfterAFewSeconds() {
+    TestDictionary dict(content());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pick"), dict.path()});
+    QVERIFY(child.waitForReadyRead(10000));
+    QCOMPARE(child.readLine().trimmed(), QByteArray("picked"));
+    // Killed a few seconds after the choice, with no chance to write anything more.
+    QTest::qWait(Ranking::saveDelayMs + 1500);
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    Run after(dict.path());
+    QVERIFY(after.opened); // the file is sound
+    QCOMPARE(after.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+}
+
+void LearningTest::offNeitherRecordsNorApplies() {
+    TestDictionary dict(content());
+    Run run(dict.path());
+    run.lookUp(QStringLiteral("nam"));
+    run.sendSlot(2); // 喃, learned
+    run.options.setLearns(false);
+    run.ranking.optionsChanged();
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    run.sendSlot(1); // 男, not recorded
+    run.options.setLearns(true);
+    run.ranking.optionsChanged();
+    // What was learned before is kept; nothing was added while off.
+    QCOMPARE(run.lookUp(QStringLiteral("nam")),
+             (QStringList{QStringLiteral("喃"), QStringLiteral("南"), QStringLiteral("男")}));
+}
+
+void LearningTest::byCodeIsTheDictionarysOrder() {
+    TestDictionary dict(content());
+    Run run(dict.path());
+    run.options.setCandidateOrder(lookup::CandidateOrder::ByCode);
+    const QStringList byCode{QStringLiteral("南"), QStringLiteral("喃"), QStringLiteral("男")};
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), byCode);
+    run.sendSlot(2);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), byCode);
+    run.options.setCandidateOrder(lookup::CandidateOrder::Ranked);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely); // nothing was recorded
+}
+
+void LearningTest::forgettingRestoresTheOrder() {
+    TestDictionary dict(content());
+    {
+        Run run(dict.path());
+        run.lookUp(QStringLiteral("nam"));
+        run.sendSlot(2);
+        QVERIFY(run.ranking.flush());
+        QVERIFY(run.ranking.forgetAll().ok);
+        QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    }
+    Run again(dict.path());
+    QCOMPARE(again.lookUp(QStringLiteral("nam")), likely);
+}
+
+// The child of keptWhenKilledAfterAFewSeconds: picks 喃 for "nam", says so, and
+// waits to be killed.
+int pickAndWait(const QString& path) {
+    Run run(path);
+    if (!run.opened)
+        return 2;
+    run.lookUp(QStringLiteral("nam"));
+    run.sendSlot(2);
+    std::printf("picked\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--pick") == 0)
+        return pickAndWait(QString::fromLocal8Bit(argv[2]));
+    LearningTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_learning.moc"
