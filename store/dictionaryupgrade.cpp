@@ -53,8 +53,9 @@ const QString newDictionary = QStringLiteral("the new dictionary file");
 
 // Opens an encrypted dictionary file and checks that it is one (SQLCipher
 // only checks the key at the first statement). On failure `why` says so.
+// `code` gets the SQLite result that stopped it.
 SqliteHandle openDictionaryFile(const QString& path, const QByteArray& key, bool readOnly,
-                                const QString& subject, QString& why) {
+                                const QString& subject, QString& why, int* code = nullptr) {
     const QByteArray nativePath = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     sqlite3* raw = nullptr;
     // No create flag: a missing file is never left behind as an empty one.
@@ -72,6 +73,8 @@ SqliteHandle openDictionaryFile(const QString& path, const QByteArray& key, bool
     rc = check.isValid() ? check.step() : check.prepareError();
     if (rc != SQLITE_ROW) {
         why = subject + QLatin1Char(' ') + predicate(rc);
+        if (code)
+            *code = rc;
         return {};
     }
     if (sqlite3_column_int(check.get(), 0) != 4) {
@@ -83,7 +86,7 @@ SqliteHandle openDictionaryFile(const QString& path, const QByteArray& key, bool
 
 // The file's format; -1 with `why` set when it cannot be read.
 int userVersion(sqlite3* db, const QString& subject, QString& why) {
-    Statement read(db, sql::readUserVersion);
+    Statement read(db, sql::upgradeUserVersion);
     const int rc = read.isValid() ? read.step() : read.prepareError();
     if (rc != SQLITE_ROW) {
         why = subject + QLatin1Char(' ') + predicate(rc);
@@ -94,7 +97,7 @@ int userVersion(sqlite3* db, const QString& subject, QString& why) {
 
 // Every page readable and every index in step with its table.
 bool isSound(sqlite3* db) {
-    Statement check(db, sql::quickCheck);
+    Statement check(db, sql::upgradeQuickCheck);
     return check.isValid() && check.step() == SQLITE_ROW && check.text(0) == QLatin1String("ok") &&
            check.step() == SQLITE_DONE;
 }
@@ -155,7 +158,7 @@ bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QSt
     }
     entries = static_cast<int>(own.size());
 
-    Statement hasPicks(from, sql::hasPicksTable);
+    Statement hasPicks(from, sql::upgradeHasPicks);
     if (!hasPicks.isValid() || hasPicks.step() != SQLITE_ROW)
         return failed(from, yourDictionary);
     picks = 0;
@@ -203,11 +206,11 @@ QString fillNewFile(const QString& path, sqlite3* user, const QByteArray& bundle
         if (rc != SQLITE_OK)
             return failed(rc);
     }
-    if (!execute(fresh.get(), sql::beginTransaction))
+    if (!execute(fresh.get(), sql::upgradeBegin))
         return failed(sqlite3_extended_errcode(fresh.get()));
     if (!carryOverUserRows(user, fresh.get(), entries, picks, why))
         return why; // closing the connection rolls back
-    if (!execute(fresh.get(), sql::commitTransaction))
+    if (!execute(fresh.get(), sql::upgradeCommit))
         return failed(sqlite3_extended_errcode(fresh.get()));
     return {};
 }
@@ -275,7 +278,14 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         if (result.toVersion < 0)
             return fail(why);
     }
-    SqliteHandle user = openDictionaryFile(userCopy_, password_, false, yourDictionary, why);
+    int code = SQLITE_OK;
+    SqliteHandle user = openDictionaryFile(userCopy_, password_, false, yourDictionary, why, &code);
+    if (!user && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
+        // A running program holds it, and checked it when it started; the
+        // open that follows says that it is in use.
+        qCDebug(lcUpgrade).noquote() << userCopy_ << "is in use: not checked now";
+        return result;
+    }
     if (!user)
         return fail(why);
     result.fromVersion = userVersion(user.get(), yourDictionary, why);
@@ -283,10 +293,12 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         return fail(why);
     if (result.fromVersion >= result.toVersion)
         return result;
+    if (sqlite3_db_readonly(user.get(), "main") == 1)
+        return fail(yourDictionary + QLatin1Char(' ') + predicate(SQLITE_READONLY));
 
     // From here on no other connection reads or changes the old copy, so
     // nothing written to it can be missed.
-    if (!execute(user.get(), sql::beginExclusive))
+    if (!execute(user.get(), sql::upgradeBeginExclusive))
         return fail(yourDictionary + QLatin1Char(' ') +
                     predicate(sqlite3_extended_errcode(user.get())));
     if (!sameFile(userCopy_, copyFile)) {
@@ -294,12 +306,14 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         return result;
     }
 
-    // Temporary files of an upgrade that crashed: their upgrade held this lock.
+    // Temporary files of an upgrade that crashed (its backup half-made, its
+    // new file unfinished): an upgrade running now would hold this lock.
     const QFileInfo copyInfo(userCopy_);
     QDir folder = copyInfo.dir();
     const QString temporaryPrefix = copyInfo.fileName() + QStringLiteral(".upgrade-");
-    for (const QString& stale :
-         folder.entryList({temporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+    const QStringList stalePatterns{temporaryPrefix + QLatin1Char('*'),
+                                    copyInfo.fileName() + QStringLiteral(".v*.bak.part-*")};
+    for (const QString& stale : folder.entryList(stalePatterns, QDir::Files | QDir::Hidden))
         folder.remove(stale);
 
     // Kept open until the connection is closed: closing a descriptor of the
@@ -319,6 +333,9 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         qCWarning(lcUpgrade).noquote() << copied.error;
         return fail(QStringLiteral("no backup of it could be made in %1").arg(folder.path()));
     }
+    // The backup and the new copy are as private as the old copy.
+    const QFileDevice::Permissions permissions = held.permissions();
+    QFile::setPermissions(backup, permissions);
 
     const QString temporary =
         userCopy_ + QStringLiteral(".upgrade-%1").arg(QCoreApplication::applicationPid());
@@ -349,6 +366,9 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         if (!isSound(check.get()))
             return abandon(bundledDictionary + QStringLiteral(" is damaged"));
     }
+    if (!QFile::setPermissions(temporary, permissions))
+        return abandon(newDictionary + QStringLiteral(" could not be given the old one's access "
+                                                      "rights"));
     if (beforeReplace_ && !beforeReplace_())
         return abandon(QStringLiteral("the update was stopped before it was finished"));
     const QString replaced = FileCopy::replace(temporary, userCopy_);

@@ -72,13 +72,12 @@ inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict or
 
 // Bringing an older user's copy up to date (store/dictionaryupgrade.cpp).
 // The format of a dictionary file: 0 before weights and marks, 2 with them.
-inline constexpr char readUserVersion[] = "PRAGMA user_version;";
+inline constexpr char upgradeUserVersion[] = "PRAGMA user_version;";
 // Keeps every other connection out of the old copy while it is replaced.
-inline constexpr char beginExclusive[] = "BEGIN EXCLUSIVE;";
-inline constexpr char beginTransaction[] = "BEGIN;";
-inline constexpr char commitTransaction[] = "COMMIT;";
-inline constexpr char rollbackTransaction[] = "ROLLBACK;";
-inline constexpr char hasPicksTable[] =
+inline constexpr char upgradeBeginExclusive[] = "BEGIN EXCLUSIVE;";
+inline constexpr char upgradeBegin[] = "BEGIN;";
+inline constexpr char upgradeCommit[] = "COMMIT;";
+inline constexpr char upgradeHasPicks[] =
     "select count(*) from sqlite_master where type='table' and name='picks'";
 inline constexpr char upgradeCreatePicks[] =
     "create table if not exists picks (viet text not null, han text not null,"
@@ -88,6 +87,6 @@ inline constexpr char upgradeInsertPick[] =
     "insert or replace into picks (viet, han, count) values (?,?,?)";
 // Reads every page of the new file once before it replaces the old copy:
 // one row "ok" for a sound file.
-inline constexpr char quickCheck[] = "PRAGMA quick_check;";
+inline constexpr char upgradeQuickCheck[] = "PRAGMA quick_check;";
 
 } // namespace store::sql

@@ -175,6 +175,8 @@ private slots:
         QFETCH(bool, withPicks);
         Upgrading installed(builtin(), withPicks);
         QVERIFY(installed.ready);
+        const QFileDevice::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        QVERIFY(QFile::setPermissions(installed.userCopy(), ownerOnly));
         const QByteArray old = fileHash(installed.userCopy());
         QCOMPARE(userVersion(installed.userCopy(), builtin()), 0);
 
@@ -207,6 +209,8 @@ private slots:
                               QStringLiteral("nam 南 south")}));
         QCOMPARE(installed.dataFiles(),
                  (QStringList{QStringLiteral("zor.dat"), QStringLiteral("zor.dat.v0.bak")}));
+        QCOMPARE(QFile::permissions(installed.userCopy()) & 0x7077, ownerOnly);
+        QCOMPARE(QFile::permissions(result.backup) & 0x7077, ownerOnly);
 
         // The program holds the new copy for itself right after.
         DictionaryDb db(installed.userCopy(), builtin());
@@ -303,6 +307,23 @@ private slots:
         QCOMPARE(userVersion(result.backup, own), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open the dictionary"));
         QVERIFY(entries(installed.userCopy(), builtin()).isEmpty());
+    }
+
+    // A running program holds its copy (and checked it when it started): a
+    // tool started meanwhile leaves it alone; the next start upgrades it.
+    void copyInUseIsLeftForLater() {
+        Upgrading installed;
+        QVERIFY(installed.ready);
+        const QByteArray before = fileHash(installed.userCopy());
+        {
+            DictionaryDb running(installed.userCopy(), builtin());
+            QVERIFY(running.openDictionary().ok);
+            const UpgradeResult result = installed.prepare();
+            QCOMPARE(result.outcome, Outcome::NothingToDo);
+            QCOMPARE(fileHash(installed.userCopy()), before);
+            QCOMPARE(installed.dataFiles(), QStringList{QStringLiteral("zor.dat")});
+        }
+        QCOMPARE(installed.prepare().outcome, Outcome::Upgraded);
     }
 
     // An earlier backup is never overwritten: the next one takes another name.
