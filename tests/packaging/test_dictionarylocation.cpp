@@ -1,5 +1,6 @@
 // Where the program finds its dictionary: beside itself, or the user's copy of
-// the installed dictionary, made once when it is first opened and never replaced.
+// the installed dictionary, made once when it is first opened and not replaced
+// by a bundled dictionary of the same format (test_dictionaryupgrade.cpp).
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
