@@ -3,6 +3,7 @@
 #include "app/windowset.h"
 #include "bridge/officebridge.h"
 #include "bridge/officelauncher.h"
+#include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "shell/fontsetup.h"
 #include "shell/options.h"
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -70,9 +72,16 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
 
-    location.prepareUserCopy(); // a failure is logged and `problem` set; opening then fails
-    store::DictionaryDb dictionary(location.path,
-                                   secrets::PasswordChain::standard().find().password);
+    // Makes the user's copy, or brings an older one up to date; the outcome
+    // (`prepared.message`) is logged. A failed copy: opening then fails.
+    const QByteArray password = secrets::PasswordChain::standard().find().password;
+    const store::UpgradeResult prepared =
+        location.prepareUserCopy(password, secrets::BuiltinPassword::value());
+    if (prepared.failed())
+        qWarning().noquote() << prepared.message;
+    else if (!prepared.message.isEmpty())
+        qInfo().noquote() << prepared.message;
+    store::DictionaryDb dictionary(location.path, password);
     Session session(dictionary, std::make_unique<OfficeBridge>());
     session.options() = Options::load();
 
@@ -90,5 +99,10 @@ int main(int argc, char** argv) {
     board->addMenuAction(startWriter);
 
     session.windows().show(WindowKind::Board, WindowRegistry::Mode::Modeless);
+    // What happened to the user's copy is said once the board is up.
+    if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded || prepared.failed())
+        QTimer::singleShot(0, &session, [&session, message = prepared.message] {
+            session.showMessage(message, QString());
+        });
     return app.exec();
 }

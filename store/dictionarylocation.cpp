@@ -2,78 +2,18 @@
 // of the installed one.
 #include "store/dictionarylocation.h"
 
-#include <QCoreApplication>
+#include "store/filecopy.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace store {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcLocation, "pelinart.store.location", QtInfoMsg)
-
-// Gives the file `from` the name `to` unless `to` exists (errno EEXIST then).
-// QFile::rename would fall back to copying over a target that appeared meanwhile.
-bool renameNoReplace(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: a hard link never replaces either.
-    return ::link(source.constData(), target.constData()) == 0;
-}
-
-// Copies source to target through a temporary name beside the target, so that
-// a crash leaves either the whole file or none. An existing target is never
-// replaced: then another start made it first, which is fine.
-// Returns what went wrong, or an empty text.
-QString copyOnce(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2").arg(source, in.errorString());
-    const QString partName =
-        target + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(partName); // left by an earlier start that crashed
-    QFile part(partName);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QStringLiteral("cannot write %1: %2").arg(partName, part.errorString());
-
-    QString failure;
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            failure = QStringLiteral("cannot read %1: %2").arg(source, in.errorString());
-            break;
-        }
-        if (got == 0)
-            break;
-        if (part.write(buffer.constData(), got) != got) {
-            failure = QStringLiteral("cannot write %1: %2").arg(partName, part.errorString());
-            break;
-        }
-    }
-    // The data must be on the disk before the name points at it.
-    if (failure.isEmpty() && (!part.flush() || ::fsync(part.handle()) != 0))
-        failure = QStringLiteral("cannot write %1: %2").arg(partName, part.errorString());
-    part.close();
-    if (failure.isEmpty() && !renameNoReplace(partName, target) && errno != EEXIST)
-        failure = QStringLiteral("cannot create %1: %2")
-                      .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-    QFile::remove(partName);
-    return failure;
-}
 
 } // namespace
 
@@ -113,24 +53,38 @@ DictionaryLocation DictionaryLocation::resolve(const QString& programDir, const 
     return location;
 }
 
-bool DictionaryLocation::prepareUserCopy() {
+UpgradeResult DictionaryLocation::prepareUserCopy(const QByteArray& password,
+                                                  const QByteArray& bundledPassword) {
     problem.clear();
-    if (source != Source::UserFolder || QFileInfo::exists(path))
-        return true;
+    if (source != Source::UserFolder)
+        return {};
+    if (QFileInfo::exists(path))
+        return DictionaryUpgrade(path, bundled, password, bundledPassword).run();
+
     const QString dataDir = QFileInfo(path).path();
-    if (!QFileInfo::exists(bundled))
+    if (!QFileInfo::exists(bundled)) {
         problem = QStringLiteral("no bundled dictionary at %1").arg(bundled);
-    else if (!QDir().mkpath(dataDir))
+    } else if (!QDir().mkpath(dataDir)) {
         problem = QStringLiteral("cannot create the folder %1").arg(dataDir);
-    else
-        problem = copyOnce(bundled, path);
+    } else {
+        const FileCopy::Result copied = FileCopy::copyOnce(bundled, path);
+        // TargetExists: another start made it first, which is fine.
+        if (copied.outcome == FileCopy::Outcome::Failed)
+            problem = copied.error;
+    }
+    UpgradeResult result;
     if (!problem.isEmpty()) {
         qCWarning(lcLocation).noquote()
             << "cannot make the user's copy of the dictionary:" << problem;
-        return false;
+        result.outcome = UpgradeResult::Outcome::CopyFailed;
+        result.message =
+            QStringLiteral("Your own copy of the dictionary could not be made: %1.").arg(problem);
+        return result;
     }
     qCInfo(lcLocation).noquote() << "copied the bundled dictionary to" << path;
-    return true;
+    result.outcome = UpgradeResult::Outcome::Copied;
+    result.message = QStringLiteral("Your own copy of the dictionary was made: %1.").arg(path);
+    return result;
 }
 
 } // namespace store

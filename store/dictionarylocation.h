@@ -1,10 +1,14 @@
 // Where the dictionary file is: a setting with defaults, read from the
 // environment. An installed program's folder is not writable, so an installed
 // copy works on the user's own copy of the bundled dictionary, made once, the
-// first time the dictionary is opened for use. Which password opens the file
-// is not decided here (secrets/passwordchain.h).
+// first time the dictionary is opened for use, and brought up to date when a
+// newer program brings a newer dictionary. Which password opens the file is
+// not decided here (secrets/passwordchain.h).
 #pragma once
 
+#include "store/dictionaryupgrade.h"
+
+#include <QByteArray>
 #include <QString>
 
 namespace store {
@@ -41,10 +45,13 @@ struct DictionaryLocation {
     static DictionaryLocation resolve(const QString& programDir, const QString& dataDir);
 
     // Makes the user's copy of the bundled dictionary when the path is in the
-    // user's data folder and nothing is there yet; call it right before the
-    // dictionary is opened for use. A user's copy is never replaced.
-    // False, with `problem` set and logged, when the copy cannot be made.
-    bool prepareUserCopy();
+    // user's data folder and nothing is there yet, or brings a copy made by an
+    // older program up to date (DictionaryUpgrade); call it right before the
+    // dictionary is opened for use. The copy opens with `password`, the
+    // bundled dictionary with `bundledPassword`. Files named by
+    // PELINART_DICTIONARY or beside the program are left alone.
+    // CopyFailed, with `problem` set and logged, when the copy cannot be made.
+    UpgradeResult prepareUserCopy(const QByteArray& password, const QByteArray& bundledPassword);
 };
 
 } // namespace store

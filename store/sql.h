@@ -80,4 +80,17 @@ inline constexpr char savePick[] = "insert or replace into picks (viet, han, cou
 inline constexpr char deletePick[] = "delete from picks where viet=? and han=?";
 inline constexpr char deleteAllPicks[] = "delete from picks";
 
+// Bringing an older user's copy up to date (store/dictionaryupgrade.cpp).
+// The format of a dictionary file: 0 before weights and marks, 2 with them.
+inline constexpr char upgradeUserVersion[] = "PRAGMA user_version;";
+// Keeps every other connection out of the old copy while it is replaced.
+inline constexpr char upgradeBeginExclusive[] = "BEGIN EXCLUSIVE;";
+inline constexpr char upgradeBegin[] = "BEGIN;";
+inline constexpr char upgradeCommit[] = "COMMIT;";
+inline constexpr char upgradeHasPicks[] =
+    "select count(*) from sqlite_master where type='table' and name='picks'";
+// Reads every page of the new file once before it replaces the old copy:
+// one row "ok" for a sound file.
+inline constexpr char upgradeQuickCheck[] = "PRAGMA quick_check;";
+
 } // namespace store::sql

@@ -124,10 +124,15 @@ std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
                                                 const QByteArray& password) {
     QString path = args.value(QStringLiteral("dictionary"));
     if (path.isEmpty()) {
-        // The user's dictionary: its copy is made now that it is opened, not before.
+        // The user's dictionary: its copy is made (or brought up to date) now
+        // that it is opened, not before. A failed copy: the open below says why.
         store::DictionaryLocation location =
             store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
-        location.prepareUserCopy(); // a failure is logged; the open below then says why
+        const store::UpgradeResult prepared =
+            location.prepareUserCopy(password, secrets::BuiltinPassword::value());
+        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
+            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
+            err() << "pelinart-dict: " << prepared.message << "\n";
         path = location.path;
     }
     auto db = std::make_unique<store::DictionaryDb>(path, password);

@@ -4,6 +4,7 @@
 // dictionary without a display.
 #include "lookup/candidatelist.h"
 #include "lookup/rankedindex.h"
+#include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
@@ -50,15 +51,21 @@ int main(int argc, char** argv) {
     }
     const QString text = args.positionalArguments().front();
 
+    const QByteArray password = secrets::PasswordChain::standard().find().password;
     QString path = args.value(QStringLiteral("dictionary"));
     if (!args.isSet(QStringLiteral("dictionary"))) {
-        // The user's dictionary: its copy is made now that it is opened, not before.
+        // The user's dictionary: its copy is made (or brought up to date) now
+        // that it is opened, not before. A failed copy: the open below says why.
         store::DictionaryLocation location =
             store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
-        location.prepareUserCopy(); // a failure is logged; the open below then says why
+        const store::UpgradeResult prepared =
+            location.prepareUserCopy(password, secrets::BuiltinPassword::value());
+        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
+            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
+            err << "pelinart-lookup: " << prepared.message << "\n";
         path = location.path;
     }
-    store::DictionaryDb db(path, secrets::PasswordChain::standard().find().password);
+    store::DictionaryDb db(path, password);
     const store::OpenResult opened = db.openDictionary();
     if (!opened.ok) {
         err << "pelinart-lookup: " << opened.detail << "\n";

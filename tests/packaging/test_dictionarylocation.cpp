@@ -1,9 +1,11 @@
 // Where the program finds its dictionary: beside itself, or the user's copy of
-// the installed dictionary, made once when it is first opened and never replaced.
+// the installed dictionary, made once when it is first opened and not replaced
+// by a bundled dictionary of the same format (test_dictionaryupgrade.cpp).
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "tests/common/testdictionary.h"
+#include "tests/packaging/installedlayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 using store::DictEntry;
 using store::DictionaryDb;
 using store::DictionaryLocation;
+using Outcome = store::UpgradeResult::Outcome;
 
 namespace {
 
@@ -54,31 +57,22 @@ TestDictionaryContent oneEntry(const QString& reading, const QString& character)
     return content;
 }
 
-// An installed layout in a temporary folder: <root>/bin for the program, the
-// bundled dictionary in <root>/share/pelinart, the user's data folder apart.
-struct Installed {
-    QTemporaryDir root;
+QByteArray builtin() {
+    return secrets::BuiltinPassword::value();
+}
+
+// The layout with two releases of the bundled dictionary, both of today's format.
+struct Installed : InstalledLayout {
     TestDictionary release{oneEntry(QStringLiteral("nam"), QStringLiteral("南"))};
     TestDictionary nextRelease{oneEntry(QStringLiteral("bắc"), QStringLiteral("北"))};
 
-    QString programDir() const { return root.filePath(QStringLiteral("bin")); }
-    QString bundled() const { return root.filePath(QStringLiteral("share/pelinart/zor.dat")); }
-    QString dataDir() const { return root.filePath(QStringLiteral("home/data/pelinart")); }
-    QString userCopy() const { return dataDir() + QStringLiteral("/zor.dat"); }
-
     bool install(const TestDictionary& dictionary) const {
-        QFile::remove(bundled());
-        return QDir().mkpath(programDir()) &&
-               QDir().mkpath(root.filePath(QStringLiteral("share/pelinart"))) &&
-               QFile::copy(dictionary.path(), bundled());
-    }
-    DictionaryLocation resolve() const {
-        return DictionaryLocation::resolve(programDir(), dataDir());
+        return InstalledLayout::install(dictionary.path());
     }
     // Resolves and makes the user's copy, as the program does before opening.
     DictionaryLocation resolveForUse() const {
         DictionaryLocation location = resolve();
-        location.prepareUserCopy();
+        location.prepareUserCopy(builtin(), builtin());
         return location;
     }
 };
@@ -110,7 +104,7 @@ private slots:
         QCOMPARE(location.path, beside);
         QCOMPARE(location.source, DictionaryLocation::Source::ProgramFolder);
         DictionaryLocation prepared = location;
-        QVERIFY(prepared.prepareUserCopy());
+        QCOMPARE(prepared.prepareUserCopy(builtin(), builtin()).outcome, Outcome::NothingToDo);
         QVERIFY(!QFileInfo::exists(installed.dataDir()));
     }
 
@@ -133,7 +127,8 @@ private slots:
         QVERIFY(installed.release.ok() && installed.nextRelease.ok());
         QVERIFY(installed.install(installed.release));
 
-        const DictionaryLocation first = installed.resolveForUse();
+        DictionaryLocation first = installed.resolve();
+        QCOMPARE(first.prepareUserCopy(builtin(), builtin()).outcome, Outcome::Copied);
         QCOMPARE(first.path, installed.userCopy());
         QCOMPARE(first.source, DictionaryLocation::Source::UserFolder);
         QVERIFY2(first.problem.isEmpty(), qPrintable(first.problem));
@@ -146,7 +141,8 @@ private slots:
         // An upgrade brings another bundled dictionary: the user's stays.
         QVERIFY(installed.install(installed.nextRelease));
         const QByteArray before = fileHash(installed.userCopy());
-        const DictionaryLocation second = installed.resolveForUse();
+        DictionaryLocation second = installed.resolve();
+        QCOMPARE(second.prepareUserCopy(builtin(), builtin()).outcome, Outcome::NothingToDo);
         QCOMPARE(second.path, installed.userCopy());
         QVERIFY(second.problem.isEmpty());
         QCOMPARE(fileHash(installed.userCopy()), before);
@@ -208,7 +204,7 @@ private slots:
         DictionaryLocation location = installed.resolve();
         QCOMPARE(location.path, chosen);
         QCOMPARE(location.source, DictionaryLocation::Source::Environment);
-        QVERIFY(location.prepareUserCopy());
+        QCOMPARE(location.prepareUserCopy(builtin(), builtin()).outcome, Outcome::NothingToDo);
         QVERIFY(!QFileInfo::exists(installed.dataDir()));
         QVERIFY(!QFileInfo::exists(chosen));
     }
@@ -239,7 +235,9 @@ private slots:
         DictionaryLocation location = installed.resolve();
         QVERIFY(location.problem.isEmpty());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot make the user's copy"));
-        QVERIFY(!location.prepareUserCopy());
+        const store::UpgradeResult prepared = location.prepareUserCopy(builtin(), builtin());
+        QCOMPARE(prepared.outcome, Outcome::CopyFailed);
+        QVERIFY(prepared.failed() && !prepared.message.isEmpty());
         QCOMPARE(location.path, installed.userCopy());
         QVERIFY(!location.problem.isEmpty());
         QVERIFY(!QFileInfo::exists(location.path));
@@ -258,7 +256,7 @@ private slots:
         QCOMPARE(DictionaryLocation::userDataDir(), dataHome + QStringLiteral("/pelinart"));
         DictionaryLocation location = DictionaryLocation::resolve(installed.programDir());
         QCOMPARE(location.path, dataHome + QStringLiteral("/pelinart/zor.dat"));
-        QVERIFY(location.prepareUserCopy());
+        QCOMPARE(location.prepareUserCopy(builtin(), builtin()).outcome, Outcome::Copied);
         QCOMPARE(fileHash(location.path), fileHash(installed.bundled()));
     }
 };
