@@ -83,7 +83,7 @@ bool makePrevious(const QString& path, const QByteArray& key, const std::vector<
                   bool withPicks) {
     store::SqliteHandle db = openRaw(path, key);
     if (!db || !store::execute(db.get(), "drop table weights; drop table marks; "
-                                         "PRAGMA user_version=0;"))
+                                         "drop table if exists picks; PRAGMA user_version=0;"))
         return false;
     store::Statement insert(db.get(), "insert into dict (viet, han, nghia) values (?,?,?)");
     for (const DictEntry& entry : own) {
@@ -194,11 +194,12 @@ private slots:
                  14);
         QCOMPARE(number(installed.userCopy(), builtin(), "select count(*) from marks"), 1);
         QCOMPARE(entries(installed.userCopy(), builtin()), upgradedEntries);
-        QCOMPARE(hasPicksTable(installed.userCopy(), builtin()), withPicks);
-        if (withPicks)
-            QCOMPARE(picks(installed.userCopy(), builtin()),
-                     (QStringList{QStringLiteral("chữ 𡨸 12 integer"),
-                                  QStringLiteral("nam 男 3 integer")}));
+        // This format always has the table of choices; the old ones are in it.
+        QVERIFY(hasPicksTable(installed.userCopy(), builtin()));
+        QCOMPARE(picks(installed.userCopy(), builtin()),
+                 withPicks ? (QStringList{QStringLiteral("chữ 𡨸 12 integer"),
+                                          QStringLiteral("nam 男 3 integer")})
+                           : QStringList());
 
         // The old copy, whole, beside it; nothing else left behind.
         QCOMPARE(result.backup, installed.userCopy() + QStringLiteral(".v0.bak"));
