@@ -97,8 +97,10 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     QLabel* credits =
         label(this, QStringLiteral("Label5"),
               QStringLiteral("The dictionary is built from the Unihan database of the Unicode "
-                             "Consortium and from the Han and Nôm word tables of m17n-db, by "
-                             "HueCIT (LGPL-2.1 or later)."),
+                             "Consortium, the Han and Nôm word tables of m17n-db by HueCIT "
+                             "(LGPL-2.1 or later), counts of running Nôm text from "
+                             "Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) and rime-essay "
+                             "(LGPL-3)."),
               twipsRect(120, 1740, 4095, 735), namedFont(QStringLiteral("Arial"), 8.25));
     credits->setWordWrap(true);
     credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
