@@ -56,7 +56,8 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     // The design's 4305 x 1665 twips, with room below for where the data comes from.
-    setFixedSize(twipsRect(0, 0, 4305, 2580).size());
+    // Taller than first drawn: the credits name four sources.
+    setFixedSize(twipsRect(0, 0, 4305, 2940).size());
 
     label(this, QStringLiteral("Label1"), QStringLiteral("The Pelinart developers"),
           twipsRect(90, 180, 4155, 405), namedFont(QStringLiteral("Arial"), 11.25));
@@ -97,11 +98,11 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     QLabel* credits =
         label(this, QStringLiteral("Label5"),
               QStringLiteral("The dictionary is built from the Unihan database of the Unicode "
-                             "Consortium, the Han and Nôm word tables of m17n-db by HueCIT "
-                             "(LGPL-2.1 or later), counts of running Nôm text from "
+                             "Consortium, the Han and Nôm tables of m17n-db by HueCIT "
+                             "(LGPL-2.1 or later), Nôm usage counts from "
                              "Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) and rime-essay "
                              "(LGPL-3)."),
-              twipsRect(120, 1740, 4095, 735), namedFont(QStringLiteral("Arial"), 8.25));
+              twipsRect(120, 1740, 4095, 1095), namedFont(QStringLiteral("Arial"), 8.25));
     credits->setWordWrap(true);
     credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
