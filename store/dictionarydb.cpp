@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -24,9 +26,24 @@ const char* const statementTexts[] = {
     sql::deleteEntry,
 };
 
-OpenResult failedOpen(const QString& detail) {
-    qCWarning(lcStore) << "cannot open the dictionary:" << detail;
-    return {false, QStringLiteral("unexpected error"), detail};
+// The caller shows the detail to the user: logged only for debugging, so
+// that a tool does not say the same thing twice.
+OpenResult failedOpen(const QString& detail, OpenProblem problem = OpenProblem::Unusable) {
+    qCDebug(lcStore) << "cannot open the dictionary:" << detail;
+    return {false, QStringLiteral("unexpected error"), detail, problem};
+}
+
+OpenProblem problemOf(int code) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return OpenProblem::InUse;
+    if (primary == SQLITE_CANTOPEN)
+        return OpenProblem::Missing;
+    return OpenProblem::Unusable;
+}
+
+OpenResult failedOpen(int code) {
+    return failedOpen(DictionaryDb::describe(code), problemOf(code));
 }
 
 // Reads one field by name; false when the column is absent or NULL.
@@ -59,7 +76,8 @@ QString DictionaryDb::describe(int code) {
         return QStringLiteral("The dictionary file cannot be written (it is read-only).");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("The dictionary file is in use by another program.");
+        // The program holds its dictionary exclusively while it runs.
+        return QStringLiteral("Pelinart is running and holds the dictionary: quit it first.");
     case SQLITE_FULL:
         return QStringLiteral("The disk is full.");
     case SQLITE_IOERR:
@@ -80,11 +98,34 @@ QString DictionaryDb::describe(int code) {
     }
 }
 
+QString DictionaryDb::describeUnreachable(const QString& path, int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("The file %1 does not exist.").arg(path);
+    case ELOOP:
+        return QStringLiteral("%1 is a loop of symbolic links that never reaches a file.")
+            .arg(path);
+    case ENOTDIR:
+        return QStringLiteral("A part of %1 is not a folder.").arg(path);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("%1 cannot be reached: permission denied.").arg(path);
+    case ENAMETOOLONG:
+        return QStringLiteral("The name %1 is too long.").arg(path);
+    default:
+        return QStringLiteral("%1 cannot be reached: %2.")
+            .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 OpenResult DictionaryDb::openDictionary() {
     const QByteArray nativePath = QFileInfo(path_).absoluteFilePath().toLocal8Bit();
     struct stat info {};
     if (::stat(nativePath.constData(), &info) != 0)
-        return failedOpen(QStringLiteral("The dictionary file %1 does not exist.").arg(path_));
+        return failedOpen(describeUnreachable(path_, errno), OpenProblem::Missing);
+    if (S_ISDIR(info.st_mode))
+        return failedOpen(QStringLiteral("%1 is a folder, not a dictionary file.").arg(path_),
+                          OpenProblem::Missing);
     if (!S_ISREG(info.st_mode))
         return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
 
@@ -100,26 +141,26 @@ OpenResult DictionaryDb::openDictionary() {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle candidate(raw);
     if (rc != SQLITE_OK)
-        return failedOpen(describe(rc));
+        return failedOpen(rc);
     rc = sqlite3_key(candidate.get(), key_.constData(), static_cast<int>(key_.size()));
     if (rc != SQLITE_OK)
-        return failedOpen(describe(rc));
+        return failedOpen(rc);
 
     // SQLCipher only checks the key at the first statement.
     {
         Statement check(candidate.get(), sql::countTables);
         if (!check.isValid())
-            return failedOpen(describe(check.prepareError()));
+            return failedOpen(check.prepareError());
         rc = check.step();
         if (rc != SQLITE_ROW)
-            return failedOpen(describe(rc));
+            return failedOpen(rc);
         if (sqlite3_column_int(check.get(), 0) != 4)
             return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
     }
     execute(candidate.get(), sql::cacheWholeFile);
     const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
     if (!execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
-        return failedOpen(describe(sqlite3_extended_errcode(candidate.get())));
+        return failedOpen(sqlite3_extended_errcode(candidate.get()));
 
     // The table of the user's choices, in a file made before there was one.
     if (!readOnly && !execute(candidate.get(), sql::createPicks))
@@ -452,34 +493,60 @@ StatementResult DictionaryDb::forgetAllPicks() {
     return {true, sqlite3_changes(db_.get()), {}};
 }
 
-StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entries) {
+namespace {
+
+// One key for a (reading, character, meaning) triple: each part is preceded
+// by its length, so no text inside a part can make two triples meet.
+QString tripleKey(const QString& viet, const QString& han, const QString& nghia) {
+    QString key;
+    key.reserve(viet.size() + han.size() + nghia.size() + 24);
+    for (const QString* part : {&viet, &han, &nghia})
+        key += QString::number(part->size()) + QLatin1Char(':') + *part;
+    return key;
+}
+
+qint64 stepsOf(const Statement& stmt) {
+    return stmt.isValid() ? sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_VM_STEP, 0) : 0;
+}
+
+} // namespace
+
+StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entries, qint64* steps) {
     if (!db_)
         return {false, 0, QStringLiteral("The dictionary is not open.")};
-    Statement exists(db_.get(), sql::entryExists);
+    Statement present(db_.get(), sql::selectAllEntries);
     Statement* insert = statement(InsertEntry);
-    if (!exists.isValid() || !insert || !execute(db_.get(), "BEGIN"))
+    if (!present.isValid() || !insert || !execute(db_.get(), "BEGIN"))
         return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+    const qint64 insertStepsBefore = stepsOf(*insert);
     StatementResult result{true, 0, {}};
-    for (const DictEntry& entry : entries) {
-        exists.reset();
-        exists.bind(1, entry.viet);
-        exists.bind(2, entry.han);
-        exists.bind(3, entry.nghia);
-        const int found = exists.step();
-        if (found == SQLITE_ROW)
+    // Read inside the transaction, so that what is compared is what is written to.
+    QSet<QString> known;
+    int rc = SQLITE_ROW;
+    while ((rc = present.step()) == SQLITE_ROW)
+        known.insert(tripleKey(present.text(0), present.text(1), present.text(2)));
+    if (rc != SQLITE_DONE)
+        result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+    for (size_t i = 0; result.ok && i < entries.size(); ++i) {
+        const DictEntry& entry = entries[i];
+        QString key = tripleKey(entry.viet, entry.han, entry.nghia);
+        if (known.contains(key))
             continue;
         insert->reset();
         insert->bind(1, entry.viet);
         insert->bind(2, entry.han);
         insert->bind(3, entry.nghia);
-        if (found != SQLITE_DONE || insert->step() != SQLITE_DONE) {
+        if (insert->step() != SQLITE_DONE) {
             result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
             break;
         }
+        known.insert(std::move(key));
         ++result.changedRows;
     }
+    if (steps)
+        *steps = stepsOf(present) + stepsOf(*insert) - insertStepsBefore;
     insert->reset();
-    exists.reset();
+    present.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
             result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};

@@ -47,13 +47,19 @@ public:
     StatementResult deleteEntry(const QString& reading, const QString& character) override;
 
     // Adds entries in one transaction, leaving out those already present with
-    // the same reading, character and meaning: all or nothing.
-    StatementResult insertEntries(const std::vector<DictEntry>& entries);
+    // the same reading, character and meaning: all or nothing. The entries
+    // present are read once, so the work grows with the dictionary plus the
+    // entries given, whatever characters they share. steps, when given,
+    // receives the database's own count of the steps it took.
+    StatementResult insertEntries(const std::vector<DictEntry>& entries, qint64* steps = nullptr);
     // Every row of `dict`, in the order they were added.
     QueryStatus forEachEntry(const Visitor<DictEntry>& visit);
 
     // Words a user understands for an SQLite result code.
     static QString describe(int code);
+    // Words a user understands for why a file cannot be reached (an errno
+    // value from stat or open).
+    static QString describeUnreachable(const QString& path, int error);
 
 private:
     enum StatementId {

@@ -50,10 +50,20 @@ struct Pick {
     int count = 0; // 0 or less: forgotten
 };
 
+// Why a dictionary could not be opened, for callers that act on the reason
+// (the tools' exit codes).
+enum class OpenProblem {
+    None,
+    Missing,  // no such file, a dangling or looping link, or not reachable
+    InUse,    // another process (the program) holds the file
+    Unusable, // damaged, not a dictionary, or the password is wrong
+};
+
 struct OpenResult {
     bool ok = false;
     QString message; // what the user is shown: "unexpected error"
     QString detail;  // why, in words a user understands
+    OpenProblem problem = OpenProblem::None;
 };
 
 struct StatementResult {

@@ -8,6 +8,8 @@
 #include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
+#include "tools/exitstatus.h"
+#include "tools/wordlist.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,13 +29,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelinart-lookup"));
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral(
-        "Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.\n"
-        "A reading lists its characters, numbered as the candidate slots show them; a "
-        "character lists its readings with their meanings. Characters come most likely "
-        "first; a reading that finds nothing finds the syllables written without tone and "
-        "vowel marks (\"nguoi\").\n\n"
-        "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD."));
+    args.setApplicationDescription(
+        QStringLiteral(
+            "Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.\n"
+            "A reading lists its characters, numbered as the candidate slots show them; a "
+            "character lists its readings with their meanings. Characters come most likely "
+            "first; a reading that finds nothing finds the syllables written without tone and "
+            "vowel marks (\"nguoi\").\n\n"
+            "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.\n\n") +
+        tools::exitStatusHelp());
     args.addHelpOption();
     args.addPositionalArgument(QStringLiteral("text"), QStringLiteral("a reading or a character"));
     args.addOption({QStringLiteral("dictionary"), QStringLiteral("The dictionary file."),
@@ -41,18 +45,25 @@ int main(int argc, char** argv) {
     args.addOption({QStringLiteral("by-code"),
                     QStringLiteral("List in character code order, as the dictionary stores "
                                    "them, one line per entry.")});
-    args.process(app);
-
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // parse, not process: process ends the program with status 1 on a bad
+    // option, which here means "nothing found".
+    if (!args.parse(QCoreApplication::arguments())) {
+        err << "pelinart-lookup: " << args.errorText() << "\n";
+        return tools::BadUsage;
+    }
+    if (args.isSet(QStringLiteral("help")))
+        args.showHelp(tools::Done);
     if (args.positionalArguments().size() != 1) {
         err << args.helpText();
-        return 2;
+        return tools::BadUsage;
     }
     const QString text = args.positionalArguments().front();
 
     const QByteArray password = secrets::PasswordChain::standard().find().password;
     QString path = args.value(QStringLiteral("dictionary"));
+    QString copyProblem;
     if (!args.isSet(QStringLiteral("dictionary"))) {
         // The user's dictionary: its copy is made (or brought up to date) now
         // that it is opened, not before. A failed copy: the open below says why.
@@ -60,24 +71,28 @@ int main(int argc, char** argv) {
             store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
         const store::UpgradeResult prepared =
             location.prepareUserCopy(password, secrets::BuiltinPassword::value());
-        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
-            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
+        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded)
             err << "pelinart-lookup: " << prepared.message << "\n";
+        else if (prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
+            copyProblem = prepared.message;
         path = location.path;
     }
     store::DictionaryDb db(path, password);
     const store::OpenResult opened = db.openDictionary();
     if (!opened.ok) {
-        err << "pelinart-lookup: " << opened.detail << "\n";
-        return 1;
+        // A copy that could not be made is why the open failed: say that alone.
+        err << "pelinart-lookup: " << (copyProblem.isEmpty() ? opened.detail : copyProblem) << "\n";
+        return tools::exitStatusOf(opened);
     }
+    if (!copyProblem.isEmpty())
+        err << "pelinart-lookup: " << copyProblem << "\n";
 
     lookup::RankedIndex index;
     index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode
                                                          : lookup::CandidateOrder::Ranked);
     if (index.load(db) != store::QueryStatus::Done) {
         err << "pelinart-lookup: the dictionary could not be read\n";
-        return 1;
+        return tools::NoDictionary;
     }
     // What the user chose in the windows comes first here too, unless the
     // windows were told not to learn.
@@ -95,20 +110,24 @@ int main(int argc, char** argv) {
         rows.assign(found.begin(), found.end());
     }
     if (rows.empty()) {
-        out << text.trimmed() << ": not in the dictionary\n";
-        return 3;
+        out << tools::printable(text.trimmed()) << ": not in the dictionary\n";
+        return tools::NothingFound;
     }
-    out << text.trimmed() << ": " << rows.size() << (byCharacter ? " readings\n" : " characters\n");
+    // What the dictionary holds is printed with its control characters
+    // escaped: an entry must not be able to drive the terminal.
+    out << tools::printable(text.trimmed()) << ": " << rows.size()
+        << (byCharacter ? " readings\n" : " characters\n");
     for (size_t i = 0; i < rows.size(); ++i) {
         const int slot = static_cast<int>(i) % CandidateList::slotCount;
         if (slot == 0 && rows.size() > CandidateList::slotCount)
             out << "page " << i / CandidateList::slotCount + 1 << "\n";
         const lookup::RankedCandidate& e = rows[i];
-        out << "  " << slot + 1 << "  " << (byCharacter ? e.viet : e.han) << "\t" << e.nghia;
+        out << "  " << slot + 1 << "  " << tools::printable(byCharacter ? e.viet : e.han) << "\t"
+            << tools::printable(e.nghia);
         // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
         if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
             out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
         out << "\n";
     }
-    return 0;
+    return tools::Done;
 }

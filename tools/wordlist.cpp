@@ -1,5 +1,6 @@
 #include "tools/wordlist.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 
 namespace tools {
@@ -52,7 +53,81 @@ bool unescape(const QString& value, QString& out) {
     return true;
 }
 
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+QString hex4(int code) {
+    return QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+const QByteArray picksSection = QByteArrayLiteral("[picks]");
+
+// Lines of a device, each at most limit bytes: a longer one is read to its end
+// and dropped, so that no line, however long, is held in memory.
+class LineReader {
+public:
+    LineReader(QIODevice& input, qsizetype limit) : input_(input), limit_(limit) {
+        chunk_.resize(4096 + 1);
+    }
+
+    // False at the end of the input. tooLong: the line was longer than the limit.
+    bool next(QByteArray& line, bool& tooLong) {
+        line.clear();
+        tooLong = false;
+        bool any = false;
+        for (;;) {
+            const qint64 n = input_.readLine(chunk_.data(), chunk_.size());
+            if (n <= 0)
+                return any;
+            any = true;
+            const bool ended = chunk_[n - 1] == '\n';
+            const qsizetype size = ended ? n - 1 : n;
+            if (!tooLong && line.size() + size > limit_) {
+                tooLong = true;
+                line.clear();
+                line.squeeze();
+            }
+            if (!tooLong)
+                line.append(chunk_.constData(), size);
+            if (ended)
+                return true;
+        }
+    }
+
+private:
+    QIODevice& input_;
+    qsizetype limit_;
+    QByteArray chunk_;
+};
+
+bool parseCount(const QString& text, int& count) {
+    bool ok = false;
+    count = text.toInt(&ok);
+    return ok && count > 0 && !text.startsWith(QLatin1Char('+'));
+}
+
 } // namespace
+
+int firstControl(const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        if (c != '\t' && isControl(c))
+            return static_cast<int>(c);
+    }
+    return -1;
+}
+
+QString printable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (isControl(c.unicode()))
+            out += QStringLiteral("\\u") + hex4(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
 
 QByteArray headerLine() {
     return QByteArrayLiteral("viet\than\tnghia\n");
@@ -64,59 +139,116 @@ QByteArray formatEntry(const store::DictEntry& e) {
         .toUtf8();
 }
 
-ParsedWordList parseWordList(const QByteArray& content) {
+QByteArray picksHeader() {
+    return picksSection + QByteArrayLiteral("\nviet\than\tcount\n");
+}
+
+QByteArray formatPick(const store::Pick& pick) {
+    return (escape(pick.viet) + QLatin1Char('\t') + escape(pick.han) + QLatin1Char('\t') +
+            QString::number(pick.count) + QLatin1Char('\n'))
+        .toUtf8();
+}
+
+ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits) {
     ParsedWordList result;
-    QList<QByteArray> lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty()) {
+    LineReader reader(input, limits.maxLineBytes);
+    enum class Part { Header, Entries, PicksHeader, Picks } part = Part::Header;
+    const auto problem = [&](int line, const QString& what) {
+        result.problems.push_back({line, what});
+        return static_cast<int>(result.problems.size()) < limits.maxProblems;
+    };
+    QByteArray bytes;
+    bool tooLong = false;
+    int lineNumber = 0;
+    while (reader.next(bytes, tooLong)) {
+        ++lineNumber;
+        bool goOn = true;
+        if (tooLong) {
+            goOn = problem(
+                lineNumber,
+                QStringLiteral("the line is longer than %1 bytes").arg(limits.maxLineBytes));
+        } else {
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            if (lineNumber == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString line = decoder.decode(bytes);
+            const int control = decoder.hasError() ? -1 : firstControl(line);
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (decoder.hasError()) {
+                goOn = problem(lineNumber, QStringLiteral("not UTF-8 text"));
+            } else if (control >= 0) {
+                goOn = problem(
+                    lineNumber,
+                    QStringLiteral("a control character (U+%1) in the text").arg(hex4(control)));
+            } else if (part == Part::Header) {
+                part = Part::Entries;
+                if (fields != QStringList{QStringLiteral("viet"), QStringLiteral("han"),
+                                          QStringLiteral("nghia")})
+                    goOn = problem(lineNumber, QStringLiteral("the first line must be: viet, han, "
+                                                              "nghia separated by tabs"));
+            } else if (line.trimmed().isEmpty()) {
+                // blank lines are allowed anywhere
+            } else if (part == Part::Entries && bytes == picksSection) {
+                part = Part::PicksHeader;
+            } else if (part == Part::PicksHeader) {
+                part = Part::Picks;
+                if (fields != QStringList{QStringLiteral("viet"), QStringLiteral("han"),
+                                          QStringLiteral("count")})
+                    goOn =
+                        problem(lineNumber, QStringLiteral("after [picks] the line must be: "
+                                                           "viet, han, count separated by tabs"));
+            } else if (part == Part::Picks) {
+                store::Pick pick;
+                if (fields.size() != 3) {
+                    goOn = problem(lineNumber, QStringLiteral("expected 3 tab-separated fields, "
+                                                              "found %1")
+                                                   .arg(fields.size()));
+                } else if (!unescape(fields[0], pick.viet) || !unescape(fields[1], pick.han)) {
+                    goOn = problem(lineNumber, QStringLiteral("a bad \\ escape"));
+                } else if (pick.viet.isEmpty() || pick.han.isEmpty()) {
+                    goOn = problem(lineNumber, QStringLiteral("the reading and the character "
+                                                              "must not be empty"));
+                } else if (!parseCount(fields[2], pick.count)) {
+                    goOn = problem(lineNumber, QStringLiteral("the count must be a whole number "
+                                                              "above 0"));
+                } else {
+                    result.picks.push_back(pick);
+                }
+            } else if (fields.size() != 2 && fields.size() != 3) {
+                goOn = problem(lineNumber, QStringLiteral("expected 3 tab-separated fields, "
+                                                          "found %1")
+                                               .arg(fields.size()));
+            } else {
+                store::DictEntry entry;
+                if (!unescape(fields[0], entry.viet) || !unescape(fields[1], entry.han) ||
+                    !unescape(fields.value(2), entry.nghia))
+                    goOn = problem(lineNumber, QStringLiteral("a bad \\ escape"));
+                else if (entry.viet.isEmpty() || entry.han.isEmpty())
+                    goOn = problem(lineNumber, QStringLiteral("the reading and the character "
+                                                              "must not be empty"));
+                else
+                    result.entries.push_back(entry);
+            }
+        }
+        if (!goOn) {
+            result.stoppedEarly = true;
+            return result;
+        }
+    }
+    if (lineNumber == 0)
         result.problems.push_back({1, QStringLiteral("the file is empty")});
-        return result;
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNumber = i + 1;
-        QByteArray bytes = lines[i];
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (i == 0 && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString line = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            result.problems.push_back({lineNumber, QStringLiteral("not UTF-8 text")});
-            continue;
-        }
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (i == 0) {
-            if (fields !=
-                QStringList{QStringLiteral("viet"), QStringLiteral("han"), QStringLiteral("nghia")})
-                result.problems.push_back(
-                    {lineNumber, QStringLiteral("the first line must be: viet, han, nghia "
-                                                "separated by tabs")});
-            continue;
-        }
-        if (line.trimmed().isEmpty())
-            continue;
-        if (fields.size() != 2 && fields.size() != 3) {
-            result.problems.push_back(
-                {lineNumber,
-                 QStringLiteral("expected 3 tab-separated fields, found %1").arg(fields.size())});
-            continue;
-        }
-        store::DictEntry entry;
-        if (!unescape(fields[0], entry.viet) || !unescape(fields[1], entry.han) ||
-            !unescape(fields.value(2), entry.nghia)) {
-            result.problems.push_back({lineNumber, QStringLiteral("a bad \\ escape")});
-            continue;
-        }
-        if (entry.viet.isEmpty() || entry.han.isEmpty()) {
-            result.problems.push_back(
-                {lineNumber, QStringLiteral("the reading and the character must not be empty")});
-            continue;
-        }
-        result.entries.push_back(entry);
-    }
+    else if (part == Part::PicksHeader)
+        result.problems.push_back({lineNumber, QStringLiteral("[picks] has no header line")});
     return result;
+}
+
+ParsedWordList parseWordList(const QByteArray& content) {
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return readWordList(buffer);
 }
 
 } // namespace tools

@@ -1,6 +1,11 @@
 // Dictionary entries as UTF-8 tab-separated text: a header line
 // "viet<TAB>han<TAB>nghia", then one entry a line. A tab, a line break or a
 // backslash inside a value is written as \t, \n or \\.
+//
+// The user's learned choices may follow in a section of their own: a line
+// "[picks]", a header "viet<TAB>han<TAB>count", then one choice a line. No
+// entry can be read as "[picks]" (an entry has two or three fields), so lists
+// written without the section read as before.
 #pragma once
 
 #include "store/dictionarystore.h"
@@ -8,6 +13,8 @@
 #include <QByteArray>
 #include <QStringList>
 #include <vector>
+
+class QIODevice;
 
 namespace tools {
 
@@ -18,11 +25,30 @@ struct WordListProblem {
 
 struct ParsedWordList {
     std::vector<store::DictEntry> entries;
+    std::vector<store::Pick> picks;
     std::vector<WordListProblem> problems; // nothing is to be imported when not empty
+    bool stoppedEarly = false;             // too many problems: the rest was not read
 };
 
+struct WordListLimits {
+    qsizetype maxLineBytes = 64 * 1024; // a longer line is a problem, not read into memory
+    int maxProblems = 100;              // reading stops after this many
+};
+
+// Reads a list line by line from a file, a pipe or standard input.
+ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits = {});
 ParsedWordList parseWordList(const QByteArray& content);
+
 QByteArray headerLine();
 QByteArray formatEntry(const store::DictEntry& entry);
+QByteArray picksHeader();
+QByteArray formatPick(const store::Pick& pick);
+
+// The code point of the first control character in text (C0 and C1, DEL,
+// but not TAB), or -1 when there is none.
+int firstControl(const QString& text);
+// text with every control character (TAB and line breaks included) written
+// as \uXXXX, so that printing it cannot move the cursor or change colours.
+QString printable(const QString& text);
 
 } // namespace tools

@@ -191,7 +191,7 @@ private slots:
         QVERIFY(installed.installPrograms());
 
         const Run run = installed.run(QStringLiteral("pelinart-lookup"), {QStringLiteral("nam")});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, 4); // the dictionary is missing
         QVERIFY2(run.err.contains(QStringLiteral("cannot make the user's copy")) &&
                      run.err.contains(installed.bundled()),
                  qPrintable(run.err));

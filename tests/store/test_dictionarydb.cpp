@@ -89,6 +89,7 @@ private slots:
     void insertAndDeleteMatchExactly();
     void failurePartWayKeepsWhatWasHandedOver();
     void rankedEntriesFollowTheEditor();
+    void importWorkGrowsWithTheLines();
 };
 
 void DictionaryDbTest::opensAndReopens() {
@@ -113,16 +114,23 @@ void DictionaryDbTest::opensAndReopens() {
 
 void DictionaryDbTest::refusesWhatIsNotTheDictionary_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing file") << "missing";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("plain database") << "plain";
-    QTest::newRow("wrong password") << "password";
-    QTest::newRow("directory") << "directory";
-    QTest::newRow("text file") << "text";
+    QTest::addColumn<store::OpenProblem>("problem");
+    QTest::addColumn<QString>("said"); // part of the detail
+    using P = store::OpenProblem;
+    QTest::newRow("missing file") << "missing" << P::Missing << "does not exist";
+    QTest::newRow("empty file") << "empty" << P::Unusable << "not a dictionary";
+    QTest::newRow("plain database") << "plain" << P::Unusable << "password is wrong";
+    QTest::newRow("wrong password") << "password" << P::Unusable << "password is wrong";
+    QTest::newRow("directory") << "directory" << P::Missing << "is a folder";
+    QTest::newRow("text file") << "text" << P::Unusable << "password is wrong";
+    QTest::newRow("loop of links") << "loop" << P::Missing << "loop of symbolic links";
+    QTest::newRow("dangling link") << "dangling" << P::Missing << "does not exist";
 }
 
 void DictionaryDbTest::refusesWhatIsNotTheDictionary() {
     QFETCH(QString, kind);
+    QFETCH(store::OpenProblem, problem);
+    QFETCH(QString, said);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zor.dat"));
     QByteArray password = TestDictionary::password();
@@ -147,6 +155,11 @@ void DictionaryDbTest::refusesWhatIsNotTheDictionary() {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
+    } else if (kind == QLatin1String("loop")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("other")), path));
+        QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("other"))));
+    } else if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
     }
     const bool existed = QFileInfo::exists(path);
     const QByteArray before = fileHash(path);
@@ -155,7 +168,8 @@ void DictionaryDbTest::refusesWhatIsNotTheDictionary() {
     const store::OpenResult result = db.openDictionary();
     QVERIFY(!result.ok);
     QCOMPARE(result.message, QStringLiteral("unexpected error"));
-    QVERIFY(!result.detail.isEmpty());
+    QVERIFY2(result.detail.contains(said), qPrintable(result.detail));
+    QCOMPARE(result.problem, problem);
     QVERIFY(!db.isOpen());
     QCOMPARE(QFileInfo::exists(path), existed);
     QCOMPARE(fileHash(path), before);
@@ -188,7 +202,9 @@ void DictionaryDbTest::waitsForNoOneWhenHeldElsewhere() {
     const store::OpenResult result = db.openDictionary();
     QVERIFY(!result.ok);
     QCOMPARE(result.message, QStringLiteral("unexpected error"));
-    QVERIFY(result.detail.contains(QStringLiteral("in use")));
+    QCOMPARE(result.detail,
+             QStringLiteral("Pelinart is running and holds the dictionary: quit it first."));
+    QCOMPARE(result.problem, store::OpenProblem::InUse);
     QCOMPARE(fileHash(dict.path()), before);
 
     holder.closeWriteChannel();

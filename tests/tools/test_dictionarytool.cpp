@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <bzlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,13 +23,24 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& arguments, const QString& dictionary = QString()) {
+// Runs a tool; input, when given, is its standard input.
+Run runProgram(const QString& program, const QStringList& arguments, const QString& dictionary,
+               const QByteArray* input = nullptr, const QString& workingDir = QString(),
+               const QByteArray& password = QByteArray()) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!dictionary.isEmpty())
         env.insert(QStringLiteral("PELINART_DICTIONARY"), dictionary);
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("PELINART_PASSWORD"), QString::fromUtf8(password));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PELINART_DICT_TOOL), arguments);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(program, arguments);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
     // A tool that never ends (waiting for input that does not come) fails the
     // test instead of hanging it.
     const bool finished = process.waitForFinished(60000);
@@ -38,6 +51,30 @@ Run runTool(const QStringList& arguments, const QString& dictionary = QString())
     return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+Run runTool(const QStringList& arguments, const QString& dictionary = QString()) {
+    return runProgram(QStringLiteral(PELINART_DICT_TOOL), arguments, dictionary);
+}
+
+Run runLookup(const QStringList& arguments, const QString& dictionary = QString()) {
+    return runProgram(QStringLiteral(PELINART_LOOKUP_TOOL), arguments, dictionary);
+}
+
+QList<store::Pick> picksOf(store::DictionaryDb& db) {
+    QList<store::Pick> out;
+    db.queryPicks([&](const store::Pick& p) { out << p; });
+    std::sort(out.begin(), out.end(), [](const store::Pick& a, const store::Pick& b) {
+        return a.viet + a.han < b.viet + b.han;
+    });
+    return out;
+}
+
+QString picksText(const QList<store::Pick>& picks) {
+    QStringList out;
+    for (const store::Pick& p : picks)
+        out << p.viet + ":" + p.han + ":" + QString::number(p.count);
+    return out.join(' ');
 }
 
 void write(const QString& path, const QByteArray& content) {
@@ -133,6 +170,19 @@ private slots:
     void importsAllOrNothing();
     void exportsWhatImportReads();
     void bundledDictionaryIsWorthUsing();
+    void refusesExportOntoTheDictionary_data();
+    void refusesExportOntoTheDictionary();
+    void exportLeavesNoHalfFile();
+    void refusesListsThatAreNotFiles_data();
+    void refusesListsThatAreNotFiles();
+    void readsStandardInput();
+    void reportsLongLinesAndStops();
+    void refusesControlCharacters_data();
+    void refusesControlCharacters();
+    void lookupEscapesControlCharacters();
+    void exitCodesAreTheSame_data();
+    void exitCodesAreTheSame();
+    void exportKeepsLearnedChoices();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -260,7 +310,7 @@ void DictionaryToolTest::refusesMissingSources() {
     QTemporaryDir dir;
     const QString output = dir.filePath("out.dat");
     const Run run = runTool({"build", "--output", output, "--unihan", dir.filePath("nowhere")});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("cannot read"));
     QVERIFY(!QFile::exists(output));
     QVERIFY(!QFile::exists(output + ".part"));
@@ -299,7 +349,7 @@ void DictionaryToolTest::refusesCutShortUnihan() {
         QVERIFY(QFile::exists(output));
         return;
     }
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(packed + " is cut short"), qPrintable(run.err));
     QVERIFY(!QFile::exists(output));
     QVERIFY(!QFile::exists(output + ".part"));
@@ -315,7 +365,7 @@ void DictionaryToolTest::importsAllOrNothing() {
                 "\t字\tno reading\n"
                 "ok\t好\tgood\tand a fourth\n");
     Run run = runTool({"import", list}, dict.path());
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("list.tsv:3:") && run.err.contains("list.tsv:4:") &&
                  run.err.contains("list.tsv:5:") && !run.err.contains("list.tsv:2:"),
              qPrintable(run.err));
@@ -374,6 +424,292 @@ void DictionaryToolTest::bundledDictionaryIsWorthUsing() {
         });
     }
     QVERIFY(checked > 15000);
+}
+
+void DictionaryToolTest::refusesExportOntoTheDictionary_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the same path") << "same";
+    QTest::newRow("a relative path") << "relative";
+    QTest::newRow("a symbolic link") << "link";
+    QTest::newRow("a hard link") << "hard";
+}
+
+void DictionaryToolTest::refusesExportOntoTheDictionary() {
+    QFETCH(QString, how);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    QString target = dict.path();
+    QString workingDir;
+    if (how == "relative") {
+        workingDir = dict.dir();
+        target = "./" + QFileInfo(dict.path()).fileName();
+    } else if (how == "link") {
+        target = dict.dir() + "/link.tsv";
+        QVERIFY(QFile::link(dict.path(), target));
+    } else if (how == "hard") {
+        target = dict.dir() + "/hard.tsv";
+        QCOMPARE(::link(QFile::encodeName(dict.path()).constData(),
+                        QFile::encodeName(target).constData()),
+                 0);
+    }
+    const Run run = runProgram(QStringLiteral(PELINART_DICT_TOOL), {"export", target}, dict.path(),
+                               nullptr, workingDir);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("is the dictionary itself"), qPrintable(run.err));
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(fileHash(dict.path()), before);
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, "nam"), QStringList{"南:south"});
+}
+
+// The export is written beside the target and renamed over it: nothing else
+// is left in the folder, and a target that cannot be replaced keeps its text.
+void DictionaryToolTest::exportLeavesNoHalfFile() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QTemporaryDir out;
+    const QString list = out.filePath("list.tsv");
+    write(list, "old text\n");
+    Run run = runTool({"export", list}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.tsv"});
+
+    write(list, "old text\n");
+    QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
+    run = runTool({"export", list}, dict.path());
+    QVERIFY(
+        QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (::geteuid() != 0) { // root writes anywhere
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("cannot write"), qPrintable(run.err));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old text\n"));
+    }
+}
+
+void DictionaryToolTest::refusesListsThatAreNotFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a device") << "/dev/zero"
+                              << "is a device";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder";
+    QTest::newRow("a missing file") << "missing"
+                                    << "does not exist";
+    QTest::newRow("a loop of links") << "loop"
+                                     << "loop of symbolic links";
+}
+
+void DictionaryToolTest::refusesListsThatAreNotFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    QString list = kind;
+    if (kind == "folder") {
+        list = dict.dir();
+    } else if (kind == "missing") {
+        list = dict.dir() + "/none.tsv";
+    } else if (kind == "loop") {
+        list = dict.dir() + "/a.tsv";
+        QVERIFY(QFile::link(dict.dir() + "/b.tsv", list));
+        QVERIFY(QFile::link(list, dict.dir() + "/b.tsv"));
+    }
+    const Run run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QCOMPARE(run.err.count('\n'), 1); // said once
+    QCOMPARE(fileHash(dict.path()), before);
+}
+
+void DictionaryToolTest::readsStandardInput() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray list = "viet\than\tnghia\nnôm\t喃\tto chatter\n";
+    const Run run =
+        runProgram(QStringLiteral(PELINART_DICT_TOOL), {"import", "-"}, dict.path(), &list);
+    QCOMPARE(run.exitCode, 0);
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, "nôm"), QStringList{"喃:to chatter"});
+}
+
+// A line longer than 64 KiB is a bad line, not a reason to hold it all; after
+// 100 bad lines the rest is not read.
+void DictionaryToolTest::reportsLongLinesAndStops() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    const QString list = dict.dir() + "/list.tsv";
+    QByteArray content = "viet\than\tnghia\nnôm\t喃\t" + QByteArray(70 * 1024, 'x') + "\n";
+    content += "ok\t好\t" + QByteArray(60 * 1024, 'y') + "\n"; // under the limit
+    write(list, content);
+    Run run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("list.tsv:2: the line is longer than 65536 bytes"),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains("list.tsv:3:"));
+
+    content = "viet\than\tnghia\n";
+    for (int i = 0; i < 150; ++i)
+        content += "one field\n";
+    write(list, content);
+    run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("list.tsv:101:"));
+    QVERIFY(!run.err.contains("list.tsv:102:"));
+    QVERIFY2(run.err.contains("stopped reading after 100 bad lines"), qPrintable(run.err));
+    QCOMPARE(fileHash(dict.path()), before);
+}
+
+void DictionaryToolTest::refusesControlCharacters_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("NUL") << QByteArray("n\0m\t喃\tx", 8) << "U+0000";
+    QTest::newRow("ESC") << QByteArray("nôm\t喃\t\x1b[31mred") << "U+001B";
+    QTest::newRow("bell") << QByteArray("nôm\t喃\tring\a") << "U+0007";
+    QTest::newRow("DEL") << QByteArray("nôm\x7f\t喃\tx") << "U+007F";
+    QTest::newRow("C1 CSI") << QByteArray("nôm\t喃\t\xc2\x9b"
+                                          "31m")
+                            << "U+009B";
+    QTest::newRow("lone CR") << QByteArray("nôm\t喃\ta\rb") << "U+000D";
+}
+
+void DictionaryToolTest::refusesControlCharacters() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, code);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    const QString list = dict.dir() + "/list.tsv";
+    write(list, "viet\than\tnghia\nok\t好\tgood\n" + line + "\n");
+    const Run run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("list.tsv:3: a control character (" + code + ")"),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains(QChar(0x1b)));
+    QCOMPARE(fileHash(dict.path()), before);
+}
+
+void DictionaryToolTest::lookupEscapesControlCharacters() {
+    // Older files may hold anything: what is printed is escaped.
+    TestDictionary dict(
+        {{{"nam", "南", "south\x1b[2J"}, {"nam", "男", "two\nlines\tand \xc2\x9b"}}, {}, {}, {}});
+    const Run run = runLookup({"--dictionary", dict.path(), "nam"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("南\tsouth\\u001B[2J"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("男\ttwo\\u000Alines\\u0009and \\u009B"), qPrintable(run.out));
+    for (const QChar c : run.out)
+        QVERIFY2(c == '\n' || c == '\t' || (c >= ' ' && (c < QChar(0x7f) || c > QChar(0x9f))),
+                 qPrintable(QString::number(c.unicode(), 16)));
+}
+
+void DictionaryToolTest::exitCodesAreTheSame_data() {
+    QTest::addColumn<bool>("lookup");
+    QTest::addColumn<QString>("state"); // of the dictionary
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // part of the one line on standard error
+    const QStringList find{"nam"};
+    const QStringList exportTo{"export", "@/out.tsv"};
+    QTest::newRow("lookup found") << true << "good" << find << 0 << "";
+    QTest::newRow("lookup not found") << true << "good" << QStringList{"zzz"} << 1 << "";
+    QTest::newRow("lookup bad option")
+        << true << "good" << QStringList{"--bogus"} << 2 << "Unknown option";
+    QTest::newRow("lookup no text") << true << "good" << QStringList{} << 2 << "";
+    QTest::newRow("lookup help") << true << "good" << QStringList{"--help"} << 0 << "";
+    QTest::newRow("lookup in use") << true << "held" << find << 3
+                                   << "Pelinart is running and holds the dictionary: quit it first";
+    QTest::newRow("lookup missing") << true << "missing" << find << 4 << "does not exist";
+    QTest::newRow("lookup loop") << true << "loop" << find << 4 << "loop of symbolic links";
+    QTest::newRow("lookup wrong password")
+        << true << "password" << find << 4 << "password is wrong";
+    QTest::newRow("dict export") << false << "good" << exportTo << 0 << "";
+    QTest::newRow("dict bad option")
+        << false << "good" << QStringList{"--bogus"} << 2 << "Unknown option";
+    QTest::newRow("dict bad command") << false << "good" << QStringList{"nothing"} << 2 << "";
+    QTest::newRow("dict help") << false << "good" << QStringList{"--help"} << 0 << "";
+    QTest::newRow("dict in use") << false << "held" << exportTo << 3
+                                 << "Pelinart is running and holds the dictionary: quit it first";
+    QTest::newRow("dict missing") << false << "missing" << exportTo << 4 << "does not exist";
+    QTest::newRow("dict loop") << false << "loop" << exportTo << 4 << "loop of symbolic links";
+    QTest::newRow("dict wrong password")
+        << false << "password" << exportTo << 4 << "password is wrong";
+}
+
+void DictionaryToolTest::exitCodesAreTheSame() {
+    QFETCH(bool, lookup);
+    QFETCH(QString, state);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QString path = dict.path();
+    QByteArray password;
+    store::DictionaryDb holder(dict.path(), TestDictionary::password());
+    if (state == "held") {
+        QVERIFY(holder.openDictionary().ok); // as the running program does
+    } else if (state == "missing") {
+        path = dict.dir() + "/none.dat";
+    } else if (state == "loop") {
+        path = dict.dir() + "/a.dat";
+        QVERIFY(QFile::link(dict.dir() + "/b.dat", path));
+        QVERIFY(QFile::link(path, dict.dir() + "/b.dat"));
+    } else if (state == "password") {
+        password = "not the password";
+    }
+    for (QString& argument : arguments)
+        argument.replace("@", dict.dir());
+    const Run run = runProgram(lookup ? QStringLiteral(PELINART_LOOKUP_TOOL)
+                                      : QStringLiteral(PELINART_DICT_TOOL),
+                               arguments, path, nullptr, QString(), password);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(QString::number(run.exitCode) + run.err));
+    if (!said.isEmpty()) {
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QCOMPARE(run.err.count('\n'), 1); // once, not a log line and a message
+    }
+    if (arguments.contains("--help")) {
+        QVERIFY2(run.out.contains("Exit status: 0 done, 1 nothing found, 2 bad usage, 3"),
+                 qPrintable(run.out));
+    }
+}
+
+// A backup keeps the learned choices as well as the entries, and import
+// brings them back without lowering a count already higher.
+void DictionaryToolTest::exportKeepsLearnedChoices() {
+    TestDictionary dict({{{"nam", "南", "south"}, {"người", "𠊛", ""}}, {}, {}, {}});
+    {
+        store::DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        QVERIFY(db.savePicks({{"nam", "南", 3}, {"người", "𠊛", 7}, {"a\tb", "字", 1}}).ok);
+    }
+    const QString list = dict.dir() + "/backup.tsv";
+    Run run = runTool({"export", list}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("2 entries and 3 learned choices"), qPrintable(run.out));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("viet\than\tnghia\nnam\t南\tsouth\nngười\t𠊛\t\n"
+                                        "[picks]\nviet\than\tcount\na\\tb\t字\t1\nnam\t南\t3\n"
+                                        "người\t𠊛\t7\n"));
+
+    TestDictionary other;
+    {
+        store::DictionaryDb db(other.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        QVERIFY(db.savePicks({{"nam", "南", 5}}).ok); // higher: kept
+    }
+    run = runTool({"import", list}, other.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    store::DictionaryDb db(other.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, "người"), QStringList{"𠊛:"});
+    QCOMPARE(picksText(picksOf(db)), QString("a\tb:字:1 nam:南:5 người:𠊛:7"));
+
+    // Bad pick lines are bad lines like any other.
+    write(list, "viet\than\tnghia\n[picks]\nviet\than\tcount\nnam\t南\tmany\nnam\t南\n");
+    run = runTool({"import", list}, other.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("backup.tsv:4:") && run.err.contains("backup.tsv:5:"),
+             qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(DictionaryToolTest)
