@@ -420,6 +420,34 @@ void DictionaryDbTest::rankedEntriesFollowTheEditor() {
                           "nam 楠 added 0 ", "nam 南 again 500 sv"}));
 }
 
+// Many lines of one character: the work of leaving out what is there already
+// grows with the lines, not with their square. Counted in the database's own
+// steps, four times as many lines must cost about four times as much.
+void DictionaryDbTest::importWorkGrowsWithTheLines() {
+    const auto stepsFor = [](int lines, qint64& steps) {
+        TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+        DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        std::vector<store::DictEntry> entries;
+        for (int i = 0; i < lines; ++i)
+            entries.push_back({"nam", "南", QStringLiteral("meaning %1").arg(i)});
+        entries.push_back(entries.front());        // a line given twice is added once
+        entries.push_back({"nam", "南", "south"}); // there already
+        const store::StatementResult result = db.insertEntries(entries, &steps);
+        QVERIFY(result.ok);
+        QCOMPARE(result.changedRows, lines);
+        int rows = 0;
+        db.queryHanOfReading("nam", [&](const store::DictEntry&) { ++rows; });
+        QCOMPARE(rows, lines + 1);
+    };
+    qint64 few = 0, many = 0;
+    stepsFor(1000, few);
+    stepsFor(4000, many);
+    QVERIFY(few > 0);
+    QVERIFY2(many < few * 5,
+             qPrintable(QStringLiteral("%1 steps for 1000 lines, %2 for 4000").arg(few).arg(many)));
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try-open") == 0)) {
         QCoreApplication app(argc, argv);
