@@ -26,10 +26,8 @@ const char* const statementTexts[] = {
     sql::deleteEntry,
 };
 
-// The caller shows the detail to the user: logged only for debugging, so
-// that a tool does not say the same thing twice.
 OpenResult failedOpen(const QString& detail, OpenProblem problem = OpenProblem::Unusable) {
-    qCDebug(lcStore) << "cannot open the dictionary:" << detail;
+    qCWarning(lcStore) << "cannot open the dictionary:" << detail;
     return {false, QStringLiteral("unexpected error"), detail, problem};
 }
 

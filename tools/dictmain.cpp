@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
@@ -137,9 +138,10 @@ std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
             store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
         const store::UpgradeResult prepared =
             location.prepareUserCopy(password, secrets::BuiltinPassword::value());
-        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded)
+        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
+            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
             err() << "pelinart-dict: " << prepared.message << "\n";
-        else if (prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
+        else if (prepared.outcome == store::UpgradeResult::Outcome::CopyFailed)
             copyProblem = prepared.message;
         path = location.path;
     }
@@ -335,6 +337,9 @@ int imeData(const QCommandLineParser& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelinart-dict"));
+    // The tool tells the user of every failure itself, in its own words: the
+    // libraries' log lines would say each one a second time.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
     QCommandLineParser args;
     args.setApplicationDescription(
         QStringLiteral(

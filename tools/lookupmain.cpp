@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QTextStream>
 
@@ -28,6 +29,9 @@ bool startsWithHan(const QString& text) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelinart-lookup"));
+    // The tool tells the user of every failure itself, in its own words: the
+    // libraries' log lines would say each one a second time.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
     QCommandLineParser args;
     args.setApplicationDescription(
         QStringLiteral(
@@ -71,9 +75,10 @@ int main(int argc, char** argv) {
             store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
         const store::UpgradeResult prepared =
             location.prepareUserCopy(password, secrets::BuiltinPassword::value());
-        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded)
+        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
+            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
             err << "pelinart-lookup: " << prepared.message << "\n";
-        else if (prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
+        else if (prepared.outcome == store::UpgradeResult::Outcome::CopyFailed)
             copyProblem = prepared.message;
         path = location.path;
     }

@@ -192,7 +192,7 @@ private slots:
 
         const Run run = installed.run(QStringLiteral("pelinart-lookup"), {QStringLiteral("nam")});
         QCOMPARE(run.exitCode, 4); // the dictionary is missing
-        QVERIFY2(run.err.contains(QStringLiteral("cannot make the user's copy")) &&
+        QVERIFY2(run.err.contains(QStringLiteral("copy of the dictionary could not be made")) &&
                      run.err.contains(installed.bundled()),
                  qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(installed.userCopy()));
