@@ -251,8 +251,8 @@ int importList(const QCommandLineParser& args, const QString& file, const QByteA
 // True when path names the dictionary file itself, through any link or
 // relative name: writing there would destroy it.
 bool isDictionary(const QString& path, const store::DictionaryDb& db) {
-    struct stat target {
-    }, dictionary{};
+    struct stat target {};
+    struct stat dictionary {};
     return ::stat(QFile::encodeName(path).constData(), &target) == 0 &&
            ::stat(QFile::encodeName(db.path()).constData(), &dictionary) == 0 &&
            target.st_dev == dictionary.st_dev && target.st_ino == dictionary.st_ino;
