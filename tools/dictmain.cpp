@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,7 +164,7 @@ std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
 // a folder is refused before anything is read.
 bool openList(const QString& file, QFile& input) {
     if (file == QLatin1String("-"))
-        return input.open(stdin, QIODevice::ReadOnly);
+        return input.open(STDIN_FILENO, QIODevice::ReadOnly);
     struct stat info {};
     if (::stat(QFile::encodeName(file).constData(), &info) != 0) {
         err() << "pelinart-dict: " << store::DictionaryDb::describeUnreachable(file, errno) << "\n";

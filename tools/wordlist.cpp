@@ -64,12 +64,12 @@ QString hex4(int code) {
 const QByteArray picksSection = QByteArrayLiteral("[picks]");
 
 // Lines of a device, each at most limit bytes: a longer one is read to its end
-// and dropped, so that no line, however long, is held in memory.
+// and dropped, so that no line, however long, is held in memory. Read in
+// blocks and split here: a line may hold NUL bytes, which the C library's
+// line reading behind a QFile on standard input would cut at.
 class LineReader {
 public:
-    LineReader(QIODevice& input, qsizetype limit) : input_(input), limit_(limit) {
-        chunk_.resize(4096 + 1);
-    }
+    LineReader(QIODevice& input, qsizetype limit) : input_(input), limit_(limit) {}
 
     // False at the end of the input. tooLong: the line was longer than the limit.
     bool next(QByteArray& line, bool& tooLong) {
@@ -77,28 +77,37 @@ public:
         tooLong = false;
         bool any = false;
         for (;;) {
-            const qint64 n = input_.readLine(chunk_.data(), chunk_.size());
-            if (n <= 0)
-                return any;
+            if (position_ == block_.size()) {
+                block_.resize(blockSize);
+                const qint64 n = input_.read(block_.data(), blockSize);
+                block_.resize(n > 0 ? n : 0);
+                position_ = 0;
+                if (n <= 0)
+                    return any;
+            }
             any = true;
-            const bool ended = chunk_[n - 1] == '\n';
-            const qsizetype size = ended ? n - 1 : n;
+            const qsizetype end = block_.indexOf('\n', position_);
+            const qsizetype stop = end < 0 ? block_.size() : end;
+            const qsizetype size = stop - position_;
             if (!tooLong && line.size() + size > limit_) {
                 tooLong = true;
                 line.clear();
                 line.squeeze();
             }
             if (!tooLong)
-                line.append(chunk_.constData(), size);
-            if (ended)
+                line.append(block_.constData() + position_, size);
+            position_ = end < 0 ? block_.size() : end + 1;
+            if (end >= 0)
                 return true;
         }
     }
 
 private:
+    static constexpr qint64 blockSize = 64 * 1024;
     QIODevice& input_;
     qsizetype limit_;
-    QByteArray chunk_;
+    QByteArray block_;
+    qsizetype position_ = 0;
 };
 
 bool parseCount(const QString& text, int& count) {

@@ -532,6 +532,17 @@ void DictionaryToolTest::readsStandardInput() {
     store::DictionaryDb db(dict.path(), TestDictionary::password());
     QVERIFY(db.openDictionary().ok);
     QCOMPARE(characters(db, "nôm"), QStringList{"喃:to chatter"});
+    db.close();
+
+    // NUL bytes on standard input are read as bytes, not as the end of a line.
+    const QByteArray zeros(100 * 1024, '\0');
+    const QByteArray before = fileHash(dict.path());
+    const Run run2 =
+        runProgram(QStringLiteral(PELINART_DICT_TOOL), {"import", "-"}, dict.path(), &zeros);
+    QCOMPARE(run2.exitCode, 2);
+    QVERIFY2(run2.err.contains("(standard input):1: the line is longer than 65536 bytes"),
+             qPrintable(run2.err));
+    QCOMPARE(fileHash(dict.path()), before);
 }
 
 // A line longer than 64 KiB is a bad line, not a reason to hold it all; after
