@@ -131,7 +131,7 @@ void EditorWindowTest::designedLayout() {
     Fixture f;
     EditorWindow* w = f.editor();
     QCOMPARE(w->objectName(), QStringLiteral("edit"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Editor"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Pelinart – Dictionary editor"));
     QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(w->size(), QSize(318, 270)); // 4770 x 4050 twips
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextBox3"))->geometry(), QRect(8, 16, 107, 41));
