@@ -260,7 +260,8 @@ void DictionaryWindow::buildControls(QWidget* design) {
     // when a send did not arrive, the window says so here.
     sendProblem_ = new QLabel(design);
     sendProblem_->setObjectName(QStringLiteral("sendProblem"));
-    sendProblem_->setGeometry(twipsRect(30, 540, clientWidth - 60, 210));
+    // Two short lines; while shown it lies over the top of the large character.
+    sendProblem_->setGeometry(twipsRect(30, 540, clientWidth - 60, 330));
     QFont small = namedFont(QStringLiteral("Arial"), 7);
     sendProblem_->setFont(small);
     sendProblem_->setWordWrap(true);
