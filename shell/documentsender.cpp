@@ -30,8 +30,13 @@ void DocumentSender::send(const QString& text, Leave leave) {
     bridge_.insert(text, character ? options_.cjkvFont1() : QString(),
                    character ? InsertMode::CaretAfter : InsertMode::Selected, this,
                    [this, text](const SendResult& result) {
+                       // An empty text leaves the clipboard and the line as they are.
+                       if (text.trimmed().isEmpty()) {
+                           emit sent(text, result);
+                           return;
+                       }
                        // Not lost: the user can paste it by hand.
-                       if (!result.ok() && !text.isEmpty())
+                       if (!result.ok())
                            QGuiApplication::clipboard()->setText(text);
                        const QString problem = problemText(text, result);
                        if (problem != problem_) {
@@ -46,17 +51,9 @@ QString DocumentSender::problemText(const QString& text, const SendResult& resul
     if (result.ok())
         return QString();
     const QString what = shortened(text);
-    if (what.isEmpty()) {
-        switch (result.outcome) {
-        case SendOutcome::Unreachable:
-            return QStringLiteral(
-                "Writer is not reachable. Right-click the board to start Writer.");
-        case SendOutcome::TimedOut:
-            return QStringLiteral("Writer did not answer in time.");
-        default:
-            return QStringLiteral("Writer could not take the text. Is a document open in Writer?");
-        }
-    }
+    // An empty slot sends nothing: nothing is lost, nothing to say.
+    if (what.isEmpty())
+        return QString();
     switch (result.outcome) {
     case SendOutcome::Unreachable:
         return QStringLiteral("Writer is not reachable: %1 is on the clipboard. Right-click the "

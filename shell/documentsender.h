@@ -28,8 +28,9 @@ public:
 
     void send(const QString& text, Leave leave);
 
-    // What the user is told about a text sent: empty when it arrived,
-    // otherwise what went wrong and that the text is on the clipboard.
+    // What the user is told about a text sent: empty when it arrived (or
+    // was empty), otherwise what went wrong and that the text is on the
+    // clipboard.
     static QString problemText(const QString& text, const SendResult& result);
     // The words of the last send that did not arrive; empty after a success.
     const QString& problem() const { return problem_; }

@@ -116,6 +116,8 @@ void SendProblemTest::eachOutcomeIsWorded_data() {
     QTest::newRow("failed") << SendResult::failed(QStringLiteral("no document")) << "𠊛"
                             << "Writer could not take 𠊛: it is on the clipboard. Is a document "
                                "open in Writer?";
+    QTest::newRow("an empty slot: nothing lost")
+        << SendResult::failed(QStringLiteral("empty")) << "" << QString();
     QTest::newRow("long text, by its start")
         << SendResult::unreachable(QStringLiteral("no office")) << "line one\nof the meanings"
         << "Writer is not reachable: line one of… is on the clipboard. Right-click the board to "
