@@ -8,6 +8,7 @@
 #include "shell/fontsetup.h"
 #include "shell/options.h"
 #include "shell/session.h"
+#include "shell/singleinstance.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
 
+    // A second start brings the running board forward instead of stacking
+    // another one.
+    SingleInstance instance;
+    if (instance.start() == SingleInstance::Role::Second)
+        return 0;
+
     // Makes the user's copy, or brings an older one up to date; the outcome
     // (`prepared.message`) is logged. A failed copy: opening then fails.
     const QByteArray password = secrets::PasswordChain::standard().find().password;
@@ -84,6 +91,7 @@ int main(int argc, char** argv) {
     store::DictionaryDb dictionary(location.path, password);
     Session session(dictionary, std::make_unique<OfficeBridge>());
     session.options() = Options::load();
+    session.places().useSettings();
 
     registerWindows(session);
     auto* board = new Board(session);
@@ -99,6 +107,18 @@ int main(int argc, char** argv) {
     board->addMenuAction(startWriter);
 
     session.windows().show(WindowKind::Board, WindowRegistry::Mode::Modeless);
+    QObject::connect(&instance, &SingleInstance::showRequested, board, [board] {
+        // The open windows first, so the board ends on top of them.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != board && window->isVisible()) {
+                window->raise();
+                window->activateWindow();
+            }
+        }
+        board->showNormal();
+        board->raise();
+        board->activateWindow();
+    });
     // What happened to the user's copy is said once the board is up.
     if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded || prepared.failed())
         QTimer::singleShot(0, &session, [&session, message = prepared.message] {

@@ -1,7 +1,9 @@
 // Sends text to the document at the word processor's cursor: a chosen
 // character in the first character font with the caret after it, or the
 // input as it is, selected. One call of the word processor per text, run in
-// order off the window's thread; what happened comes back as sent().
+// order off the window's thread; what happened comes back as sent(). A text
+// that did not arrive goes on the clipboard instead, and problem() words
+// that for the window to show.
 #pragma once
 
 #include "bridge/sendresult.h"
@@ -26,11 +28,21 @@ public:
 
     void send(const QString& text, Leave leave);
 
+    // What the user is told about a text sent: empty when it arrived (or
+    // was empty), otherwise what went wrong and that the text is on the
+    // clipboard.
+    static QString problemText(const QString& text, const SendResult& result);
+    // The words of the last send that did not arrive; empty after a success.
+    const QString& problem() const { return problem_; }
+
 signals:
     // A text sent has arrived, or not: result says which and why.
     void sent(const QString& text, const SendResult& result);
+    // The last send's problem changed (empty: the last send arrived).
+    void problemChanged(const QString& problem);
 
 private:
     BridgeQueue& bridge_;
     const Options& options_;
+    QString problem_;
 };

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcHelp, "pelinart.help", QtInfoMsg)
 
 HelpLauncher::HelpLauncher(QObject* parent)
     : QObject(parent), opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      openerPresent(
+          [] { return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty(); }),
       programDir(QCoreApplication::applicationDirPath()) {
     setObjectName(QStringLiteral("helpLauncher"));
 }
@@ -35,6 +38,20 @@ QString HelpLauncher::helpIndex() const {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
+    return QString();
+}
+
+QString HelpLauncher::helpProblem() const {
+    const QString index = helpIndex();
+    if (index.isEmpty())
+        return QStringLiteral("The help pages are missing: they were not installed with the "
+                              "program (looked for in %1).")
+            .arg(
+                QDir::toNativeSeparators(QFileInfo(helpCandidates(programDir).constLast()).path()));
+    if (!opener || (openerPresent && !openerPresent()))
+        return QStringLiteral("There is no program to open the help with. Its pages are in %1: "
+                              "open index.html with a web browser.")
+            .arg(QDir::toNativeSeparators(QFileInfo(index).path()));
     return QString();
 }
 

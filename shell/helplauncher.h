@@ -27,6 +27,9 @@ public:
 
     // QDesktopServices::openUrl unless replaced.
     Opener opener;
+    // Whether the desktop has a program to open pages with (xdg-open on the
+    // path unless replaced).
+    std::function<bool()> openerPresent;
     // Where the program is; the help is looked for from here.
     QString programDir;
 
@@ -35,6 +38,10 @@ public:
     static QStringList helpCandidates(const QString& programDir);
     // The first candidate that exists; empty when there is none.
     QString helpIndex() const;
+
+    // Why the help cannot be opened, in words for the user (where its pages
+    // are, or that they are missing); empty when it can be.
+    QString helpProblem() const;
 
     // Each returns whether the desktop took the request. A missing help page
     // is only logged: the user is shown nothing of ours.

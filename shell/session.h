@@ -9,6 +9,7 @@
 #include "shell/lookupservices.h"
 #include "shell/options.h"
 #include "shell/ranking.h"
+#include "shell/windowplaces.h"
 
 #include <QObject>
 #include <QString>
@@ -37,6 +38,8 @@ public:
     Navigator& navigator() const;
     HandOver& handOver() { return handOver_; }
     Options& options() { return options_; }
+    // Where the user left each window (kept only once settings are attached).
+    WindowPlaces& places() { return places_; }
     Ranking& ranking() { return *ranking_; }
     const Options& options() const { return options_; }
 
@@ -60,6 +63,7 @@ private:
     WindowRegistry* windows_;
     HandOver handOver_;
     Options options_;
+    WindowPlaces places_;
     DocumentSender* sender_;
     Ranking* ranking_;
     bool checking_ = false;

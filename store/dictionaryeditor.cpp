@@ -16,7 +16,12 @@ EditOutcome outcomeOf(const StatementResult& result, const QString& failure) {
 } // namespace
 
 EditOutcome DictionaryEditor::add(const DictEntry& entry) {
-    return outcomeOf(store_.insertEntry(entry), notAddedMessage());
+    const DictEntry trimmed{entry.viet.trimmed(), entry.han.trimmed(), entry.nghia};
+    if (trimmed.viet.isEmpty())
+        return {false, notAddedMessage(), noReadingDetail(), 0};
+    if (trimmed.han.isEmpty())
+        return {false, notAddedMessage(), noCharacterDetail(), 0};
+    return outcomeOf(store_.insertEntry(trimmed), notAddedMessage());
 }
 
 EditOutcome DictionaryEditor::remove(const QString& reading, const QString& character) {

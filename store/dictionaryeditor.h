@@ -18,7 +18,10 @@ class DictionaryEditor {
 public:
     explicit DictionaryEditor(DictionaryStore& store) : store_(store) {}
 
-    // Stores the three texts exactly as given, blanks and quotes included.
+    // Stores the entry with the blanks around its reading and character
+    // dropped (a look-up never finds a reading with blanks), the meaning as
+    // typed, quotes included. A reading or character that is empty (or only
+    // blanks) is refused, and nothing is stored.
     EditOutcome add(const DictEntry& entry);
     // Deletes every entry of the reading and the character, whatever its
     // meaning. Matching no entry is a success too.
@@ -26,6 +29,12 @@ public:
 
     static QString completedMessage() { return QStringLiteral("Completed"); }
     static QString notAddedMessage() { return QStringLiteral("The entry was not added."); }
+    static QString noReadingDetail() {
+        return QStringLiteral("Type the reading: an entry without one cannot be looked up.");
+    }
+    static QString noCharacterDetail() {
+        return QStringLiteral("Type the character: an entry without one cannot be looked up.");
+    }
     static QString notDeletedMessage() { return QStringLiteral("The entries were not deleted."); }
 
 private:

@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "windows/drawnpicture.h"
+#include "windows/placekeeper.h"
 #include "windows/twips.h"
 
 #include <QActionGroup>
@@ -50,6 +51,7 @@ Board::Board(Session& session) : QWidget(nullptr), session_(session) {
     // The client area opens at its fixed place, not where the window system would put it.
     setGeometry(twipsRect(9540, 345, 1695, 1515));
     setFixedSize(size());
+    new PlaceKeeper(this, session.places());
 
     auto* vietHan = new QPushButton(this);
     vietHan->setObjectName(QStringLiteral("CommandButton1"));

@@ -114,9 +114,10 @@ QRect columnDigit(int i) {
 
 } // namespace
 
-DictionaryWindow::DictionaryWindow(Session& session, const QString& objectName, Design design)
+DictionaryWindow::DictionaryWindow(Session& session, const QString& objectName,
+                                   const QString& title, Design design)
     : LookupWindow(session, Frame::Dialog, QSize(clientWidth, clientHeight), QPoint(4500, 345),
-                   QStringLiteral("Pelinart")),
+                   title),
       design_(std::move(design)) {
     setObjectName(objectName);
 }
@@ -255,6 +256,23 @@ void DictionaryWindow::buildControls(QWidget* design) {
     connect(secondReadingBox_, &QLineEdit::textChanged, this,
             [this] { controller_->secondReadingChanged(); });
 
+    // Under the banner, over the gap above the reading box: no box pops up
+    // when a send did not arrive, the window says so here.
+    sendProblem_ = new QLabel(design);
+    sendProblem_->setObjectName(QStringLiteral("sendProblem"));
+    // Two short lines; while shown it lies over the top of the large character.
+    sendProblem_->setGeometry(twipsRect(30, 540, clientWidth - 60, 330));
+    QFont small = namedFont(QStringLiteral("Arial"), 7);
+    sendProblem_->setFont(small);
+    sendProblem_->setWordWrap(true);
+    sendProblem_->setAutoFillBackground(true);
+    setTextColour(sendProblem_, QPalette::WindowText, QColor(160, 0, 0));
+    connect(toolbar_, &Toolbar::notice, sendProblem_,
+            [this](const QString& text) { showNotice(text); });
+    connect(&session().sender(), &DocumentSender::problemChanged, sendProblem_,
+            [this](const QString& problem) { showNotice(problem); });
+    showNotice(session().sender().problem());
+
     buildExtras(design);
 
     setTabOrder(readingBox_, slots_->slot(0));
@@ -268,6 +286,16 @@ void DictionaryWindow::buildControls(QWidget* design) {
 
 void DictionaryWindow::activated() {
     controller_->activated();
+}
+
+void DictionaryWindow::showNotice(const QString& text) {
+    if (!sendProblem_)
+        return;
+    sendProblem_->setText(text);
+    sendProblem_->setToolTip(text);
+    sendProblem_->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        sendProblem_->raise();
 }
 
 void DictionaryWindow::lookUpText(const QString& text) {

@@ -13,6 +13,7 @@
 #include "windows/toolbar.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,6 +33,11 @@ public:
     QPlainTextEdit* meaningsBox() const { return meaningsBox_; }
     // Puts text into the reading box (within its length), which looks it up.
     void lookUpText(const QString& text);
+
+    // The line under the banner that says why a send did not arrive (or
+    // another short notice); hidden when there is nothing to say.
+    QLabel* noticeLine() const { return sendProblem_; }
+    void showNotice(const QString& text);
 
     DictionaryController& controller() const { return *controller_; }
     CandidateList& candidates() const { return controller_->candidates(); }
@@ -67,7 +73,8 @@ protected:
         bool takesSyllable;  // Telex or VNI compose in the reading box
     };
 
-    DictionaryWindow(Session& session, const QString& objectName, Design design);
+    DictionaryWindow(Session& session, const QString& objectName, const QString& title,
+                     Design design);
     // Subclasses make their controller (with this window as its view) first.
     void setController(std::unique_ptr<DictionaryController> controller);
 
@@ -96,4 +103,5 @@ private:
     QPointer<QPushButton> switchButton_;   // Command2
     QPointer<SlotView> slots_;
     QPointer<Toolbar> toolbar_; // Picture5 to Picture11
+    QPointer<QLabel> sendProblem_;
 };

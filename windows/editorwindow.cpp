@@ -54,7 +54,7 @@ QPixmap fillPicture() {
 
 EditorWindow::EditorWindow(Session& session)
     : LookupWindow(session, Frame::Dialog, QSize(4770, 4050), QPoint(4590, 1380),
-                   QStringLiteral("Editor")),
+                   QStringLiteral("Pelinart – Dictionary editor")),
       editor_(session.store()) {
     setObjectName(QStringLiteral("edit"));
     chooseFont = [](const QFont& current, QWidget* parent) -> std::optional<QFont> {

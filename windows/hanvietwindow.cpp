@@ -25,7 +25,7 @@ QPushButton* redButton(QWidget* design, const QString& name, const QString& capt
 } // namespace
 
 HanVietWindow::HanVietWindow(Session& session)
-    : DictionaryWindow(session, QStringLiteral("revevov"),
+    : DictionaryWindow(session, QStringLiteral("revevov"), QStringLiteral("Pelinart – Han → Viet"),
                        {.readingWidth = 690,
                         .detailRect = QRect(2220, 690, 1320, 585),
                         .detailPoints = 18,

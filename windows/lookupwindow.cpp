@@ -1,6 +1,7 @@
 #include "windows/lookupwindow.h"
 
 #include "shell/session.h"
+#include "windows/placekeeper.h"
 #include "windows/twips.h"
 
 #include <QCloseEvent>
@@ -25,6 +26,7 @@ LookupWindow::LookupWindow(Session& session, Frame frame, QSize clientTwips, QPo
     setGeometry(
         twipsRect(placeTwips.x(), placeTwips.y(), clientTwips.width(), clientTwips.height()));
     setFixedSize(size());
+    new PlaceKeeper(this, session.places());
 }
 
 bool LookupWindow::checkDictionary() {

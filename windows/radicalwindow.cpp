@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-RadicalWindow::RadicalWindow(Session& session) : StripWindow(session, 1755, QStringLiteral("Fbo")) {
+RadicalWindow::RadicalWindow(Session& session)
+    : StripWindow(session, 1755, QStringLiteral("Fbo"), QStringLiteral("Pelinart – Radicals")) {
     auto controller = std::make_unique<RadicalController>(session.services(), *this, *this);
     radicals_ = controller.get();
     setController(std::move(controller));

@@ -32,8 +32,9 @@ QRect rowDigit(int i) {
 
 } // namespace
 
-StripWindow::StripWindow(Session& session, int heightTwips, const QString& objectName)
-    : LookupWindow(session, Frame::None, QSize(9510, heightTwips), QPoint(1755, 1875), QString()),
+StripWindow::StripWindow(Session& session, int heightTwips, const QString& objectName,
+                         const QString& title)
+    : LookupWindow(session, Frame::None, QSize(9510, heightTwips), QPoint(1755, 1875), title),
       heightTwips_(heightTwips) {
     setObjectName(objectName);
 }

@@ -16,7 +16,7 @@ class StripWindow : public LookupWindow, public StripView {
     Q_OBJECT
 
 public:
-    StripWindow(Session& session, int heightTwips, const QString& objectName);
+    StripWindow(Session& session, int heightTwips, const QString& objectName, const QString& title);
     ~StripWindow() override;
 
     StripController& controller() const { return *controller_; }

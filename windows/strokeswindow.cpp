@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 StrokesWindow::StrokesWindow(Session& session)
-    : StripWindow(session, 1695, QStringLiteral("Fnet")) {
+    : StripWindow(session, 1695, QStringLiteral("Fnet"), QStringLiteral("Pelinart – Strokes")) {
     setController(std::make_unique<StrokesController>(session.services(), *this));
     rebuild();
 }

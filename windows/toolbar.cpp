@@ -9,6 +9,8 @@
 #include "windows/twips.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -337,10 +339,22 @@ void Toolbar::showEditor() {
 }
 
 void Toolbar::showHelp() {
+    // Nothing to open: the window stays and says why.
+    HelpLauncher& launcher = HelpLauncher::of(session_);
+    if (const QString problem = launcher.helpProblem(); !problem.isEmpty()) {
+        emit notice(problem);
+        return;
+    }
     // The window goes first, so the help is not hidden behind a window on top.
-    if (design_)
-        design_->window()->hide();
-    HelpLauncher::of(session_).openHelp();
+    QWidget* window = design_ ? design_->window() : nullptr;
+    if (window)
+        window->hide();
+    if (!launcher.openHelp()) {
+        if (window)
+            window->show();
+        emit notice(QStringLiteral("The help could not be opened. Its pages are in %1.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(launcher.helpIndex()).path())));
+    }
 }
 
 void Toolbar::showAbout() {

@@ -81,6 +81,10 @@ public:
     void showHelp();
     void showAbout();
 
+signals:
+    // A short line for the window to show (the help could not be opened).
+    void notice(const QString& text);
+
 private:
     void iconFocused(Icon which, bool in);
 

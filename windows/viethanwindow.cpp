@@ -3,7 +3,7 @@
 #include "shell/session.h"
 
 VietHanWindow::VietHanWindow(Session& session)
-    : DictionaryWindow(session, QStringLiteral("viethan"),
+    : DictionaryWindow(session, QStringLiteral("viethan"), QStringLiteral("Pelinart – Viet → Han"),
                        {.readingWidth = 1380,
                         .detailRect = QRect(1890, 630, 960, 645),
                         .detailPoints = 24,

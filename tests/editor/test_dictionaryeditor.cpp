@@ -74,8 +74,10 @@ class DictionaryEditorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void addStoresExactlyTheThreeTexts_data();
-    void addStoresExactlyTheThreeTexts();
+    void addStoresTheTrimmedEntry_data();
+    void addStoresTheTrimmedEntry();
+    void emptyReadingOrCharacterIsRefused_data();
+    void emptyReadingOrCharacterIsRefused();
     void deleteRemovesEveryMatchingRow_data();
     void deleteRemovesEveryMatchingRow();
     void failingStatementSaysSoAndWhy_data();
@@ -83,33 +85,45 @@ private slots:
     void addedEntrySurvivesAKill();
 };
 
-void DictionaryEditorTest::addStoresExactlyTheThreeTexts_data() {
+void DictionaryEditorTest::addStoresTheTrimmedEntry_data() {
     QTest::addColumn<QString>("viet");
     QTest::addColumn<QString>("han");
     QTest::addColumn<QString>("nghia");
-    QTest::addColumn<bool>("lookedUp"); // whether the typed reading finds it
+    QTest::addColumn<QString>("storedViet");
+    QTest::addColumn<QString>("storedHan");
     QTest::newRow("plain") << "nam"
                            << "南"
-                           << "south" << true;
+                           << "south"
+                           << "nam"
+                           << "南";
     QTest::newRow("Nôm beyond the BMP") << "người"
                                         << "𠊛"
-                                        << "person; con người" << true;
+                                        << "person; con người"
+                                        << "người"
+                                        << "𠊛";
     QTest::newRow("quotes") << "o'"
                             << "𡨸"
-                            << "it's a 'quoted' \"text\"" << true;
-    QTest::newRow("blanks kept") << " chữ  "
-                                 << " 字"
-                                 << "  letter " << false;
-    QTest::newRow("all empty") << ""
-                               << ""
-                               << "" << false;
+                            << "it's a 'quoted' \"text\""
+                            << "o'"
+                            << "𡨸";
+    QTest::newRow("blanks around reading and character dropped, meaning as typed") << " chữ  "
+                                                                                   << " 字\t"
+                                                                                   << "  letter "
+                                                                                   << "chữ"
+                                                                                   << "字";
+    QTest::newRow("blanks inside a reading kept") << " chữ nôm "
+                                                  << "喃"
+                                                  << ""
+                                                  << "chữ nôm"
+                                                  << "喃";
 }
 
-void DictionaryEditorTest::addStoresExactlyTheThreeTexts() {
+void DictionaryEditorTest::addStoresTheTrimmedEntry() {
     QFETCH(QString, viet);
     QFETCH(QString, han);
     QFETCH(QString, nghia);
-    QFETCH(bool, lookedUp);
+    QFETCH(QString, storedViet);
+    QFETCH(QString, storedHan);
     TestDictionary dict;
     QVERIFY(dict.ok());
     DictionaryDb db(dict.path(), TestDictionary::password());
@@ -120,12 +134,45 @@ void DictionaryEditorTest::addStoresExactlyTheThreeTexts() {
     QVERIFY(outcome.ok);
     QCOMPARE(outcome.message, QStringLiteral("Completed"));
     QCOMPARE(outcome.changedRows, 1);
-    QCOMPARE(describe(allEntries(db)), describe({{viet, han, nghia}}));
-    if (lookedUp)
-        QCOMPARE(hanFound(db, viet), QStringList{han});
-    // A blank reading is stored with its blanks, so the trimmed look-up misses it.
-    if (!lookedUp && !viet.trimmed().isEmpty())
-        QCOMPARE(hanFound(db, viet), QStringList());
+    QCOMPARE(describe(allEntries(db)), describe({{storedViet, storedHan, nghia}}));
+    // The look-up finds it by the reading as typed.
+    QCOMPARE(hanFound(db, viet), QStringList{storedHan});
+}
+
+void DictionaryEditorTest::emptyReadingOrCharacterIsRefused_data() {
+    QTest::addColumn<QString>("viet");
+    QTest::addColumn<QString>("han");
+    QTest::addColumn<QString>("detail");
+    const QString noReading = DictionaryEditor::noReadingDetail();
+    const QString noCharacter = DictionaryEditor::noCharacterDetail();
+    QTest::newRow("all empty") << ""
+                               << "" << noReading;
+    QTest::newRow("no reading") << ""
+                                << "南" << noReading;
+    QTest::newRow("reading of blanks") << "  \t"
+                                       << "南" << noReading;
+    QTest::newRow("no character") << "nam"
+                                  << "" << noCharacter;
+    QTest::newRow("character of blanks") << "nam"
+                                         << " \u3000 " << noCharacter;
+}
+
+void DictionaryEditorTest::emptyReadingOrCharacterIsRefused() {
+    QFETCH(QString, viet);
+    QFETCH(QString, han);
+    QFETCH(QString, detail);
+    TestDictionary dict;
+    QVERIFY(dict.ok());
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    DictionaryEditor editor(db);
+
+    const EditOutcome outcome = editor.add({viet, han, QStringLiteral("a meaning")});
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("The entry was not added."));
+    QCOMPARE(outcome.detail, detail);
+    QCOMPARE(outcome.changedRows, 0);
+    QCOMPARE(describe(allEntries(db)), QStringList());
 }
 
 void DictionaryEditorTest::deleteRemovesEveryMatchingRow_data() {

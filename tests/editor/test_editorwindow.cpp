@@ -7,6 +7,7 @@
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
+#include "store/dictionaryeditor.h"
 #include "tests/common/countingstore.h"
 #include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
@@ -119,6 +120,8 @@ private slots:
     void deleteSaysCompletedAlsoWhenNothingMatched();
     void failedChangeKeepsTheFields_data();
     void failedChangeKeepsTheFields();
+    void emptyReadingOrCharacterKeepsTheFields_data();
+    void emptyReadingOrCharacterKeepsTheFields();
     void fillButtonsPasteTheSelectionAtTheCaret_data();
     void fillButtonsPasteTheSelectionAtTheCaret();
     void fontAppliesToTheThreeFields();
@@ -131,7 +134,7 @@ void EditorWindowTest::designedLayout() {
     Fixture f;
     EditorWindow* w = f.editor();
     QCOMPARE(w->objectName(), QStringLiteral("edit"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Editor"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Pelinart – Dictionary editor"));
     QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(w->size(), QSize(318, 270)); // 4770 x 4050 twips
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("TextBox3"))->geometry(), QRect(8, 16, 107, 41));
@@ -241,6 +244,32 @@ void EditorWindowTest::failedChangeKeepsTheFields() {
     QCOMPARE(f.details, QStringList{QStringLiteral("The dictionary refused the entry.")});
     QCOMPARE(fields(w),
              (QStringList{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}));
+    QCOMPARE(f.entries(), before);
+}
+
+void EditorWindowTest::emptyReadingOrCharacterKeepsTheFields_data() {
+    QTest::addColumn<QString>("viet");
+    QTest::addColumn<QString>("han");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no reading") << "  "
+                                << "南" << store::DictionaryEditor::noReadingDetail();
+    QTest::newRow("no character") << "nam"
+                                  << "" << store::DictionaryEditor::noCharacterDetail();
+}
+
+void EditorWindowTest::emptyReadingOrCharacterKeepsTheFields() {
+    QFETCH(QString, viet);
+    QFETCH(QString, han);
+    QFETCH(QString, detail);
+    Fixture f;
+    EditorWindow* w = f.editor();
+    const QStringList before = f.entries();
+    fillFields(w, viet, han, QStringLiteral("south"));
+    click(w, QStringLiteral("CommandButton1"));
+
+    QCOMPARE(f.messages, QStringList{QStringLiteral("The entry was not added.")});
+    QCOMPARE(f.details, QStringList{detail});
+    QCOMPARE(fields(w), (QStringList{viet, han, QStringLiteral("south")}));
     QCOMPARE(f.entries(), before);
 }
 

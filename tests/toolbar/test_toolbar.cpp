@@ -53,8 +53,9 @@ struct Fixture {
         HelpLauncher::of(session).opener = [this](const QUrl& url) {
             opened << url;
             hostVisibleAtOpen << (host && host->isVisible());
-            return true;
+            return opens;
         };
+        HelpLauncher::of(session).openerPresent = [this] { return openerPresent; };
         if (!withHost)
             return;
         host = std::make_unique<ToolbarHost>(session, kind);
@@ -88,6 +89,9 @@ struct Fixture {
     int exitCode = -1;
     QList<QUrl> opened;
     QList<bool> hostVisibleAtOpen;
+    // What the desktop's opener does.
+    bool openerPresent = true;
+    bool opens = true;
 };
 
 // A reading box limit in characters, as the Han-to-Viet window's box has.
@@ -150,7 +154,9 @@ private slots:
     void editorAndAboutShowModal_data();
     void editorAndAboutShowModal();
     void helpHidesTheWindowThenOpensTheHelp();
-    void missingHelpShowsNothing();
+    void helpThatCannotOpenKeepsTheWindow_data();
+    void helpThatCannotOpenKeepsTheWindow();
+    void installedHelpIsFound();
     void aboutWindowShowsItAllAndOpensTheAddress();
     void helpPagesHoldTogether();
     void dictionaryWindowsCarryTheToolbar_data();
@@ -440,16 +446,49 @@ void ToolbarTest::helpHidesTheWindowThenOpensTheHelp() {
     QCOMPARE(f.messages, QStringList());
 }
 
-void ToolbarTest::missingHelpShowsNothing() {
+void ToolbarTest::helpThatCannotOpenKeepsTheWindow_data() {
+    QTest::addColumn<bool>("pagesThere");
+    QTest::addColumn<bool>("openerPresent");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("tries");
+    QTest::newRow("no help pages") << false << true << true << "The help pages are missing" << 0;
+    QTest::newRow("no opener") << true << false << true << "There is no program to open" << 0;
+    QTest::newRow("the opener refuses") << true << true << false << "could not be opened" << 1;
+}
+
+void ToolbarTest::helpThatCannotOpenKeepsTheWindow() {
+    QFETCH(bool, pagesThere);
+    QFETCH(bool, openerPresent);
+    QFETCH(bool, opens);
+    QFETCH(QString, said);
+    QFETCH(int, tries);
     Fixture f;
+    f.openerPresent = openerPresent;
+    f.opens = opens;
     QTemporaryDir empty;
-    HelpLauncher::of(f.session).programDir = empty.path();
+    if (!pagesThere)
+        HelpLauncher::of(f.session).programDir = empty.path();
+    auto* toolbar = f.host->findChild<Toolbar*>();
+    QVERIFY(toolbar);
+    QSignalSpy notices(toolbar, &Toolbar::notice);
     f.click(QStringLiteral("Picture10"));
-    QVERIFY(!f.host->isVisible());
-    QCOMPARE(f.opened, QList<QUrl>());
+    QVERIFY(f.host->isVisible());
+    QCOMPARE(f.opened.size(), tries);
+    QCOMPARE(notices.size(), 1);
+    const QString notice = notices[0][0].toString();
+    QVERIFY2(notice.contains(said), qPrintable(notice));
+    // Where the pages are, or where they should have been.
+    const QString where =
+        pagesThere ? QDir::cleanPath(helpDir()) : QStringLiteral("share/pelinart/help");
+    QVERIFY2(notice.contains(QDir::toNativeSeparators(where)), qPrintable(notice));
     QCOMPARE(f.messages, QStringList());
     QCOMPARE(f.exitCode, -1);
+}
 
+void ToolbarTest::installedHelpIsFound() {
+    Fixture f;
+    QTemporaryDir empty;
     // The installed layout: <program folder>/../share/pelinart/help.
     QVERIFY(QDir(empty.path()).mkpath(QStringLiteral("bin")));
     QVERIFY(QDir(empty.path()).mkpath(QStringLiteral("share/pelinart/help")));
@@ -457,6 +496,7 @@ void ToolbarTest::missingHelpShowsNothing() {
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
     HelpLauncher::of(f.session).programDir = QDir(empty.path()).filePath(QStringLiteral("bin"));
+    QCOMPARE(HelpLauncher::of(f.session).helpProblem(), QString());
     QVERIFY(HelpLauncher::of(f.session).openHelp());
     QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
 }

@@ -205,20 +205,22 @@ private slots:
 
 void DictionaryWindowsTest::controlsStayInTheirPlaces_data() {
     QTest::addColumn<int>("kind");
-    QTest::newRow("Viet-to-Han") << int(WindowKind::VietHan);
-    QTest::newRow("Han-to-Viet") << int(WindowKind::HanViet);
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Viet-to-Han") << int(WindowKind::VietHan) << "Pelinart – Viet → Han";
+    QTest::newRow("Han-to-Viet") << int(WindowKind::HanViet) << "Pelinart – Han → Viet";
 }
 
 // The window opens at its place; every control lies inside the client area
 // except Text5, below it; the toolbar's column holds only its icons.
 void DictionaryWindowsTest::controlsStayInTheirPlaces() {
     QFETCH(int, kind);
+    QFETCH(QString, title);
     Fixture f;
     auto* window = f.show<DictionaryWindow>(WindowKind(kind));
     QCOMPARE(window->geometry(), QRect(300, 23, 329, 408));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Pelinart"));
+    QCOMPARE(window->windowTitle(), title);
     const QRect toolbar(5, 58, 19, 217);
     QWidget* design = child(window, QStringLiteral("design"));
     for (QWidget* control : design->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -1,0 +1,82 @@
+#include "shell/singleinstance.h"
+
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcInstance, "pelinart.instance", QtInfoMsg)
+
+namespace {
+
+constexpr char showRequest[] = "show\n";
+constexpr char shownAnswer[] = "shown\n";
+constexpr int connectMs = 1000;
+constexpr int answerMs = 2000;
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& name, QObject* parent)
+    : QObject(parent), name_(name) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultName() {
+    const QByteArray settings =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
+    const QByteArray hash =
+        QCryptographicHash::hash(settings, QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("pelinart-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+}
+
+SingleInstance::Role SingleInstance::start() {
+    if (askRunning())
+        return Role::Second;
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (!server_->listen(name_)) {
+        // Started at the same moment as another copy, which listens now.
+        if (askRunning())
+            return Role::Second;
+        qCWarning(lcInstance) << "cannot wait for other starts on" << name_ << ":"
+                              << server_->errorString();
+        return Role::Alone;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::answer);
+    qCInfo(lcInstance).noquote() << "waiting for other starts on" << name_;
+    return Role::First;
+}
+
+bool SingleInstance::askRunning() {
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(name_);
+    if (!socket.waitForConnected(connectMs))
+        return false;
+    socket.write(showRequest);
+    socket.waitForBytesWritten(answerMs);
+    // A copy that listens is running, even when it is too busy to answer.
+    if (!socket.waitForReadyRead(answerMs) || !socket.readAll().startsWith("shown"))
+        qCWarning(lcInstance) << "the running copy did not answer";
+    else
+        qCInfo(lcInstance) << "the running copy came forward";
+    return true;
+}
+
+void SingleInstance::answer() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine())
+                return;
+            if (socket->readLine() != showRequest)
+                return;
+            qCInfo(lcInstance) << "another start asked for the board";
+            emit showRequested();
+            socket->write(shownAnswer);
+            socket->flush();
+        });
+    }
+}

@@ -1,0 +1,84 @@
+#include "shell/windowplaces.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString keyOf(const QString& window) {
+    return QStringLiteral("places/") + window;
+}
+
+qint64 overlap(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
+}
+
+qint64 distance(const QRect& a, const QRect& b) {
+    const QPoint d = a.center() - b.center();
+    return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+}
+
+} // namespace
+
+WindowPlaces::WindowPlaces() = default;
+WindowPlaces::~WindowPlaces() = default;
+
+void WindowPlaces::useSettings() {
+    settings_ = std::make_unique<QSettings>();
+}
+
+void WindowPlaces::useFile(const QString& path) {
+    settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+std::optional<QPoint> WindowPlaces::placeFor(const QString& key, QSize size) const {
+    if (!settings_)
+        return std::nullopt;
+    const QVariant saved = settings_->value(keyOf(key));
+    if (!saved.isValid() || !saved.canConvert<QPoint>())
+        return std::nullopt;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    return clamped(QRect(saved.toPoint(), size), screens);
+}
+
+void WindowPlaces::remember(const QString& key, QPoint topLeft) {
+    if (settings_ && settings_->value(keyOf(key)).toPoint() != topLeft)
+        settings_->setValue(keyOf(key), topLeft);
+}
+
+QPoint WindowPlaces::clamped(const QRect& place, const QList<QRect>& screens) {
+    if (screens.isEmpty())
+        return place.topLeft();
+    for (const QRect& screen : screens) {
+        if (screen.contains(place))
+            return place.topLeft();
+    }
+    const QRect* best = nullptr;
+    qint64 bestOverlap = 0;
+    for (const QRect& screen : screens) {
+        if (const qint64 o = overlap(place, screen); o > bestOverlap) {
+            bestOverlap = o;
+            best = &screen;
+        }
+    }
+    if (!best) {
+        qint64 nearest = std::numeric_limits<qint64>::max();
+        for (const QRect& screen : screens) {
+            if (const qint64 d = distance(place, screen); d < nearest) {
+                nearest = d;
+                best = &screen;
+            }
+        }
+    }
+    // The top-left corner wins when the window is larger than the screen,
+    // so its title bar stays within reach.
+    const int x = std::max(best->left(), std::min(place.left(), best->right() + 1 - place.width()));
+    const int y = std::max(best->top(), std::min(place.top(), best->bottom() + 1 - place.height()));
+    return {x, y};
+}
