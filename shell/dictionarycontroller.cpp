@@ -52,6 +52,12 @@ void DictionaryController::activated() {
     view_.focusReading();
 }
 
+lookup::RankedIndex* DictionaryController::rankedIndex() {
+    if (services_.options.candidateOrder() != lookup::CandidateOrder::Ranked)
+        return nullptr;
+    return services_.ranking.index();
+}
+
 void DictionaryController::switchWindow() {
     switchTo(otherWindow_, Navigator::Mode::Modal);
 }
@@ -196,10 +202,7 @@ VietHanController::VietHanController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, 0, WindowKind::HanViet) {}
 
 store::QueryStatus VietHanController::query(const QString& text, CandidateList& list) {
-    lookup::RankedIndex* index =
-        services_.options.candidateOrder() == lookup::CandidateOrder::Ranked
-            ? services_.ranking.index()
-            : nullptr;
+    lookup::RankedIndex* index = rankedIndex();
     if (!index) {
         // As the dictionary lists them: as typed first, then the dictionary's
         // spelling and tone placement.
@@ -246,10 +249,7 @@ HanVietController::HanVietController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, readingLimit, WindowKind::VietHan) {}
 
 store::QueryStatus HanVietController::query(const QString& text, CandidateList& list) {
-    lookup::RankedIndex* index =
-        services_.options.candidateOrder() == lookup::CandidateOrder::Ranked
-            ? services_.ranking.index()
-            : nullptr;
+    lookup::RankedIndex* index = rankedIndex();
     if (!index) {
         return services_.store.queryReadingsOfHan(text, [&](const store::DictEntry& row) {
             list.append({row.viet, QString(), row.nghia, QString()});

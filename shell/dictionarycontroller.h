@@ -104,6 +104,9 @@ protected:
     // Alt + key on the reading box; true when the key is one of this window's.
     virtual bool readingBoxAltKey(int key) = 0;
 
+    // The ranked index when the options ask for the likely character first;
+    // null for the dictionary's own order (or when it cannot be read).
+    lookup::RankedIndex* rankedIndex();
     // Runs the look-up of the reading box again (the order changed).
     void lookUpAgain() { cycle_.reload(); }
 
