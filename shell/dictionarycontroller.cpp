@@ -52,6 +52,15 @@ void DictionaryController::activated() {
     view_.focusReading();
 }
 
+bool DictionaryController::waitsForPaint() const {
+    return services_.options.candidateOrder() == lookup::CandidateOrder::Ranked &&
+           !services_.ranking.ready();
+}
+
+void DictionaryController::painted() {
+    rankedIndex();
+}
+
 lookup::RankedIndex* DictionaryController::rankedIndex() {
     if (services_.options.candidateOrder() != lookup::CandidateOrder::Ranked)
         return nullptr;

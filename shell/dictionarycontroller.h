@@ -79,6 +79,11 @@ public:
     virtual void meaningsPicked(const QString& selection) = 0;
     // The window became active (its dictionary is open).
     virtual void activated();
+    // Whether work waits for the window's first picture (see painted()).
+    bool waitsForPaint() const;
+    // The window has been drawn: the ranked index is read now, so that the
+    // first key typed does not wait for it.
+    void painted();
     // "Switch": to the other dictionary window, modal.
     void switchWindow();
 

@@ -26,6 +26,8 @@ public:
     // The index with the user's choices applied (when learning is on); null
     // when the dictionary could not be read. Loads on first use.
     lookup::RankedIndex* index();
+    // Whether index() has been read (or has failed to): it then costs nothing.
+    bool ready() const { return loaded_ || failed_; }
 
     // The user sent han for reading: it moves ahead for that reading. Nothing
     // is kept while learning is off or the order is by character code.

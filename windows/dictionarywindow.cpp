@@ -2,6 +2,7 @@
 
 #include "shell/fontsetup.h"
 #include "shell/session.h"
+#include "windows/firstpaint.h"
 #include "windows/inputbox.h"
 #include "windows/slotview.h"
 #include "windows/twips.h"
@@ -286,6 +287,8 @@ void DictionaryWindow::buildControls(QWidget* design) {
 
 void DictionaryWindow::activated() {
     controller_->activated();
+    if (controller_->waitsForPaint())
+        FirstPaint::then(readingBox_, [controller = controller_.get()] { controller->painted(); });
 }
 
 void DictionaryWindow::showNotice(const QString& text) {

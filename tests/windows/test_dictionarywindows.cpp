@@ -171,6 +171,7 @@ private slots:
     void controlsStayInTheirPlaces_data();
     void controlsStayInTheirPlaces();
     void everyKeystrokeRunsOneLookUp();
+    void rankedIndexIsReadAfterTheFirstPicture();
     void telexComposesInTheReadingBox();
     void listsEveryRowPageByPage_data();
     void listsEveryRowPageByPage();
@@ -278,6 +279,27 @@ void DictionaryWindowsTest::everyKeystrokeRunsOneLookUp() {
     QCOMPARE(detail(window)->text(), QString());
     QVERIFY(!next(window)->isEnabled());
     QCOMPARE(f.counting.queries.size(), 3); // the empty reading asks nothing
+}
+
+// With the ranked order the index is read once the window has been drawn,
+// not on the first key: the first key costs what every key costs.
+void DictionaryWindowsTest::rankedIndexIsReadAfterTheFirstPicture() {
+    Fixture f;
+    f.session.options().setCandidateOrder(lookup::CandidateOrder::Ranked);
+    VietHanWindow* window = f.vietHan();
+    QTRY_VERIFY(f.session.ranking().ready());
+    QCOMPARE(f.counting.queries.count(QStringLiteral("ranked")), 1);
+
+    f.counting.queries.clear();
+    type(reading(window), QStringLiteral("nam"));
+    QCOMPARE(captions(window).mid(0, 3).join(QString()).size(), 3);
+    QVERIFY(!f.counting.queries.contains(QStringLiteral("ranked")));
+
+    // Activating the window again reads nothing again.
+    window->hide();
+    f.vietHan();
+    QTest::qWait(50);
+    QVERIFY(!f.counting.queries.contains(QStringLiteral("ranked")));
 }
 
 // With Telex chosen, plain keys compose the syllable as it is looked up.
