@@ -1,6 +1,6 @@
-// Runs a fuzz target's entry function over the files of a folder, for builds
-// without libFuzzer: each seed input must pass the target's checks. Exits 1
-// when the folder holds no input; a failed check aborts.
+// Runs a fuzz target's entry function over files, and the files of folders,
+// for builds without libFuzzer: each seed input must pass the target's
+// checks. Exits 1 when there is no input; a failed check aborts.
 #include <QDir>
 #include <QFile>
 #include <cstdint>
@@ -11,8 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 int main(int argc, char** argv) {
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {
-        const QDir folder(QString::fromLocal8Bit(argv[i]));
-        for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
+        const QFileInfo given(QString::fromLocal8Bit(argv[i]));
+        const QFileInfoList files =
+            given.isDir() ? QDir(given.filePath()).entryInfoList(QDir::Files, QDir::Name)
+                          : QFileInfoList{given};
+        for (const QFileInfo& file : files) {
             QFile input(file.filePath());
             if (!input.open(QIODevice::ReadOnly)) {
                 std::fprintf(stderr, "cannot read %s\n", qPrintable(file.filePath()));
