@@ -1,6 +1,9 @@
 // libFuzzer target: arbitrary bytes as values for every query and statement
 // of the dictionary, on a scratch dictionary. An inserted entry must read back
-// unchanged and be deleted again. Built with -DPELINART_BUILD_FUZZ=ON (clang);
+// unchanged and be deleted again. Each input runs in a transaction that is
+// rolled back, on a file that is never synced and keeps its journal in
+// memory, so that no input waits for the disk and each starts from the same
+// dictionary. Built with -DPELINART_BUILD_FUZZ=ON (clang);
 // run on demand: build-fuzz/bin/fuzz_store -max_total_time=300
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
@@ -9,8 +12,24 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <sqlite3.h>
 
 namespace {
+
+// The connection the dictionary opens, caught as SQLite opens it: the
+// dictionary keeps its handle to itself, and the transaction around each
+// input has to run on that same connection.
+sqlite3* openedConnection = nullptr;
+
+int catchConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    openedConnection = db;
+    return SQLITE_OK;
+}
+
+void run(const char* sql) {
+    if (sqlite3_exec(openedConnection, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::abort();
+}
 
 store::DictionaryDb& scratchDictionary() {
     static QTemporaryDir dir;
@@ -25,9 +44,13 @@ store::DictionaryDb& scratchDictionary() {
                                    {QStringLiteral("南"), QStringLiteral("nam")});
         if (!writer.finish())
             std::abort();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&catchConnection));
         auto* opened = new store::DictionaryDb(path, secrets::BuiltinPassword::value());
-        if (!opened->openDictionary().ok)
+        const bool ok = opened->openDictionary().ok;
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&catchConnection));
+        if (!ok || !openedConnection)
             std::abort();
+        run("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
         return opened;
     }();
     return *db;
@@ -46,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString b = QString::fromUtf8(parts[1]);
     const QString c = QString::fromUtf8(parts[2]);
 
+    run("BEGIN");
     auto ignore = [](const auto&) {};
     db.queryByTotalStrokes(a, ignore);
     db.queryRadicalsByStrokes(a, ignore);
@@ -68,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const store::StatementResult removed = db.deleteEntry(a, b);
     if (!removed.ok || removed.changedRows < 1)
         std::abort();
+    run("ROLLBACK");
     return 0;
 }
