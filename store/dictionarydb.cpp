@@ -48,6 +48,12 @@ OpenResult failedOpen(int code) {
     return failedOpen(DictionaryDb::describe(code), problemOf(code));
 }
 
+// Why the last change failed; in use when another process holds the file.
+StatementResult failedChange(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
+    return {false, 0, DictionaryDb::describe(code), problemOf(code) == OpenProblem::InUse};
+}
+
 // Reads one field by name; false when the column is absent or NULL.
 bool field(const Statement& stmt, int column, QString& out) {
     if (column < 0 || stmt.isNull(column))
@@ -429,7 +435,7 @@ StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QS
         result.ok = true;
         result.changedRows = sqlite3_changes(db_.get());
     } else {
-        result.detail = describe(sqlite3_extended_errcode(db_.get()));
+        result = failedChange(db_.get());
         qCWarning(lcStore) << "change failed:" << sqlite3_errmsg(db_.get());
     }
     stmt->reset();
@@ -472,7 +478,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     Statement save(db_.get(), sql::savePick);
     Statement remove(db_.get(), sql::deletePick);
     if (!save.isValid() || !remove.isValid() || !execute(db_.get(), "BEGIN"))
-        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        return failedChange(db_.get());
     StatementResult result{true, 0, {}};
     for (const Pick& pick : picks) {
         Statement& stmt = pick.count > 0 ? save : remove;
@@ -482,7 +488,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
         if (pick.count > 0)
             stmt.bind(3, QString::number(pick.count));
         if (stmt.step() != SQLITE_DONE) {
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
             break;
         }
         ++result.changedRows;
@@ -491,7 +497,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     remove.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
         execute(db_.get(), "ROLLBACK");
     }
     return result;
@@ -501,7 +507,7 @@ StatementResult DictionaryDb::forgetAllPicks() {
     if (!db_)
         return {false, 0, QStringLiteral("The dictionary is not open.")};
     if (!execute(db_.get(), sql::deleteAllPicks))
-        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        return failedChange(db_.get());
     return {true, sqlite3_changes(db_.get()), {}};
 }
 
@@ -529,7 +535,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     Statement present(db_.get(), sql::selectAllEntries);
     Statement* insert = statement(InsertEntry);
     if (!present.isValid() || !insert || !execute(db_.get(), "BEGIN"))
-        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        return failedChange(db_.get());
     const qint64 insertStepsBefore = stepsOf(*insert);
     StatementResult result{true, 0, {}};
     // Read inside the transaction, so that what is compared is what is written to.
@@ -538,7 +544,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     while ((rc = present.step()) == SQLITE_ROW)
         known.insert(tripleKey(present.text(0), present.text(1), present.text(2)));
     if (rc != SQLITE_DONE)
-        result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        result = failedChange(db_.get());
     for (size_t i = 0; result.ok && i < entries.size(); ++i) {
         const DictEntry& entry = entries[i];
         QString key = tripleKey(entry.viet, entry.han, entry.nghia);
@@ -549,7 +555,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
         insert->bind(2, entry.han);
         insert->bind(3, entry.nghia);
         if (insert->step() != SQLITE_DONE) {
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
             break;
         }
         known.insert(std::move(key));
@@ -561,7 +567,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     present.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
         execute(db_.get(), "ROLLBACK");
     }
     return result;
