@@ -31,7 +31,7 @@ DictionaryCheck::Result DictionaryCheck::run(store::DictionaryDb& dictionary) {
     if (before.isEmpty())
         return {};
     if (settings_.value(stampKey).toString() == before)
-        return {Outcome::Unchanged, {}};
+        return {Outcome::Unchanged, {}, {}};
     if (!dictionary.openDictionary().ok)
         return {};
     const store::IntegrityResult checked =
@@ -42,22 +42,24 @@ DictionaryCheck::Result DictionaryCheck::run(store::DictionaryDb& dictionary) {
     case store::IntegrityResult::Verdict::Sound:
         // Stamped after the open, which may have given the file a table.
         settings_.setValue(stampKey, stampOf(dictionary.path()));
-        return {Outcome::Sound, {}};
+        return {Outcome::Sound, {}, {}};
     case store::IntegrityResult::Verdict::Damaged:
         break;
     }
     settings_.remove(stampKey);
     if (told_)
-        return {Outcome::Damaged, {}};
+        return {Outcome::Damaged, {}, {}};
     told_ = true;
-    return {Outcome::Damaged, damagedMessage(dictionary.path(), checked.problems.value(0))};
+    return {Outcome::Damaged, damagedMessage(dictionary.path()),
+            checked.problems.join(QLatin1Char('\n'))};
 }
 
-QString DictionaryCheck::damagedMessage(const QString& path, const QString& found) const {
-    QString text = tr("The dictionary file %1 is damaged (%2).").arg(path, found) +
-                   QStringLiteral("\n\n") +
-                   tr("Quit Pelinart, then save what can still be read into a list with:\n"
-                      "    pelinart-dict export --salvage FILE");
+QString DictionaryCheck::damagedMessage(const QString& path) const {
+    QString text =
+        tr("The dictionary file %1 is damaged: parts of it can no longer be read.").arg(path) +
+        QStringLiteral("\n\n") +
+        tr("Quit Pelinart, then save what can still be read into a list with:\n"
+           "    pelinart-dict export --salvage FILE");
     if (!userCopy_.isEmpty())
         text += QStringLiteral("\n\n") +
                 tr("Deleting your copy of the dictionary (%1) brings back the bundled one at the "

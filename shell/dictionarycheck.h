@@ -24,6 +24,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::NotChecked;
         QString message; // what to tell the user; empty when there is nothing to say
+        QString detail;  // what the check found, in SQLite's words, for the curious
     };
 
     // settings keeps the stamp of the last clean check. userCopy, when not
@@ -36,7 +37,7 @@ public:
     Result run(store::DictionaryDb& dictionary);
 
 private:
-    QString damagedMessage(const QString& path, const QString& found) const;
+    QString damagedMessage(const QString& path) const;
 
     QSettings& settings_;
     QString userCopy_;

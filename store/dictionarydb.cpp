@@ -599,6 +599,18 @@ bool isBusy(int code) {
 
 } // namespace
 
+bool DictionaryDb::isHeldElsewhere(const QString& path, const QByteArray& key) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(),
+                                   &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK)
+        return false;
+    sqlite3_key(db.get(), key.constData(), static_cast<int>(key.size()));
+    sqlite3_busy_timeout(db.get(), toolBusyTimeoutMs);
+    return isBusy(sqlite3_exec(db.get(), sql::probeWriteLock, nullptr, nullptr, nullptr));
+}
+
 IntegrityResult DictionaryDb::checkIntegrity(CheckDepth depth) {
     IntegrityResult result;
     if (!db_) {

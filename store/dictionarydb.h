@@ -97,6 +97,11 @@ public:
     SalvageReport salvageEntries(const Visitor<DictEntry>& visit);
     SalvageReport salvagePicks(const Visitor<Pick>& visit);
 
+    // True when another process (the running program) holds the file at
+    // path, after waiting a moment as a writer does; false too when it is no
+    // dictionary of this key, or not there.
+    static bool isHeldElsewhere(const QString& path, const QByteArray& key);
+
     // Words a user understands for an SQLite result code.
     static QString describe(int code);
     // Words a user understands for why a file cannot be reached (an errno

@@ -42,6 +42,10 @@ inline constexpr char lockShared[] = "PRAGMA locking_mode=EXCLUSIVE; select coun
 inline constexpr char hasPicksTable[] =
     "select count(*) from sqlite_master where type='table' and name='picks'";
 
+// Whether another process holds the file: a write lock is taken and given
+// back at once.
+inline constexpr char probeWriteLock[] = "BEGIN IMMEDIATE; ROLLBACK;";
+
 // Checking the file: one row "ok" for a sound file, else one row a problem
 // (the first ten).
 inline constexpr char integrityCheck[] = "PRAGMA integrity_check(10);";

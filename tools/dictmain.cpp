@@ -73,12 +73,23 @@ bool writeSignals(const tools::DictionaryBuilder& builder, const QString& path, 
     return true;
 }
 
+// True, and said, when the running program holds an existing dictionary file.
+bool heldByTheProgram(const QString& path, const QByteArray& password) {
+    if (!QFile::exists(path) || !store::DictionaryDb::isHeldElsewhere(path, password))
+        return false;
+    err() << "pelinart-dict: " << store::DictionaryDb::describe(SQLITE_BUSY) << "\n";
+    return true;
+}
+
 int build(const QCommandLineParser& args, const QByteArray& password) {
     const QString output = args.value(QStringLiteral("output"));
     if (output.isEmpty()) {
         err() << "pelinart-dict build: --output is required\n";
         return tools::BadUsage;
     }
+    // A dictionary the program holds is not replaced under it.
+    if (heldByTheProgram(output, password))
+        return tools::InUse;
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -109,6 +120,10 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         QFile::remove(temporary);
         err() << "pelinart-dict: cannot write " << output << ": " << error << "\n";
         return tools::BadUsage;
+    }
+    if (heldByTheProgram(output, password)) {
+        QFile::remove(temporary);
+        return tools::InUse;
     }
     QFile::remove(output);
     if (!QFile::rename(temporary, output)) {
@@ -333,13 +348,15 @@ int checkDictionary(const QCommandLineParser& args, const QByteArray& password) 
     case store::IntegrityResult::Verdict::Damaged:
         break;
     }
-    err() << "pelinart-dict: " << db->path() << " is damaged ("
-          << (result.problems.size() == 1
-                  ? QStringLiteral("1 problem")
-                  : QStringLiteral("%1 problems").arg(result.problems.size()))
-          << " found). Save what can still be read with: pelinart-dict export --salvage FILE\n";
-    for (const QString& problem : result.problems)
-        err() << "  " << tools::printable(problem) << "\n";
+    err() << "pelinart-dict: " << db->path()
+          << " is damaged: parts of it can no longer be read. Quit Pelinart and save what can "
+             "still be read with: pelinart-dict export --salvage FILE\n"
+          << "What SQLite's check found:\n";
+    // SQLite's own words, a line each, for whoever looks further.
+    for (const QString& problem : result.problems) {
+        for (const QString& line : problem.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            err() << "  " << tools::printable(line) << "\n";
+    }
     return tools::NoDictionary;
 }
 

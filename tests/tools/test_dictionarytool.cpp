@@ -168,6 +168,7 @@ private slots:
     void buildsFromUnihanAndWordTables();
     void weighsAndMarksEachReading();
     void refusesMissingSources();
+    void buildLeavesAHeldDictionaryAlone();
     void refusesCutShortUnihan_data();
     void refusesCutShortUnihan();
     void importsAllOrNothing();
@@ -324,6 +325,29 @@ void DictionaryToolTest::refusesMissingSources() {
     QVERIFY(run.err.contains("cannot read"));
     QVERIFY(!QFile::exists(output));
     QVERIFY(!QFile::exists(output + ".part"));
+}
+
+// The program holds its dictionary: a build onto it waits a moment, says so
+// and leaves it; once the program has quit, the build replaces it.
+void DictionaryToolTest::buildLeavesAHeldDictionaryAlone() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    writeUnihan(dict.dir());
+    const QByteArray before = fileHash(dict.path());
+    const QStringList arguments{"build", "--output", dict.path(), "--unihan", dict.dir()};
+    {
+        store::DictionaryDb program(dict.path(), TestDictionary::password());
+        QVERIFY(program.openDictionary().ok);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains("Pelinart is running and holds the dictionary: quit it first"),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.count('\n'), 1);
+        QCOMPARE(fileHash(dict.path()), before);
+        QVERIFY(!QFile::exists(dict.path() + ".part"));
+    }
+    const Run run = runTool(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(fileHash(dict.path()) != before);
 }
 
 // A compressed Unihan file cut short (an interrupted download) is refused,
