@@ -65,6 +65,6 @@ void checkDictionaryAfterFirstPaint(QWidget* window, Session& session,
         DictionaryCheck check(settings, userCopy);
         const DictionaryCheck::Result result = check.run(dictionary);
         if (!result.message.isEmpty())
-            session.showMessage(result.message, result.detail);
+            session.showMessage(result.message, QString());
     });
 }

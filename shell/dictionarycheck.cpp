@@ -31,7 +31,7 @@ DictionaryCheck::Result DictionaryCheck::run(store::DictionaryDb& dictionary) {
     if (before.isEmpty())
         return {};
     if (settings_.value(stampKey).toString() == before)
-        return {Outcome::Unchanged, {}, {}};
+        return {Outcome::Unchanged, {}};
     if (!dictionary.openDictionary().ok)
         return {};
     const store::IntegrityResult checked =
@@ -42,16 +42,16 @@ DictionaryCheck::Result DictionaryCheck::run(store::DictionaryDb& dictionary) {
     case store::IntegrityResult::Verdict::Sound:
         // Stamped after the open, which may have given the file a table.
         settings_.setValue(stampKey, stampOf(dictionary.path()));
-        return {Outcome::Sound, {}, {}};
+        return {Outcome::Sound, {}};
     case store::IntegrityResult::Verdict::Damaged:
         break;
     }
     settings_.remove(stampKey);
     if (told_)
-        return {Outcome::Damaged, {}, {}};
+        return {Outcome::Damaged, {}};
     told_ = true;
-    return {Outcome::Damaged, damagedMessage(dictionary.path()),
-            checked.problems.join(QLatin1Char('\n'))};
+    // What SQLite found, page by page, is in the store's log, not in the box.
+    return {Outcome::Damaged, damagedMessage(dictionary.path())};
 }
 
 QString DictionaryCheck::damagedMessage(const QString& path) const {

@@ -24,7 +24,6 @@ public:
     struct Result {
         Outcome outcome = Outcome::NotChecked;
         QString message; // what to tell the user; empty when there is nothing to say
-        QString detail;  // what the check found, in SQLite's words, for the curious
     };
 
     // settings keeps the stamp of the last clean check. userCopy, when not

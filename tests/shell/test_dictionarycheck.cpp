@@ -89,8 +89,7 @@ void DictionaryCheckTest::damageIsSaidOnce() {
     QCOMPARE(first.outcome, DictionaryCheck::Outcome::Damaged);
     QVERIFY2(first.message.contains(dict.path() + " is damaged"), qPrintable(first.message));
     QVERIFY(first.message.contains("Quit Pelinart"));
-    QVERIFY(!first.message.contains("Page ")); // SQLite's words go in the detail
-    QVERIFY(!first.detail.isEmpty());
+    QVERIFY(!first.message.contains("Page ")); // SQLite's words go to the log
     QVERIFY(first.message.contains("pelinart-dict export --salvage FILE"));
     QCOMPARE(first.message.contains("Deleting your copy of the dictionary (" + dict.path() + ")"),
              userCopy);
