@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode
                                                          : lookup::CandidateOrder::Ranked);
     if (index.load(db) != store::QueryStatus::Done) {
-        err << "pelinart-lookup: the dictionary could not be read\n";
+        err << "pelinart-lookup: the dictionary could not be read; pelinart-dict check says "
+               "whether it is damaged\n";
         return tools::NoDictionary;
     }
     // What the user chose in the windows comes first here too, unless the
