@@ -423,7 +423,7 @@ int exportSalvaged(const QCommandLineParser& args, const QString& file,
     if (entries.complete() && chosen.complete())
         return tools::Done;
     err() << "pelinart-dict: only part of the dictionary was saved to " << file << "\n";
-    return tools::Partial;
+    return tools::Incomplete;
 }
 
 // The input method's data from a dictionary made with the built-in password

@@ -14,7 +14,7 @@ enum ExitStatus : int {
     BadUsage = 2,     // a wrong command line, or a file given that cannot be used
     InUse = 3,        // the program is running and holds the dictionary
     NoDictionary = 4, // the dictionary is missing, damaged, or its password is wrong
-    Partial = 5,      // a salvaging export left out what could not be read
+    Incomplete = 5,   // a salvaging export left out what could not be read
 };
 
 // The text that every tool's --help ends with.
