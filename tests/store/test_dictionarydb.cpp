@@ -556,6 +556,11 @@ void DictionaryDbTest::checksFindDamageLookUpsNeverRead() {
             const store::IntegrityResult result = db.checkIntegrity(depth);
             QCOMPARE(result.verdict, Verdict::Damaged);
             QVERIFY(!result.problems.isEmpty());
+            // The look-ups that do not touch the damage go on working.
+            QVERIFY(db.openDictionary().ok);
+            entries = 0;
+            QCOMPARE(db.forEachEntry([&](const DictEntry&) { ++entries; }), QueryStatus::Done);
+            QCOMPARE(entries, 500);
         }
     }
     DictionaryDb closed(dict.path(), TestDictionary::password());
