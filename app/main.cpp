@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     });
     board->addMenuAction(startWriter);
 
+    checkDictionaryAfterFirstPaint(board, session, dictionary, location);
     session.windows().show(WindowKind::Board, WindowRegistry::Mode::Modeless);
     QObject::connect(&instance, &SingleInstance::showRequested, board, [board] {
         // The open windows first, so the board ends on top of them.

@@ -10,6 +10,11 @@
 
 namespace lookup {
 
+// The longest text looked up as a reading, in characters: a reading is a
+// syllable or a short word. The reading boxes take no more, and the console
+// look-up refuses a longer text.
+inline constexpr int maxReadingLength = 64;
+
 // The spellings to try, in order, without repeats.
 QStringList readingSpellings(const QString& typed);
 

@@ -540,33 +540,51 @@ QString VietSpelling::normalize(const QString& text) {
 }
 
 QStringList VietSpelling::toneVariants(const QString& text) {
-    // Every combination of placements over the words; a phrase of a few
-    // syllables stays small, and the cap keeps a long one bounded.
+    // One word at a time in the newer placement, then every word at once: a
+    // phrase of a few syllables gets every spelling people write it in, and
+    // each variant is built once, so the work grows with the text's length
+    // times the cap, never with the number of combinations.
     constexpr qsizetype maxVariants = 32;
-    QStringList results{QString()};
-    for (const Piece& piece : splitWords(text)) {
-        QStringList spellings{piece.text};
-        if (piece.word) {
-            if (const auto s = parseWord(piece.text)) {
-                spellings[0] = render(*s).value_or(piece.text);
-                if (const auto newer = render(*s, Placement::Newer);
-                    newer && *newer != spellings[0])
-                    spellings << *newer;
+    const std::vector<Piece> pieces = splitWords(text);
+    QStringList older, newer; // each piece in either placement
+    std::vector<qsizetype> differing;
+    older.reserve(static_cast<qsizetype>(pieces.size()));
+    newer.reserve(static_cast<qsizetype>(pieces.size()));
+    for (const Piece& piece : pieces) {
+        older << piece.text;
+        newer << piece.text;
+        if (!piece.word)
+            continue;
+        if (const auto s = parseWord(piece.text)) {
+            older.back() = render(*s).value_or(piece.text);
+            if (const auto n = render(*s, Placement::Newer); n && *n != older.back()) {
+                newer.back() = *n;
+                differing.push_back(older.size() - 1);
             }
         }
-        QStringList next;
-        for (const QString& head : std::as_const(results)) {
-            for (const QString& spelling : std::as_const(spellings)) {
-                if (next.size() < maxVariants)
-                    next << head + spelling;
-            }
-        }
-        results = next;
     }
+    if (differing.empty())
+        return {};
+    // The text with the pieces in [first, last] that differ in the newer placement.
+    const auto spell = [&](qsizetype first, qsizetype last) {
+        QString out;
+        out.reserve(text.size() + 8);
+        for (qsizetype i = 0; i < older.size(); ++i)
+            out += i >= first && i <= last ? newer[i] : older[i];
+        return out.normalized(QString::NormalizationForm_C);
+    };
+    QStringList results;
+    if (differing.size() > 1) {
+        for (const qsizetype word : differing) {
+            if (results.size() == maxVariants - 1)
+                break;
+            results << spell(word, word);
+        }
+    }
+    results << spell(0, older.size() - 1);
     const QString normalized = normalize(text);
     QStringList variants;
-    for (const QString& r : std::as_const(results)) {
-        const QString v = r.normalized(QString::NormalizationForm_C);
+    for (const QString& v : std::as_const(results)) {
         if (v != normalized && !variants.contains(v))
             variants << v;
     }

@@ -28,6 +28,8 @@ public:
     // (hòa, khóa, thủy, húy), without normalize(text) itself; empty when the
     // placement rules agree. Input may use either placement, NFC or NFD.
     // Callers look up normalize(text) first and these only when it finds nothing.
+    // A phrase varies one word at a time, then all its words at once: at most
+    // 32 variants, each as long as the text.
     static QStringList toneVariants(const QString& text);
 
     // normalize() and lowercase: the form the dictionary's readings use.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcStore, "pelinart.store", QtInfoMsg)
@@ -25,6 +26,9 @@ const char* const statementTexts[] = {
     sql::insertEntry,
     sql::deleteEntry,
 };
+
+// Long enough for another tool's import to end, short enough for a user to wait.
+constexpr int toolBusyTimeoutMs = 2000;
 
 OpenResult failedOpen(const QString& detail, OpenProblem problem = OpenProblem::Unusable) {
     qCWarning(lcStore) << "cannot open the dictionary:" << detail;
@@ -44,6 +48,12 @@ OpenResult failedOpen(int code) {
     return failedOpen(DictionaryDb::describe(code), problemOf(code));
 }
 
+// Why the last change failed; in use when another process holds the file.
+StatementResult failedChange(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
+    return {false, 0, DictionaryDb::describe(code), problemOf(code) == OpenProblem::InUse};
+}
+
 // Reads one field by name; false when the column is absent or NULL.
 bool field(const Statement& stmt, int column, QString& out) {
     if (column < 0 || stmt.isNull(column))
@@ -54,8 +64,8 @@ bool field(const Statement& stmt, int column, QString& out) {
 
 } // namespace
 
-DictionaryDb::DictionaryDb(QString path, QByteArray key)
-    : path_(std::move(path)), key_(std::move(key)) {}
+DictionaryDb::DictionaryDb(QString path, QByteArray key, Sharing sharing)
+    : path_(std::move(path)), key_(std::move(key)), sharing_(sharing) {}
 
 DictionaryDb::~DictionaryDb() {
     close();
@@ -135,11 +145,15 @@ OpenResult DictionaryDb::openDictionary() {
     sqlite3* raw = nullptr;
     // No create flag: a missing file must never be left behind as an empty one.
     // One thread uses the connection: no locking inside the library for every call.
-    int rc = sqlite3_open_v2(nativePath.constData(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int access = sharing_ == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(nativePath.constData(), &raw, access | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle candidate(raw);
     if (rc != SQLITE_OK)
         return failedOpen(rc);
+    // A tool waits a moment for another tool's lock; the program's lock lasts
+    // as long as the program, and the wait ends with "in use".
+    if (sharing_ != Sharing::Exclusive)
+        sqlite3_busy_timeout(candidate.get(), toolBusyTimeoutMs);
     rc = sqlite3_key(candidate.get(), key_.constData(), static_cast<int>(key_.size()));
     if (rc != SQLITE_OK)
         return failedOpen(rc);
@@ -157,7 +171,8 @@ OpenResult DictionaryDb::openDictionary() {
     }
     execute(candidate.get(), sql::cacheWholeFile);
     const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
-    if (!execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
+    if (sharing_ == Sharing::Exclusive &&
+        !execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
         return failedOpen(sqlite3_extended_errcode(candidate.get()));
 
     // The table of the user's choices, in a file made before there was one.
@@ -420,7 +435,7 @@ StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QS
         result.ok = true;
         result.changedRows = sqlite3_changes(db_.get());
     } else {
-        result.detail = describe(sqlite3_extended_errcode(db_.get()));
+        result = failedChange(db_.get());
         qCWarning(lcStore) << "change failed:" << sqlite3_errmsg(db_.get());
     }
     stmt->reset();
@@ -439,8 +454,13 @@ QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
     if (!db_)
         return QueryStatus::Failed;
     Statement stmt(db_.get(), sql::queryPicks);
-    if (!stmt.isValid())
-        return QueryStatus::Failed;
+    if (!stmt.isValid()) {
+        // A file opened read-only that never had the table: no choices yet.
+        Statement has(db_.get(), sql::hasPicksTable);
+        const bool none =
+            has.isValid() && has.step() == SQLITE_ROW && sqlite3_column_int(has.get(), 0) == 0;
+        return none ? QueryStatus::Done : QueryStatus::Failed;
+    }
     int rc = SQLITE_ROW;
     while ((rc = stmt.step()) == SQLITE_ROW) {
         Pick pick;
@@ -458,7 +478,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     Statement save(db_.get(), sql::savePick);
     Statement remove(db_.get(), sql::deletePick);
     if (!save.isValid() || !remove.isValid() || !execute(db_.get(), "BEGIN"))
-        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        return failedChange(db_.get());
     StatementResult result{true, 0, {}};
     for (const Pick& pick : picks) {
         Statement& stmt = pick.count > 0 ? save : remove;
@@ -468,7 +488,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
         if (pick.count > 0)
             stmt.bind(3, QString::number(pick.count));
         if (stmt.step() != SQLITE_DONE) {
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
             break;
         }
         ++result.changedRows;
@@ -477,7 +497,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     remove.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
         execute(db_.get(), "ROLLBACK");
     }
     return result;
@@ -487,7 +507,7 @@ StatementResult DictionaryDb::forgetAllPicks() {
     if (!db_)
         return {false, 0, QStringLiteral("The dictionary is not open.")};
     if (!execute(db_.get(), sql::deleteAllPicks))
-        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        return failedChange(db_.get());
     return {true, sqlite3_changes(db_.get()), {}};
 }
 
@@ -515,7 +535,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     Statement present(db_.get(), sql::selectAllEntries);
     Statement* insert = statement(InsertEntry);
     if (!present.isValid() || !insert || !execute(db_.get(), "BEGIN"))
-        return {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        return failedChange(db_.get());
     const qint64 insertStepsBefore = stepsOf(*insert);
     StatementResult result{true, 0, {}};
     // Read inside the transaction, so that what is compared is what is written to.
@@ -524,7 +544,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     while ((rc = present.step()) == SQLITE_ROW)
         known.insert(tripleKey(present.text(0), present.text(1), present.text(2)));
     if (rc != SQLITE_DONE)
-        result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+        result = failedChange(db_.get());
     for (size_t i = 0; result.ok && i < entries.size(); ++i) {
         const DictEntry& entry = entries[i];
         QString key = tripleKey(entry.viet, entry.han, entry.nghia);
@@ -535,7 +555,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
         insert->bind(2, entry.han);
         insert->bind(3, entry.nghia);
         if (insert->step() != SQLITE_DONE) {
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
             break;
         }
         known.insert(std::move(key));
@@ -547,7 +567,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     present.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
-            result = {false, 0, describe(sqlite3_extended_errcode(db_.get()))};
+            result = failedChange(db_.get());
         execute(db_.get(), "ROLLBACK");
     }
     return result;
@@ -565,6 +585,171 @@ QueryStatus DictionaryDb::forEachEntry(const Visitor<DictEntry>& visit) {
         visit(row);
     }
     return stmt.isValid() && rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
+}
+
+} // namespace store
+
+namespace store {
+namespace {
+
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace
+
+bool DictionaryDb::isHeldElsewhere(const QString& path, const QByteArray& key) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(),
+                                   &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK)
+        return false;
+    sqlite3_key(db.get(), key.constData(), static_cast<int>(key.size()));
+    sqlite3_busy_timeout(db.get(), toolBusyTimeoutMs);
+    return isBusy(sqlite3_exec(db.get(), sql::probeWriteLock, nullptr, nullptr, nullptr));
+}
+
+IntegrityResult DictionaryDb::checkIntegrity(CheckDepth depth) {
+    IntegrityResult result;
+    if (!db_) {
+        result.detail = QStringLiteral("The dictionary is not open.");
+        return result;
+    }
+    Statement stmt(db_.get(), depth == CheckDepth::Full ? sql::integrityCheck : sql::quickCheck);
+    int rc = stmt.isValid() ? SQLITE_ROW : stmt.prepareError();
+    while (stmt.isValid() && (rc = stmt.step()) == SQLITE_ROW) {
+        const QString row = stmt.text(0);
+        if (row != QLatin1String("ok"))
+            result.problems << row;
+    }
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(db_.get());
+        if (isBusy(rc) || isBusy(code)) {
+            result.detail = describe(code);
+            return result;
+        }
+        // A page that cannot even be read is damage too.
+        result.problems << describe(code);
+    }
+    result.verdict = result.problems.isEmpty() ? IntegrityResult::Verdict::Sound
+                                               : IntegrityResult::Verdict::Damaged;
+    if (!result.problems.isEmpty())
+        qCWarning(lcStore) << "the dictionary is damaged:" << result.problems;
+    return result;
+}
+
+SalvageReport DictionaryDb::salvage(const char* sqlText,
+                                    const std::function<bool(const Statement&)>& take) {
+    SalvageReport report;
+    if (!db_) {
+        report.tableLost = true;
+        return report;
+    }
+    Statement stmt(db_.get(), sqlText);
+    if (!stmt.isValid()) {
+        report.tableLost = true;
+        return report;
+    }
+    // Reads the rows numbered from `first` on until the end or an error; last
+    // is the number of the last row read.
+    const auto readFrom = [&](qint64 first, qint64& last) {
+        stmt.reset();
+        sqlite3_bind_int64(stmt.get(), 1, first);
+        int rc = SQLITE_ROW;
+        while ((rc = stmt.step()) == SQLITE_ROW) {
+            last = sqlite3_column_int64(stmt.get(), 0);
+            if (take(stmt))
+                ++report.rowsRead;
+        }
+        stmt.reset();
+        return rc;
+    };
+    // Whether a read from `first` on reaches its first row (or the end)
+    // without touching the damaged part.
+    const auto readable = [&](qint64 first) {
+        stmt.reset();
+        sqlite3_bind_int64(stmt.get(), 1, first);
+        const int rc = stmt.step();
+        stmt.reset();
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    // Rows are numbered from 1 as they are added.
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    qint64 next = 0;
+    qint64 gap = -1; // the first row number of a damaged part not yet reported
+    for (;;) {
+        qint64 last = next - 1;
+        const int rc = readFrom(next, last);
+        if (gap >= 0 && last >= next) {
+            // What lies between the last row read and the first one after
+            // the damage was lost (or never there).
+            qint64 firstAfter = next;
+            stmt.reset();
+            sqlite3_bind_int64(stmt.get(), 1, next);
+            if (stmt.step() == SQLITE_ROW)
+                firstAfter = sqlite3_column_int64(stmt.get(), 0);
+            stmt.reset();
+            report.skipped.push_back({gap, firstAfter - 1});
+            qCWarning(lcStore) << "rows" << gap << "to" << firstAfter - 1 << "cannot be read";
+            gap = -1;
+        }
+        if (rc == SQLITE_DONE)
+            break;
+        const qint64 damaged = last + 1;
+        if (gap < 0)
+            gap = damaged;
+        if (isBusy(rc))
+            break;
+        // The rows after `last` lie on a page that cannot be read. A read
+        // that starts inside that page fails, one that starts after it does
+        // not: find the first row number after it that reads, by doubling
+        // the step, then halving back.
+        qint64 step = 1;
+        while (step <= (highest - damaged) / 2 && !readable(damaged + step))
+            step *= 2;
+        if (step > (highest - damaged) / 2)
+            break;
+        qint64 bad = step == 1 ? damaged : damaged + step / 2;
+        qint64 good = damaged + step;
+        while (good - bad > 1) {
+            const qint64 middle = bad + (good - bad) / 2;
+            (readable(middle) ? good : bad) = middle;
+        }
+        next = good;
+    }
+    if (gap >= 0) {
+        report.skipped.push_back({gap, -1});
+        qCWarning(lcStore) << "rows from" << gap << "on cannot be read";
+    }
+    return report;
+}
+
+SalvageReport DictionaryDb::salvageEntries(const Visitor<DictEntry>& visit) {
+    return salvage(sql::salvageEntries, [&](const Statement& s) {
+        DictEntry row;
+        if (!field(s, 1, row.viet) || !field(s, 2, row.han) || !field(s, 3, row.nghia))
+            return false;
+        visit(row);
+        return true;
+    });
+}
+
+SalvageReport DictionaryDb::salvagePicks(const Visitor<Pick>& visit) {
+    if (!db_)
+        return {0, {}, true};
+    Statement has(db_.get(), sql::hasPicksTable);
+    if (has.isValid() && has.step() == SQLITE_ROW && sqlite3_column_int(has.get(), 0) == 0)
+        return {}; // a file made before there were choices
+    return salvage(sql::salvagePicks, [&](const Statement& s) {
+        Pick pick;
+        if (!field(s, 1, pick.viet) || !field(s, 2, pick.han))
+            return false;
+        pick.count = sqlite3_column_int(s.get(), 3);
+        visit(pick);
+        return true;
+    });
 }
 
 } // namespace store

@@ -5,15 +5,45 @@
 #include "store/sqlite.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <sys/types.h>
 #include <vector>
 
 namespace store {
 
+// How a connection shares the file with other processes.
+enum class Sharing {
+    Exclusive, // the program: holds the file alone while it runs
+    ReadOnly,  // a tool that only reads: read-only, normal locking, other readers welcome
+    Writer,    // a tool that changes the file: normal locking, waits briefly for another's lock
+};
+
+// What SQLite's own check of every page found.
+struct IntegrityResult {
+    enum class Verdict {
+        Sound,
+        Damaged,
+        NotChecked, // not open, or held by another process
+    } verdict = Verdict::NotChecked;
+    QStringList problems; // SQLite's words for what it found
+    QString detail;       // why the check could not run, in words a user understands
+};
+
+// What a salvaging read of one table could and could not read.
+struct SalvageReport {
+    qint64 rowsRead = 0;
+    // Runs of row numbers (first, last) that lie in damaged parts of the file;
+    // last is -1 when everything from first on was lost.
+    std::vector<std::pair<qint64, qint64>> skipped;
+    bool tableLost = false; // the table itself could not be reached
+    bool complete() const { return skipped.empty() && !tableLost; }
+};
+
 class DictionaryDb final : public DictionaryStore {
 public:
-    DictionaryDb(QString path, QByteArray key);
+    DictionaryDb(QString path, QByteArray key, Sharing sharing = Sharing::Exclusive);
     ~DictionaryDb() override;
     DictionaryDb(const DictionaryDb&) = delete;
     DictionaryDb& operator=(const DictionaryDb&) = delete;
@@ -55,6 +85,23 @@ public:
     // Every row of `dict`, in the order they were added.
     QueryStatus forEachEntry(const Visitor<DictEntry>& visit);
 
+    // SQLite's check of the file: Full reads every page and index
+    // (integrity_check), Quick every page without comparing the indexes
+    // (quick_check). The first ten problems are listed.
+    enum class CheckDepth { Quick, Full };
+    IntegrityResult checkIntegrity(CheckDepth depth);
+
+    // The rows of `dict` (in the order added) and the learned choices that
+    // can still be read from a damaged file: a part that cannot be read is
+    // stepped over and reported, and reading goes on after it.
+    SalvageReport salvageEntries(const Visitor<DictEntry>& visit);
+    SalvageReport salvagePicks(const Visitor<Pick>& visit);
+
+    // True when another process (the running program) holds the file at
+    // path, after waiting a moment as a writer does; false too when it is no
+    // dictionary of this key, or not there.
+    static bool isHeldElsewhere(const QString& path, const QByteArray& key);
+
     // Words a user understands for an SQLite result code.
     static QString describe(int code);
     // Words a user understands for why a file cannot be reached (an errno
@@ -78,9 +125,11 @@ private:
     QueryStatus runQuery(StatementId id, std::initializer_list<QString> values, Fill fill,
                          const Visitor<Row>& visit);
     StatementResult runChange(StatementId id, std::initializer_list<QString> values);
+    SalvageReport salvage(const char* sql, const std::function<bool(const Statement&)>& take);
 
     QString path_;
     QByteArray key_;
+    Sharing sharing_;
     SqliteHandle db_;
     dev_t device_ = 0;
     ino_t inode_ = 0;

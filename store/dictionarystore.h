@@ -69,7 +69,8 @@ struct OpenResult {
 struct StatementResult {
     bool ok = false;
     int changedRows = 0;
-    QString detail; // why it failed, in words a user understands
+    QString detail;     // why it failed, in words a user understands
+    bool inUse = false; // it failed because another process holds the file
 };
 
 template <typename Row> using Visitor = std::function<void(const Row&)>;

@@ -37,6 +37,25 @@ inline constexpr char lockExclusive[] = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EX
 inline constexpr char cacheWholeFile[] = "PRAGMA cache_size=-32768;";
 // A read-only file cannot be write-locked: keep at least a shared lock on it.
 inline constexpr char lockShared[] = "PRAGMA locking_mode=EXCLUSIVE; select count(*) from dict;";
+// Whether the file has the table of the user's choices (a file opened
+// read-only cannot be given one).
+inline constexpr char hasPicksTable[] =
+    "select count(*) from sqlite_master where type='table' and name='picks'";
+
+// Whether another process holds the file: a write lock is taken and given
+// back at once.
+inline constexpr char probeWriteLock[] = "BEGIN IMMEDIATE; ROLLBACK;";
+
+// Checking the file: one row "ok" for a sound file, else one row a problem
+// (the first ten).
+inline constexpr char integrityCheck[] = "PRAGMA integrity_check(10);";
+inline constexpr char quickCheck[] = "PRAGMA quick_check(10);";
+// Reading a damaged file row by row: each read starts after the last row
+// read (or after a damaged part), so that one bad page costs only its rows.
+inline constexpr char salvageEntries[] =
+    "select rowid, viet, han, nghia from dict where rowid > ? order by rowid";
+inline constexpr char salvagePicks[] =
+    "select rowid, viet, han, count from picks where rowid > ? order by rowid";
 
 // Creating a dictionary (the dictionary tool and the tests).
 inline constexpr char createSchema[] =

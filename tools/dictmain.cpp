@@ -73,12 +73,23 @@ bool writeSignals(const tools::DictionaryBuilder& builder, const QString& path, 
     return true;
 }
 
+// True, and said, when the running program holds an existing dictionary file.
+bool heldByTheProgram(const QString& path, const QByteArray& password) {
+    if (!QFile::exists(path) || !store::DictionaryDb::isHeldElsewhere(path, password))
+        return false;
+    err() << "pelinart-dict: " << store::DictionaryDb::describe(SQLITE_BUSY) << "\n";
+    return true;
+}
+
 int build(const QCommandLineParser& args, const QByteArray& password) {
     const QString output = args.value(QStringLiteral("output"));
     if (output.isEmpty()) {
         err() << "pelinart-dict build: --output is required\n";
         return tools::BadUsage;
     }
+    // A dictionary the program holds is not replaced under it.
+    if (heldByTheProgram(output, password))
+        return tools::InUse;
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -110,6 +121,10 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         err() << "pelinart-dict: cannot write " << output << ": " << error << "\n";
         return tools::BadUsage;
     }
+    if (heldByTheProgram(output, password)) {
+        QFile::remove(temporary);
+        return tools::InUse;
+    }
     QFile::remove(output);
     if (!QFile::rename(temporary, output)) {
         err() << "pelinart-dict: cannot replace " << output << "\n";
@@ -128,8 +143,11 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
 }
 
 // Opens the dictionary to work on; on failure says why, once, and sets status.
+// A tool that only reads opens the file read-only, beside other readers; one
+// that writes waits a moment for another tool's lock.
 std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
-                                                const QByteArray& password, int& status) {
+                                                const QByteArray& password, int& status,
+                                                store::Sharing sharing) {
     QString path = args.value(QStringLiteral("dictionary"));
     QString copyProblem;
     if (path.isEmpty()) {
@@ -146,7 +164,7 @@ std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
             copyProblem = prepared.message;
         path = location.path;
     }
-    auto db = std::make_unique<store::DictionaryDb>(path, password);
+    auto db = std::make_unique<store::DictionaryDb>(path, password, sharing);
     const store::OpenResult opened = db->openDictionary();
     if (!opened.ok) {
         // A copy that could not be made is why the open failed: say that alone.
@@ -216,7 +234,10 @@ int importList(const QCommandLineParser& args, const QString& file, const QByteA
     if (!parsed.problems.empty()) {
         for (const auto& problem : parsed.problems)
             err() << name << ":" << problem.line << ": " << problem.what << "\n";
-        if (parsed.stoppedEarly)
+        if (parsed.stoppedAtLimit)
+            err() << "pelinart-dict: stopped reading at line " << parsed.problems.back().line
+                  << "; nothing imported\n";
+        else if (parsed.stoppedEarly)
             err() << "pelinart-dict: stopped reading after " << parsed.problems.size()
                   << " bad lines; nothing imported\n";
         else
@@ -224,13 +245,13 @@ int importList(const QCommandLineParser& args, const QString& file, const QByteA
         return tools::BadUsage;
     }
     int status = tools::Done;
-    auto db = openTarget(args, password, status);
+    auto db = openTarget(args, password, status, store::Sharing::Writer);
     if (!db)
         return status;
     const store::StatementResult result = db->insertEntries(parsed.entries);
     if (!result.ok) {
         err() << "pelinart-dict: nothing imported: " << result.detail << "\n";
-        return tools::NoDictionary;
+        return result.inUse ? tools::InUse : tools::NoDictionary;
     }
     out() << "imported " << result.changedRows << " entries ("
           << parsed.entries.size() - static_cast<size_t>(result.changedRows)
@@ -240,7 +261,7 @@ int importList(const QCommandLineParser& args, const QString& file, const QByteA
         if (!picks.ok) {
             err() << "pelinart-dict: the learned choices were not imported: " << picks.detail
                   << "\n";
-            return tools::NoDictionary;
+            return picks.inUse ? tools::InUse : tools::NoDictionary;
         }
         out() << "imported " << picks.changedRows << " learned choices ("
               << parsed.picks.size() - static_cast<size_t>(picks.changedRows)
@@ -261,7 +282,7 @@ bool isDictionary(const QString& path, const store::DictionaryDb& db) {
 
 int exportList(const QCommandLineParser& args, const QString& file, const QByteArray& password) {
     int status = tools::Done;
-    auto db = openTarget(args, password, status);
+    auto db = openTarget(args, password, status, store::Sharing::ReadOnly);
     if (!db)
         return status;
     if (isDictionary(file, *db)) {
@@ -296,7 +317,7 @@ int exportList(const QCommandLineParser& args, const QString& file, const QByteA
     if (read != store::QueryStatus::Done) {
         output.cancelWriting();
         err() << "pelinart-dict: the dictionary could not be read; " << file
-              << " is left as it was\n";
+              << " is left as it was (export --salvage saves what can be read)\n";
         return tools::NoDictionary;
     }
     if (!output.commit()) {
@@ -310,6 +331,101 @@ int exportList(const QCommandLineParser& args, const QString& file, const QByteA
     return tools::Done;
 }
 
+// SQLite's full check of the dictionary: every page and every index.
+int checkDictionary(const QCommandLineParser& args, const QByteArray& password) {
+    int status = tools::Done;
+    auto db = openTarget(args, password, status, store::Sharing::ReadOnly);
+    if (!db)
+        return status;
+    const store::IntegrityResult result = db->checkIntegrity(store::DictionaryDb::CheckDepth::Full);
+    switch (result.verdict) {
+    case store::IntegrityResult::Verdict::Sound:
+        out() << db->path() << ": the dictionary is sound\n";
+        return tools::Done;
+    case store::IntegrityResult::Verdict::NotChecked:
+        err() << "pelinart-dict: " << result.detail << "\n";
+        return tools::InUse;
+    case store::IntegrityResult::Verdict::Damaged:
+        break;
+    }
+    err() << "pelinart-dict: " << db->path()
+          << " is damaged: parts of it can no longer be read. Quit Pelinart and save what can "
+             "still be read with: pelinart-dict export --salvage FILE\n"
+          << "What SQLite's check found:\n";
+    // SQLite's own words, a line each, for whoever looks further.
+    for (const QString& problem : result.problems) {
+        for (const QString& line : problem.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            err() << "  " << tools::printable(line) << "\n";
+    }
+    return tools::NoDictionary;
+}
+
+// What a salvaging read left out, in words.
+void reportSkipped(const QString& what, const store::SalvageReport& report) {
+    if (report.tableLost) {
+        err() << "pelinart-dict: the " << what << " could not be read at all\n";
+        return;
+    }
+    for (const auto& [first, last] : report.skipped) {
+        if (last < 0)
+            err() << "pelinart-dict: skipped the " << what << " from number " << first
+                  << " on: they lie in a damaged part of the file\n";
+        else if (first == last)
+            err() << "pelinart-dict: skipped the " << what << " number " << first
+                  << ": it lies in a damaged part of the file\n";
+        else
+            err() << "pelinart-dict: skipped the " << what << " numbered " << first << " to "
+                  << last << ": they lie in a damaged part of the file\n";
+    }
+}
+
+// Saves what can be read of a damaged dictionary, stepping over the parts
+// that cannot be read; the file is written even when something was left out.
+int exportSalvaged(const QCommandLineParser& args, const QString& file,
+                   const QByteArray& password) {
+    int status = tools::Done;
+    auto db = openTarget(args, password, status, store::Sharing::ReadOnly);
+    if (!db)
+        return status;
+    if (isDictionary(file, *db)) {
+        err() << "pelinart-dict: " << file << " is the dictionary itself: export to another file\n";
+        return tools::BadUsage;
+    }
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly)) {
+        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
+        return tools::BadUsage;
+    }
+    output.write(tools::headerLine());
+    const store::SalvageReport entries = db->salvageEntries(
+        [&](const store::DictEntry& entry) { output.write(tools::formatEntry(entry)); });
+    std::vector<store::Pick> picks;
+    const store::SalvageReport chosen =
+        db->salvagePicks([&](const store::Pick& pick) { picks.push_back(pick); });
+    if (!picks.empty()) {
+        std::sort(picks.begin(), picks.end(), [](const store::Pick& a, const store::Pick& b) {
+            return a.viet != b.viet ? a.viet < b.viet : a.han < b.han;
+        });
+        output.write(tools::picksHeader());
+        for (const store::Pick& pick : picks)
+            output.write(tools::formatPick(pick));
+    }
+    if (!output.commit()) {
+        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
+        return tools::BadUsage;
+    }
+    reportSkipped(QStringLiteral("entries"), entries);
+    reportSkipped(QStringLiteral("learned choices"), chosen);
+    out() << "saved " << entries.rowsRead << " entries";
+    if (!picks.empty())
+        out() << " and " << picks.size() << " learned choices";
+    out() << " to " << file << "\n";
+    if (entries.complete() && chosen.complete())
+        return tools::Done;
+    err() << "pelinart-dict: only part of the dictionary was saved to " << file << "\n";
+    return tools::Incomplete;
+}
+
 // The input method's data from a dictionary made with the built-in password
 // (the bundled one by default).
 int imeData(const QCommandLineParser& args) {
@@ -319,7 +435,7 @@ int imeData(const QCommandLineParser& args) {
         return tools::BadUsage;
     }
     int status = tools::Done;
-    auto db = openTarget(args, secrets::BuiltinPassword::value(), status);
+    auto db = openTarget(args, secrets::BuiltinPassword::value(), status, store::Sharing::ReadOnly);
     if (!db)
         return status;
     tools::ImeDataWriter writer;
@@ -350,6 +466,11 @@ int main(int argc, char** argv) {
             "                          list (- reads standard input)\n"
             "  export FILE.tsv         write every entry and learned choice as a tab-separated "
             "list\n"
+            "  export --salvage FILE.tsv\n"
+            "                          the same from a damaged dictionary: saves what can be\n"
+            "                          read, skips what cannot and says what was skipped\n"
+            "  check                   check every page of the dictionary and say whether it "
+            "is sound\n"
             "  ime-data --output FILE  write the input method's data from the dictionary\n\n"
             "A list is UTF-8 text: a first line \"viet<TAB>han<TAB>nghia\", then one entry a "
             "line; write a tab, line break or backslash inside a value as \\t, \\n or \\\\. "
@@ -360,7 +481,7 @@ int main(int argc, char** argv) {
         tools::exitStatusHelp());
     args.addHelpOption();
     args.addPositionalArgument(QStringLiteral("command"),
-                               QStringLiteral("build, import, export or ime-data"));
+                               QStringLiteral("build, import, export, check or ime-data"));
     args.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("the list to import or export"));
     args.addOption({QStringLiteral("output"),
@@ -374,6 +495,8 @@ int main(int argc, char** argv) {
     args.addOption({QStringLiteral("dictionary"),
                     QStringLiteral("The dictionary to import into or export from."),
                     QStringLiteral("file")});
+    args.addOption({QStringLiteral("salvage"),
+                    QStringLiteral("Export what can be read of a damaged dictionary (export).")});
     // The weights of the characters of a reading (build only).
     args.addOption({QStringLiteral("usage"),
                     QStringLiteral("Counts of running Nôm text: reading, character, count."),
@@ -412,7 +535,11 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("import") && positional.size() == 2)
         return importList(args, positional[1], password());
     if (command == QLatin1String("export") && positional.size() == 2)
-        return exportList(args, positional[1], password());
+        return args.isSet(QStringLiteral("salvage"))
+                   ? exportSalvaged(args, positional[1], password())
+                   : exportList(args, positional[1], password());
+    if (command == QLatin1String("check") && positional.size() == 1)
+        return checkDictionary(args, password());
     err() << args.helpText();
     return tools::BadUsage;
 }

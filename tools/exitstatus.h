@@ -14,13 +14,15 @@ enum ExitStatus : int {
     BadUsage = 2,     // a wrong command line, or a file given that cannot be used
     InUse = 3,        // the program is running and holds the dictionary
     NoDictionary = 4, // the dictionary is missing, damaged, or its password is wrong
+    Incomplete = 5,   // a salvaging export left out what could not be read
 };
 
 // The text that every tool's --help ends with.
 inline QString exitStatusHelp() {
     return QStringLiteral("Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary "
                           "is in use (Pelinart is running), 4 the dictionary is missing, "
-                          "damaged or its password is wrong.");
+                          "damaged or its password is wrong, 5 export --salvage saved only "
+                          "part of the dictionary.");
 }
 
 inline ExitStatus exitStatusOf(const store::OpenResult& opened) {

@@ -4,6 +4,7 @@
 // dictionary without a display.
 #include "lookup/candidatelist.h"
 #include "lookup/rankedindex.h"
+#include "lookup/readinglookup.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
             "A reading lists its characters, numbered as the candidate slots show them; a "
             "character lists its readings with their meanings. Characters come most likely "
             "first; a reading that finds nothing finds the syllables written without tone and "
-            "vowel marks (\"nguoi\").\n\n"
+            "vowel marks (\"nguoi\"). A text may be up to 64 characters long.\n\n"
             "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.\n\n") +
         tools::exitStatusHelp());
     args.addHelpOption();
@@ -64,6 +65,13 @@ int main(int argc, char** argv) {
         return tools::BadUsage;
     }
     const QString text = args.positionalArguments().front();
+    // The spellings of a text grow with its words: a reading is a syllable
+    // or a short word, and a longer text is refused before anything is read.
+    if (text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
+        err << "pelinart-lookup: the text is longer than " << lookup::maxReadingLength
+            << " characters; give one reading (a syllable or a short word) or one character\n";
+        return tools::BadUsage;
+    }
 
     const QByteArray password = secrets::PasswordChain::standard().find().password;
     QString path = args.value(QStringLiteral("dictionary"));
@@ -82,7 +90,8 @@ int main(int argc, char** argv) {
             copyProblem = prepared.message;
         path = location.path;
     }
-    store::DictionaryDb db(path, password);
+    // Read-only, sharing the file with any other tool that reads it.
+    store::DictionaryDb db(path, password, store::Sharing::ReadOnly);
     const store::OpenResult opened = db.openDictionary();
     if (!opened.ok) {
         // A copy that could not be made is why the open failed: say that alone.
@@ -96,7 +105,8 @@ int main(int argc, char** argv) {
     index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode
                                                          : lookup::CandidateOrder::Ranked);
     if (index.load(db) != store::QueryStatus::Done) {
-        err << "pelinart-lookup: the dictionary could not be read\n";
+        err << "pelinart-lookup: the dictionary could not be read; pelinart-dict check says "
+               "whether it is damaged\n";
         return tools::NoDictionary;
     }
     // What the user chose in the windows comes first here too, unless the

@@ -63,15 +63,16 @@ QString hex4(int code) {
 
 const QByteArray picksSection = QByteArrayLiteral("[picks]");
 
-// Lines of a device, each at most limit bytes: a longer one is read to its end
-// and dropped, so that no line, however long, is held in memory. Read in
-// blocks and split here: a line may hold NUL bytes, which the C library's
-// line reading behind a QFile on standard input would cut at.
+// Lines of a device, each at most limit bytes: reading stops at a longer
+// one, so that no line, however long (or endless), is held in memory or read
+// to its end. Read in blocks and split here: a line may hold NUL bytes, which
+// the C library's line reading behind a QFile on standard input would cut at.
 class LineReader {
 public:
     LineReader(QIODevice& input, qsizetype limit) : input_(input), limit_(limit) {}
 
-    // False at the end of the input. tooLong: the line was longer than the limit.
+    // False at the end of the input. tooLong: the line is longer than the
+    // limit, and what follows it is not read.
     bool next(QByteArray& line, bool& tooLong) {
         line.clear();
         tooLong = false;
@@ -89,13 +90,12 @@ public:
             const qsizetype end = block_.indexOf('\n', position_);
             const qsizetype stop = end < 0 ? block_.size() : end;
             const qsizetype size = stop - position_;
-            if (!tooLong && line.size() + size > limit_) {
+            if (line.size() + size > limit_) {
                 tooLong = true;
                 line.clear();
-                line.squeeze();
+                return true;
             }
-            if (!tooLong)
-                line.append(block_.constData() + position_, size);
+            line.append(block_.constData() + position_, size);
             position_ = end < 0 ? block_.size() : end + 1;
             if (end >= 0)
                 return true;
@@ -170,12 +170,21 @@ ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits) {
     bool tooLong = false;
     int lineNumber = 0;
     while (reader.next(bytes, tooLong)) {
+        if (lineNumber == limits.maxLines) {
+            problem(lineNumber + 1,
+                    QStringLiteral("the list has more than %1 lines").arg(limits.maxLines));
+            result.stoppedEarly = true;
+            result.stoppedAtLimit = true;
+            return result;
+        }
         ++lineNumber;
         bool goOn = true;
         if (tooLong) {
-            goOn = problem(
-                lineNumber,
-                QStringLiteral("the line is longer than %1 bytes").arg(limits.maxLineBytes));
+            problem(lineNumber,
+                    QStringLiteral("the line is longer than %1 bytes").arg(limits.maxLineBytes));
+            result.stoppedEarly = true;
+            result.stoppedAtLimit = true;
+            return result;
         } else {
             if (bytes.endsWith('\r'))
                 bytes.chop(1);

@@ -28,11 +28,17 @@ struct ParsedWordList {
     std::vector<store::Pick> picks;
     std::vector<WordListProblem> problems; // nothing is to be imported when not empty
     bool stoppedEarly = false;             // too many problems: the rest was not read
+    bool stoppedAtLimit = false;           // an over-long line or too many lines ended the reading
 };
 
 struct WordListLimits {
-    qsizetype maxLineBytes = 64 * 1024; // a longer line is a problem, not read into memory
-    int maxProblems = 100;              // reading stops after this many
+    // A longer line is a problem that ends the reading: nothing is imported
+    // anyway, and input that never ends (/dev/zero) is one endless line.
+    qsizetype maxLineBytes = 64 * 1024;
+    // Reading ends after this many lines: a list is the dictionary's entries
+    // and choices, and input that never ends must not fill the memory.
+    int maxLines = 2'000'000;
+    int maxProblems = 100; // reading stops after this many
 };
 
 // Reads a list line by line from a file, a pipe or standard input.

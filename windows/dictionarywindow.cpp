@@ -1,5 +1,6 @@
 #include "windows/dictionarywindow.h"
 
+#include "lookup/readinglookup.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "windows/firstpaint.h"
@@ -160,6 +161,8 @@ void DictionaryWindow::buildControls(QWidget* design) {
         readingBox_->setComposer(&session().options().composer());
     if (const int limit = controller_->readingLimit(); limit > 0)
         readingBox_->setValidator(new CharacterLimit(limit, readingBox_));
+    else // a longer paste keeps its beginning
+        readingBox_->setMaxLength(lookup::maxReadingLength);
     // A right click selects all and its release empties the box: no menu.
     readingBox_->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(readingBox_, &QLineEdit::textChanged, this,

@@ -1,9 +1,11 @@
 // How fast the dictionary answers: a reading looked up through the store
-// against a bare prepared SQLCipher point query on the same file, and the
-// re-open every window activation does.
+// against a bare prepared SQLCipher point query on the same file, the
+// re-open every window activation does, long texts, and the checks of the
+// whole file.
 #include "bench/benchdictionary.h"
 #include "lookup/readinglookup.h"
 #include "secrets/builtinpassword.h"
+#include "spelling/vietspelling.h"
 #include "store/dictionarydb.h"
 #include "store/sqlite.h"
 
@@ -83,6 +85,67 @@ void firstOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(firstOpen)->Unit(benchmark::kMillisecond);
+
+// A text of n characters made of syllables in the newer tone placement, so
+// that every word has another spelling.
+QString longText(qsizetype characters) {
+    QString text;
+    while (text.size() < characters)
+        text += QStringLiteral("hòa ");
+    text.truncate(characters);
+    return text;
+}
+
+// The spellings of a text: the work should grow with its length, not faster.
+void toneVariantsOfLongText(benchmark::State& state) {
+    const QString text = longText(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(spelling::VietSpelling::toneVariants(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(toneVariantsOfLongText)
+    ->RangeMultiplier(4)
+    ->Range(64, 65536)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+// A text that finds nothing: every spelling is asked for.
+void findHanOfLongText(benchmark::State& state) {
+    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
+    if (!db.openDictionary().ok) {
+        state.SkipWithError("cannot open the dictionary");
+        return;
+    }
+    const QString text = longText(state.range(0));
+    for (auto _ : state)
+        lookup::findHanOfReading(
+            db, text, [](const store::DictEntry& e) { benchmark::DoNotOptimize(e.han); });
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(findHanOfLongText)
+    ->RangeMultiplier(4)
+    ->Range(64, 16384)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+// What the program runs after its first paint when the file changed, and
+// what pelinart-dict check runs.
+void checkWholeFile(benchmark::State& state) {
+    const auto depth = state.range(0) == 0 ? store::DictionaryDb::CheckDepth::Quick
+                                           : store::DictionaryDb::CheckDepth::Full;
+    state.SetLabel(state.range(0) == 0 ? "quick_check" : "integrity_check");
+    for (auto _ : state) {
+        // A fresh connection each time: nothing of the file is cached yet.
+        store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value(),
+                               store::Sharing::ReadOnly);
+        if (!db.openDictionary().ok) {
+            state.SkipWithError("cannot open the dictionary");
+            return;
+        }
+        benchmark::DoNotOptimize(db.checkIntegrity(depth).verdict);
+    }
+}
+BENCHMARK(checkWholeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TestDictionary::TestDictionary(const TestDictionaryContent& content) {
     store::DictionaryWriter writer(path(), password());
@@ -47,4 +48,25 @@ QByteArray fileHash(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+qint64 pageCount(const QString& path) {
+    return QFileInfo(path).size() / dictionaryPageSize;
+}
+
+bool damagePage(const QString& path, qint64 page) {
+    const qint64 pages = pageCount(path);
+    const qint64 number = page > 0 ? page : pages + page;
+    if (number < 1 || number > pages)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 at = (number - 1) * dictionaryPageSize + dictionaryPageSize / 2;
+    file.seek(at);
+    QByteArray bytes = file.read(16);
+    for (char& b : bytes)
+        b = static_cast<char>(~b);
+    file.seek(at);
+    return file.write(bytes) == 16;
 }

@@ -53,3 +53,12 @@ private:
 
 // SHA-256 of a file's bytes: shows that a file was not written.
 QByteArray fileHash(const QString& path);
+
+// The dictionary files' page size (SQLCipher 3).
+inline constexpr qint64 dictionaryPageSize = 1024;
+// Flips bytes in the middle of one page of a dictionary file (numbered from
+// 1; 0 or less counts back from the last, 0 being the last), as a failing disk
+// would: the page no longer decrypts. False when the file has no such page.
+bool damagePage(const QString& path, qint64 page);
+// How many pages a dictionary file has.
+qint64 pageCount(const QString& path);

@@ -21,6 +21,8 @@ private slots:
     void normalize();
     void toneVariants_data();
     void toneVariants();
+    void toneVariantsGrowWithTheText_data();
+    void toneVariantsGrowWithTheText();
     void foldCase_data();
     void foldCase();
     void removeTones_data();
@@ -99,6 +101,34 @@ void TestVietSpelling::toneVariants_data() {
     QTest::newRow("hoa") << u"hoa"_qs << QStringList();
     QTest::newRow("phrase") << u"hoà thuỷ"_qs
                             << QStringList{u"hoà thủy"_qs, u"hòa thuỷ"_qs, u"hòa thủy"_qs};
+    // One word at a time, then all at once: not every combination.
+    QTest::newRow("three words") << u"hoà hoà hoà"_qs
+                                 << QStringList{u"hòa hoà hoà"_qs, u"hoà hòa hoà"_qs,
+                                                u"hoà hoà hòa"_qs, u"hòa hòa hòa"_qs};
+    QTest::newRow("one word differs") << u"người hoà"_qs << QStringList{u"người hòa"_qs};
+}
+
+// However long the text, the variants are few and each is as long as the
+// text: the work per character stays the same.
+void TestVietSpelling::toneVariantsGrowWithTheText_data() {
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("variants");
+    QTest::newRow("2 words") << 2 << 3;
+    QTest::newRow("5 words") << 5 << 6;
+    QTest::newRow("100 words") << 100 << 32;
+    QTest::newRow("20,000 words") << 20000 << 32;
+}
+
+void TestVietSpelling::toneVariantsGrowWithTheText() {
+    QFETCH(int, words);
+    QFETCH(int, variants);
+    const QString text = QStringList(words, u"hoà"_qs).join(u' ');
+    const QStringList found = VietSpelling::toneVariants(text);
+    QCOMPARE(found.size(), variants);
+    qsizetype characters = 0;
+    for (const QString& v : found)
+        characters += v.size();
+    QCOMPARE(characters, text.size() * variants);
 }
 
 void TestVietSpelling::toneVariants() {

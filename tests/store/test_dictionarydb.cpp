@@ -34,6 +34,27 @@ int childMain(const QString& mode, const QString& path) {
     return 0;
 }
 
+// "--hold-reading FILE": reads the dictionary as a tool does and stays in the
+// middle of the reading (holding its shared lock) until its input closes.
+int holdReading(const QString& path) {
+    DictionaryDb db(path, TestDictionary::password(), store::Sharing::ReadOnly);
+    if (!db.openDictionary().ok)
+        return 1;
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    bool first = true;
+    const QueryStatus status = db.forEachEntry([&](const DictEntry&) {
+        if (!std::exchange(first, false))
+            return;
+        out.write("ready\n");
+        out.flush();
+        in.readAll();
+    });
+    return status == QueryStatus::Done ? 0 : 1;
+}
+
 int tryOpenInOtherProcess(const QString& path) {
     return QProcess::execute(QCoreApplication::applicationFilePath(),
                              {QStringLiteral("--try-open"), path});
@@ -90,6 +111,11 @@ private slots:
     void failurePartWayKeepsWhatWasHandedOver();
     void rankedEntriesFollowTheEditor();
     void importWorkGrowsWithTheLines();
+    void readersShareTheFile();
+    void writersWaitThenSayInUse();
+    void checksFindDamageLookUpsNeverRead();
+    void salvageStepsOverDamagedPages_data();
+    void salvageStepsOverDamagedPages();
 };
 
 void DictionaryDbTest::opensAndReopens() {
@@ -448,7 +474,163 @@ void DictionaryDbTest::importWorkGrowsWithTheLines() {
              qPrintable(QStringLiteral("%1 steps for 1000 lines, %2 for 4000").arg(few).arg(many)));
 }
 
+// Readers open the file read-only beside each other and change nothing; a
+// file that never had the table of choices has none to list.
+void DictionaryDbTest::readersShareTheFile() {
+    TestDictionary dict(sampleContent());
+    const QByteArray before = fileHash(dict.path());
+    QProcess reader;
+    reader.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--hold-reading"), dict.path()});
+    QVERIFY(reader.waitForReadyRead(10000));
+    QCOMPARE(reader.readLine().trimmed(), QByteArray("ready"));
+
+    DictionaryDb first(dict.path(), TestDictionary::password(), store::Sharing::ReadOnly);
+    DictionaryDb second(dict.path(), TestDictionary::password(), store::Sharing::ReadOnly);
+    QVERIFY(first.openDictionary().ok);
+    QVERIFY(second.openDictionary().ok);
+    QCOMPARE(hanOfReading(first, QStringLiteral("nữ")), QStringList{QStringLiteral("女")});
+    QCOMPARE(hanOfReading(second, QStringLiteral("nữ")), QStringList{QStringLiteral("女")});
+    int picks = 0;
+    QCOMPARE(first.queryPicks([&](const store::Pick&) { ++picks; }), QueryStatus::Done);
+    QCOMPARE(picks, 0);
+    QVERIFY(!first.insertEntry({QStringLiteral("x"), QStringLiteral("字"), QString()}).ok);
+
+    reader.closeWriteChannel();
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.exitCode(), 0);
+    QCOMPARE(fileHash(dict.path()), before);
+}
+
+// A writer waits a moment for a reader's lock to go; the program's lock never
+// goes, and the wait ends in "in use".
+void DictionaryDbTest::writersWaitThenSayInUse() {
+    TestDictionary dict(sampleContent());
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), dict.path()});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+    for (const store::Sharing sharing : {store::Sharing::Writer, store::Sharing::ReadOnly}) {
+        DictionaryDb db(dict.path(), TestDictionary::password(), sharing);
+        const store::OpenResult result = db.openDictionary();
+        QVERIFY(!result.ok);
+        QCOMPARE(result.problem, store::OpenProblem::InUse);
+        QCOMPARE(result.detail,
+                 QStringLiteral("Pelinart is running and holds the dictionary: quit it first."));
+    }
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+
+    DictionaryDb writer(dict.path(), TestDictionary::password(), store::Sharing::Writer);
+    QVERIFY(writer.openDictionary().ok);
+    QVERIFY(writer.insertEntry({QStringLiteral("x"), QStringLiteral("字"), QString()}).ok);
+    // Another writer beside it: both work, one after the other.
+    DictionaryDb other(dict.path(), TestDictionary::password(), store::Sharing::Writer);
+    QVERIFY(other.openDictionary().ok);
+    QVERIFY(other.insertEntry({QStringLiteral("y"), QStringLiteral("字"), QString()}).ok);
+    QCOMPARE(hanOfReading(writer, QStringLiteral("y")), QStringList{QStringLiteral("字")});
+}
+
+// The last page holds an index that reading every entry never touches: the
+// entries still read, and both checks find the damage.
+void DictionaryDbTest::checksFindDamageLookUpsNeverRead() {
+    TestDictionaryContent content = sampleContent();
+    content.entries = TestDictionary::numberedEntries(QStringLiteral("nam"), 500);
+    TestDictionary dict(content);
+    using Depth = DictionaryDb::CheckDepth;
+    using Verdict = store::IntegrityResult::Verdict;
+    {
+        DictionaryDb db(dict.path(), TestDictionary::password(), store::Sharing::ReadOnly);
+        QVERIFY(db.openDictionary().ok);
+        QCOMPARE(db.checkIntegrity(Depth::Full).verdict, Verdict::Sound);
+        QCOMPARE(db.checkIntegrity(Depth::Quick).verdict, Verdict::Sound);
+    }
+    QVERIFY(damagePage(dict.path(), 0));
+    for (const Depth depth : {Depth::Full, Depth::Quick}) {
+        for (const auto sharing : {store::Sharing::ReadOnly, store::Sharing::Exclusive}) {
+            DictionaryDb db(dict.path(), TestDictionary::password(), sharing);
+            QVERIFY(db.openDictionary().ok);
+            int entries = 0;
+            QCOMPARE(db.forEachEntry([&](const DictEntry&) { ++entries; }), QueryStatus::Done);
+            QCOMPARE(entries, 500);
+            const store::IntegrityResult result = db.checkIntegrity(depth);
+            QCOMPARE(result.verdict, Verdict::Damaged);
+            QVERIFY(!result.problems.isEmpty());
+            // The look-ups that do not touch the damage go on working.
+            QVERIFY(db.openDictionary().ok);
+            entries = 0;
+            QCOMPARE(db.forEachEntry([&](const DictEntry&) { ++entries; }), QueryStatus::Done);
+            QCOMPARE(entries, 500);
+        }
+    }
+    DictionaryDb closed(dict.path(), TestDictionary::password());
+    QCOMPARE(closed.checkIntegrity(Depth::Full).verdict, Verdict::NotChecked);
+}
+
+void DictionaryDbTest::salvageStepsOverDamagedPages_data() {
+    QTest::addColumn<QList<qint64>>("pages"); // damaged, counted as damagePage counts
+    QTest::newRow("sound") << QList<qint64>{};
+    QTest::newRow("one page in the middle") << QList<qint64>{150};
+    QTest::newRow("two pages apart") << QList<qint64>{60, 200};
+    QTest::newRow("three pages in a row") << QList<qint64>{100, 101, 102};
+}
+
+// Entries long enough that each page holds a few: a damaged page loses its
+// entries, and every entry before and after it is read, in order.
+void DictionaryDbTest::salvageStepsOverDamagedPages() {
+    QFETCH(QList<qint64>, pages);
+    constexpr int count = 2000;
+    TestDictionaryContent content = sampleContent();
+    content.entries.clear();
+    for (int i = 0; i < count; ++i)
+        content.entries.push_back({QStringLiteral("reading %1").arg(i), QStringLiteral("字"),
+                                   QStringLiteral("a meaning long enough to fill a page %1")
+                                       .arg(QString(60, QLatin1Char('x')))});
+    TestDictionary dict(content);
+    QVERIFY(pageCount(dict.path()) > 250);
+    for (const qint64 page : pages)
+        QVERIFY(damagePage(dict.path(), page));
+
+    DictionaryDb db(dict.path(), TestDictionary::password(), store::Sharing::ReadOnly);
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(db.forEachEntry([](const DictEntry&) {}),
+             pages.isEmpty() ? QueryStatus::Done : QueryStatus::Failed);
+    QList<int> read;
+    const store::SalvageReport report = db.salvageEntries(
+        [&](const DictEntry& e) { read << e.viet.section(QLatin1Char(' '), 1).toInt(); });
+    QCOMPARE(report.rowsRead, read.size());
+    QVERIFY(std::is_sorted(read.begin(), read.end()));
+    QVERIFY(std::adjacent_find(read.begin(), read.end()) == read.end());
+    QCOMPARE(report.complete(), pages.isEmpty());
+    if (pages.isEmpty()) {
+        QCOMPARE(read.size(), count);
+        return;
+    }
+    QCOMPARE(read.front(), 0);
+    QCOMPARE(read.back(), count - 1);
+    // A page holds about ten of these entries.
+    QVERIFY2(read.size() >= count - 20 * pages.size(), qPrintable(QString::number(read.size())));
+    QVERIFY(report.skipped.size() >= 1);
+    qint64 lost = 0;
+    for (const auto& [first, last] : report.skipped) {
+        QVERIFY(last >= first);
+        lost += last - first + 1;
+        // Row numbers start at 1 for entry 0: the entries around the gap were read.
+        QVERIFY(read.contains(static_cast<int>(first) - 2));
+        QVERIFY(read.contains(static_cast<int>(last)));
+
+        QVERIFY(!read.contains(static_cast<int>(first) - 1));
+    }
+    QCOMPARE(lost + read.size(), count);
+    int picks = 0;
+    QVERIFY(db.salvagePicks([&](const store::Pick&) { ++picks; }).complete());
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--hold-reading") == 0) {
+        QCoreApplication app(argc, argv);
+        return holdReading(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try-open") == 0)) {
         QCoreApplication app(argc, argv);
         return childMain(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));

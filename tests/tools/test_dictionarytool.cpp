@@ -5,7 +5,10 @@
 #include "store/dictionarylocation.h"
 #include "store/sqlite.h"
 #include "tests/common/testdictionary.h"
+#include "tools/wordlist.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -165,6 +168,7 @@ private slots:
     void buildsFromUnihanAndWordTables();
     void weighsAndMarksEachReading();
     void refusesMissingSources();
+    void buildLeavesAHeldDictionaryAlone();
     void refusesCutShortUnihan_data();
     void refusesCutShortUnihan();
     void importsAllOrNothing();
@@ -183,6 +187,13 @@ private slots:
     void exitCodesAreTheSame_data();
     void exitCodesAreTheSame();
     void exportKeepsLearnedChoices();
+    void lookupRefusesLongTexts_data();
+    void lookupRefusesLongTexts();
+    void readersRunTogether();
+    void checkFindsDamageLookUpsNeverRead();
+    void salvageSavesWhatCanBeRead();
+    void endlessInputEnds_data();
+    void endlessInputEnds();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -314,6 +325,29 @@ void DictionaryToolTest::refusesMissingSources() {
     QVERIFY(run.err.contains("cannot read"));
     QVERIFY(!QFile::exists(output));
     QVERIFY(!QFile::exists(output + ".part"));
+}
+
+// The program holds its dictionary: a build onto it waits a moment, says so
+// and leaves it; once the program has quit, the build replaces it.
+void DictionaryToolTest::buildLeavesAHeldDictionaryAlone() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    writeUnihan(dict.dir());
+    const QByteArray before = fileHash(dict.path());
+    const QStringList arguments{"build", "--output", dict.path(), "--unihan", dict.dir()};
+    {
+        store::DictionaryDb program(dict.path(), TestDictionary::password());
+        QVERIFY(program.openDictionary().ok);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains("Pelinart is running and holds the dictionary: quit it first"),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.count('\n'), 1);
+        QCOMPARE(fileHash(dict.path()), before);
+        QVERIFY(!QFile::exists(dict.path() + ".part"));
+    }
+    const Run run = runTool(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(fileHash(dict.path()) != before);
 }
 
 // A compressed Unihan file cut short (an interrupted download) is refused,
@@ -644,6 +678,23 @@ void DictionaryToolTest::exitCodesAreTheSame_data() {
     QTest::newRow("dict loop") << false << "loop" << exportTo << 4 << "loop of symbolic links";
     QTest::newRow("dict wrong password")
         << false << "password" << exportTo << 4 << "password is wrong";
+    const QStringList importFrom{"import", "@/list.tsv"};
+    const QStringList check{"check"};
+    const QStringList salvage{"export", "--salvage", "@/out.tsv"};
+    const QString inUse = "Pelinart is running and holds the dictionary: quit it first";
+    QTest::newRow("dict import") << false << "good" << importFrom << 0 << "";
+    QTest::newRow("dict import in use") << false << "held" << importFrom << 3 << inUse;
+    QTest::newRow("dict check") << false << "good" << check << 0 << "";
+    QTest::newRow("dict check in use") << false << "held" << check << 3 << inUse;
+    QTest::newRow("dict check damaged") << false << "damaged" << check << 4 << "";
+    QTest::newRow("dict check missing") << false << "missing" << check << 4 << "does not exist";
+    QTest::newRow("dict salvage") << false << "good" << salvage << 0 << "";
+    QTest::newRow("dict salvage in use") << false << "held" << salvage << 3 << inUse;
+    QTest::newRow("dict salvage wrong password")
+        << false << "password" << salvage << 4 << "password is wrong";
+    // The damage lies in an index that reading every entry never touches.
+    QTest::newRow("dict salvage damaged index") << false << "damaged" << salvage << 0 << "";
+    QTest::newRow("lookup damaged index") << true << "damaged" << find << 0 << "";
 }
 
 void DictionaryToolTest::exitCodesAreTheSame() {
@@ -666,9 +717,12 @@ void DictionaryToolTest::exitCodesAreTheSame() {
         QVERIFY(QFile::link(path, dict.dir() + "/b.dat"));
     } else if (state == "password") {
         password = "not the password";
+    } else if (state == "damaged") {
+        QVERIFY(damagePage(dict.path(), 0));
     }
     for (QString& argument : arguments)
         argument.replace("@", dict.dir());
+    write(dict.dir() + "/list.tsv", "viet\than\tnghia\nnôm\t喃\tto chatter\n");
     const Run run = runProgram(lookup ? QStringLiteral(PELINART_LOOKUP_TOOL)
                                       : QStringLiteral(PELINART_DICT_TOOL),
                                arguments, path, nullptr, QString(), password);
@@ -680,6 +734,7 @@ void DictionaryToolTest::exitCodesAreTheSame() {
     if (arguments.contains("--help")) {
         QVERIFY2(run.out.contains("Exit status: 0 done, 1 nothing found, 2 bad usage, 3"),
                  qPrintable(run.out));
+        QVERIFY2(run.out.contains("5 export --salvage saved only part"), qPrintable(run.out));
     }
 }
 
@@ -723,5 +778,254 @@ void DictionaryToolTest::exportKeepsLearnedChoices() {
              qPrintable(run.err));
 }
 
-QTEST_GUILESS_MAIN(DictionaryToolTest)
+// A reading is a syllable or a short word: a longer text is refused at once,
+// before the dictionary is read.
+void DictionaryToolTest::lookupRefusesLongTexts_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("64 characters") << 64 << 1;
+    QTest::newRow("65 characters") << 65 << 2;
+    QTest::newRow("100,000 characters") << 100000 << 2;
+}
+
+void DictionaryToolTest::lookupRefusesLongTexts() {
+    QFETCH(int, length);
+    QFETCH(int, exitCode);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QString text;
+    while (text.size() < length)
+        text += u"hoà "_qs;
+    text.truncate(length - 1);
+    text += u'x'; // no blank at the end to trim
+    const Run run = runLookup({"--dictionary", dict.path(), text});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    if (exitCode == 2) {
+        QVERIFY2(run.err.contains("longer than 64 characters"), qPrintable(run.err));
+        QCOMPARE(run.err.count('\n'), 1);
+    }
+}
+
+// While one tool reads, others read beside it; a writer waits a moment for
+// the reader and then says the dictionary is in use, changing nothing.
+void DictionaryToolTest::readersRunTogether() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    QProcess reader;
+    reader.start(QCoreApplication::applicationFilePath(), {"--hold-reading", dict.path()});
+    QVERIFY(reader.waitForReadyRead(10000));
+    QCOMPARE(reader.readLine().trimmed(), QByteArray("ready"));
+
+    Run run = runLookup({"nam"}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains("南"));
+    run = runTool({"export", dict.dir() + "/out.tsv"}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runTool({"check"}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains("the dictionary is sound"));
+    const QString list = dict.dir() + "/list.tsv";
+    write(list, "viet\than\tnghia\nnôm\t喃\tto chatter\n");
+    run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(fileHash(dict.path()), before);
+
+    reader.closeWriteChannel();
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.exitCode(), 0);
+    run = runTool({"import", list}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+}
+
+// Flipped bytes in a page that no look-up reads: look-ups go on finding
+// their characters, the check finds the damage.
+void DictionaryToolTest::checkFindsDamageLookUpsNeverRead() {
+    TestDictionary dict({TestDictionary::numberedEntries("nam", 500), {}, {}, {}});
+    Run run = runTool({"check"}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(dict.path() + ": the dictionary is sound"), qPrintable(run.out));
+
+    QVERIFY(damagePage(dict.path(), 0));
+    run = runLookup({"nam"}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains("500 characters"));
+    run = runTool({"check"}, dict.path());
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains(dict.path() + " is damaged"), qPrintable(run.err));
+    QVERIFY(run.err.contains("pelinart-dict export --salvage FILE"));
+    QVERIFY(run.out.isEmpty());
+}
+
+// A damaged page in the middle of the entries: export refuses and leaves the
+// target alone, export --salvage writes every entry around the damage and the
+// learned choices, says what it skipped, and ends with 5.
+void DictionaryToolTest::salvageSavesWhatCanBeRead() {
+    constexpr int count = 2000;
+    std::vector<store::DictEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({QStringLiteral("reading %1").arg(i), "字",
+                           "a meaning long enough to fill a page " + QString(60, 'x')});
+    TestDictionary dict({entries, {}, {}, {}});
+    {
+        store::DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        QVERIFY(db.savePicks({{"reading 1", "字", 3}}).ok);
+    }
+    const QString list = dict.dir() + "/saved.tsv";
+    Run run = runTool({"export", "--salvage", list}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QFile whole(list);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray sound = whole.readAll();
+    whole.close();
+    run = runTool({"export", list}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(fileHash(list), QCryptographicHash::hash(sound, QCryptographicHash::Sha256));
+
+    QVERIFY(damagePage(dict.path(), 150));
+    write(list, "old text\n");
+    run = runTool({"export", list}, dict.path());
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("export --salvage"), qPrintable(run.err));
+    QCOMPARE(fileHash(list), QCryptographicHash::hash("old text\n", QCryptographicHash::Sha256));
+
+    run = runTool({"export", "--salvage", list}, dict.path());
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY2(run.err.contains("skipped the entries numbered"), qPrintable(run.err));
+    QVERIFY(run.err.contains("only part of the dictionary was saved to " + list));
+    QFile saved(list);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().split('\n');
+    QVERIFY(lines.contains("reading 0\t字\ta meaning long enough to fill a page " +
+                           QByteArray(60, 'x')));
+    QVERIFY(lines.contains("reading 1999\t字\ta meaning long enough to fill a page " +
+                           QByteArray(60, 'x')));
+    QVERIFY(lines.contains("reading 1\t字\t3"));
+    const qsizetype kept = lines.count() - 5; // header, picks section, last line break
+    QVERIFY2(kept > count - 40 && kept < count, qPrintable(QString::number(kept)));
+    QVERIFY2(run.out.contains(QStringLiteral("saved %1 entries and 1 learned choices").arg(kept)),
+             qPrintable(run.out));
+
+    // What was saved imports into a fresh dictionary.
+    TestDictionary fresh;
+    run = runTool({"import", list}, fresh.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("imported %1 entries").arg(kept)));
+}
+
+namespace {
+
+// Input that never ends: a head, then a unit over and over.
+class EndlessInput : public QIODevice {
+public:
+    EndlessInput(QByteArray head, QByteArray unit)
+        : head_(std::move(head)), unit_(std::move(unit)) {
+        open(ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 handedOut() const { return handedOut_; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        for (qint64 i = 0; i < size; ++i, ++handedOut_) {
+            const qint64 at = handedOut_ - head_.size();
+            data[i] = at < 0 ? head_[handedOut_] : unit_[at % unit_.size()];
+        }
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray head_;
+    QByteArray unit_;
+    qint64 handedOut_ = 0;
+};
+
+} // namespace
+
+void DictionaryToolTest::endlessInputEnds_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<int>("line"); // where the reading stops
+    QTest::addColumn<QString>("said");
+    const QByteArray header = "viet\than\tnghia\n";
+    QTest::newRow("zeros") << QByteArray() << QByteArray(1, '\0') << 1 << "longer than 65536";
+    QTest::newRow("a line without end") << header << QByteArray("x") << 2 << "longer than 65536";
+    QTest::newRow("bad lines") << QByteArray() << QByteArray("one field\n") << 100
+                               << "expected 3 tab-separated fields";
+    QTest::newRow("good lines") << header << QByteArray("nôm\t喃\tx\n") << 1001
+                                << "more than 1000 lines";
+}
+
+void DictionaryToolTest::endlessInputEnds() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, unit);
+    QFETCH(int, line);
+    QFETCH(QString, said);
+    EndlessInput input(head, unit);
+    tools::WordListLimits limits;
+    limits.maxLines = 1000;
+    const tools::ParsedWordList parsed = tools::readWordList(input, limits);
+    QVERIFY(parsed.stoppedEarly);
+    QCOMPARE(parsed.problems.back().line, line);
+    QVERIFY2(parsed.problems.back().what.contains(said), qPrintable(parsed.problems.back().what));
+    // Read a block past the line that stopped it, no more.
+    QVERIFY2(input.handedOut() < 4 * 64 * 1024, qPrintable(QString::number(input.handedOut())));
+
+    if (line != 1)
+        return;
+    // The tool itself, fed by a process that writes zeros for ever.
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    QProcess zeros;
+    QProcess tool;
+    zeros.setStandardOutputProcess(&tool);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PELINART_DICTIONARY", dict.path());
+    tool.setProcessEnvironment(env);
+    zeros.start("/bin/cat", {"/dev/zero"});
+    tool.start(QStringLiteral(PELINART_DICT_TOOL), {"import", "-"});
+    const bool finished = tool.waitForFinished(60000);
+    zeros.kill();
+    zeros.waitForFinished();
+    if (!finished) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    QVERIFY(finished);
+    QCOMPARE(tool.exitCode(), 2);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(err.contains("(standard input):1: the line is longer than 65536 bytes"),
+             qPrintable(err));
+    QVERIFY2(err.contains("stopped reading at line 1; nothing imported"), qPrintable(err));
+    QCOMPARE(fileHash(dict.path()), before);
+}
+
+// The test binary doubles as a tool that reads: "--hold-reading FILE" stays
+// in the middle of reading the dictionary until its input closes.
+int holdReading(const QString& path) {
+    store::DictionaryDb db(path, TestDictionary::password(), store::Sharing::ReadOnly);
+    if (!db.openDictionary().ok)
+        return 1;
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    bool first = true;
+    const store::QueryStatus status = db.forEachEntry([&](const store::DictEntry&) {
+        if (!std::exchange(first, false))
+            return;
+        out.write("ready\n");
+        out.flush();
+        in.readAll();
+    });
+    return status == store::QueryStatus::Done ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--hold-reading") == 0)
+        return holdReading(QString::fromLocal8Bit(argv[2]));
+    DictionaryToolTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_dictionarytool.moc"

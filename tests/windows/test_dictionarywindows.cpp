@@ -201,6 +201,7 @@ private slots:
     void switchAndBackLooksUpAgain();
     void rightButtonLooksTheSelectionUpHere();
     void readingBoxTakesTwoCharacters();
+    void readingBoxTakesAShortWord();
     void radicalAndStrokeButtons();
 };
 
@@ -903,6 +904,25 @@ void DictionaryWindowsTest::readingBoxTakesTwoCharacters() {
 
     window->lookUpText(QStringLiteral("南𠊛𡨸"));
     QCOMPARE(box->text(), QStringLiteral("南𠊛"));
+}
+
+// A reading is a syllable or a short word: a long paste keeps its first 64
+// characters, and no look-up is asked for more.
+void DictionaryWindowsTest::readingBoxTakesAShortWord() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    auto* box = reading(window);
+    QString text;
+    while (text.size() < 20000)
+        text += QStringLiteral("hoà bình ");
+    QGuiApplication::clipboard()->setText(text);
+    f.counting.queries.clear();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), text.left(64));
+    QVERIFY(!f.counting.queries.isEmpty());
+    for (const QString& query : std::as_const(f.counting.queries))
+        QVERIFY2(query.size() <= QStringLiteral("han:").size() + 64, qPrintable(query));
 }
 
 // "Rad" leaves the radical window beside the others; "Strk" shows the
