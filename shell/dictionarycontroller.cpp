@@ -150,7 +150,7 @@ bool DictionaryController::keyPressed(Control control, const Key& key) {
     const bool alt = (key.modifiers & ~Qt::KeypadModifier) == Qt::AltModifier;
     switch (control) {
     case Control::ReadingBox:
-        return alt && readingBoxAltKey(key.key);
+        return alt ? readingBoxAltKey(key.key) : readingBoxKey(key);
     case Control::Slot:
         if (!isLetter(key.key))
             return false;
@@ -239,6 +239,46 @@ void VietHanController::meaningsPicked(const QString& selection) {
     view_.copyToClipboard(selection);
     view_.hideWindow();
     services_.handOver.toHanViet(selection);
+}
+
+bool VietHanController::readingBoxKey(const Key& key) {
+    if (!services_.options.quickTyping())
+        return false;
+    const Qt::KeyboardModifiers mods = key.modifiers & ~Qt::KeypadModifier;
+    const bool enter = key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
+    // Marks that end a word, as typed with or without Shift.
+    static const QString marks = QStringLiteral(".,;:!?\"'“”‘’");
+    const bool mark = (mods & ~Qt::ShiftModifier) == Qt::NoModifier && key.text.size() == 1 &&
+                      marks.contains(key.text);
+    const bool space = mods == Qt::NoModifier && key.key == Qt::Key_Space;
+    const bool paragraph = enter && mods == Qt::ControlModifier;
+    // Empty, or wholly selected as right after a send: the box holds no
+    // reading being typed, so the key is for the document.
+    const bool nothingTyped = view_.readingText().isEmpty() || view_.readingSelected();
+    const bool listed = !candidates().rowAtSlot(0).primary.isEmpty();
+
+    if (enter && mods == Qt::NoModifier) {
+        if (!listed)
+            return false;
+        send(0, Control::ReadingBox);
+        return true;
+    }
+    if (!mark && !space && !paragraph)
+        return false;
+    if (!nothingTyped) {
+        // After letters a space belongs to the reading (readings of several
+        // syllables); a mark or a new paragraph ends it with the first
+        // character, as an input method does.
+        if (space || !listed)
+            return false;
+        send(0, Control::ReadingBox);
+    }
+    if (paragraph)
+        services_.sender.newParagraph();
+    else
+        services_.sender.send(key.text.isEmpty() ? QStringLiteral(" ") : key.text,
+                              DocumentSender::Leave::AsTyped);
+    return true;
 }
 
 bool VietHanController::readingBoxAltKey(int key) {

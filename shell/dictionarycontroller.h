@@ -26,6 +26,8 @@ public:
     virtual void focusReading() = 0;
     // Focus to the reading box with its whole text selected.
     virtual void selectReading() = 0;
+    // Whether the reading box's whole (non-empty) text is selected, as after a send.
+    virtual bool readingSelected() const = 0;
     virtual void focusSecondBox() = 0;
     virtual void selectSecondBox() = 0;
     virtual void focusFirstSlot() = 0;
@@ -50,6 +52,7 @@ public:
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         bool autoRepeat = false;
+        QString text; // what the key types, if anything
     };
 
     DictionaryController(const LookupServices& services, DictionaryView& view, int readingLimit,
@@ -108,6 +111,11 @@ protected:
     virtual void sent(const Candidate& row) { Q_UNUSED(row); }
     // Alt + key on the reading box; true when the key is one of this window's.
     virtual bool readingBoxAltKey(int key) = 0;
+    // Any other key pressed on the reading box; true when it was taken.
+    virtual bool readingBoxKey(const Key& key) {
+        Q_UNUSED(key);
+        return false;
+    }
 
     // The ranked index when the options ask for the likely character first;
     // null for the dictionary's own order (or when it cannot be read).
@@ -115,12 +123,14 @@ protected:
     // Runs the look-up of the reading box again (the order changed).
     void lookUpAgain() { cycle_.reload(); }
 
+    // Sends slot i to the document and selects the reading box or the second box.
+    void send(int slot, Control selectAfter);
+
     LookupServices services_;
     DictionaryView& view_;
 
 private:
     void altCommand(int key, KeySource source);
-    void send(int slot, Control selectAfter);
     bool pageByKey(int key);
 
     int readingLimit_;
@@ -144,6 +154,8 @@ protected:
     store::QueryStatus query(const QString& text, CandidateList& list) override;
     void sent(const Candidate& row) override;
     bool readingBoxAltKey(int key) override;
+    // Quick typing, when the options have it on.
+    bool readingBoxKey(const Key& key) override;
 };
 
 // Han-to-Viet: a character lists its readings and shows the first at once;

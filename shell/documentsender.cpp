@@ -28,7 +28,7 @@ void DocumentSender::send(const QString& text, Leave leave) {
     const bool character = leave == Leave::CaretAfter;
     // An empty font name leaves the document's font as it is.
     bridge_.insert(text, character ? options_.cjkvFont1() : QString(),
-                   character ? InsertMode::CaretAfter : InsertMode::Selected, this,
+                   leave == Leave::Selected ? InsertMode::Selected : InsertMode::CaretAfter, this,
                    [this, text](const SendResult& result) {
                        // An empty text leaves the clipboard and the line as they are.
                        if (text.trimmed().isEmpty()) {
@@ -45,6 +45,10 @@ void DocumentSender::send(const QString& text, Leave leave) {
                        }
                        emit sent(text, result);
                    });
+}
+
+void DocumentSender::newParagraph() {
+    send(paragraphBreak(), Leave::AsTyped);
 }
 
 QString DocumentSender::problemText(const QString& text, const SendResult& result) {

@@ -22,11 +22,16 @@ public:
     enum class Leave {
         CaretAfter, // in the first character font, the caret after it
         Selected,   // as it is, selected, so the next text replaces it
+        AsTyped,    // as it is, in the document's font, the caret after it
     };
 
     DocumentSender(BridgeQueue& bridge, const Options& options, QObject* parent = nullptr);
 
     void send(const QString& text, Leave leave);
+    // Ends the paragraph at the caret: the next text starts a new one.
+    void newParagraph();
+    // What newParagraph() sends: the word processor splits the paragraph there.
+    static QString paragraphBreak() { return QStringLiteral("\r"); }
 
     // What the user is told about a text sent: empty when it arrived (or
     // was empty), otherwise what went wrong and that the text is on the

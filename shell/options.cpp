@@ -38,6 +38,7 @@ Options Options::load() {
             ? lookup::CandidateOrder::ByCode
             : lookup::CandidateOrder::Ranked;
     options.learns_ = settings.value(QStringLiteral("lookup/learn"), true).toBool();
+    options.quickTyping_ = settings.value(QStringLiteral("input/quickTyping"), true).toBool();
     options.persistent_ = true;
     return options;
 }
@@ -67,6 +68,11 @@ void Options::setLearns(bool learns) {
     save();
 }
 
+void Options::setQuickTyping(bool on) {
+    quickTyping_ = on;
+    save();
+}
+
 void Options::save() const {
     if (!persistent_)
         return;
@@ -79,4 +85,5 @@ void Options::save() const {
                                                           ? QStringLiteral("code")
                                                           : QStringLiteral("likely"));
     settings.setValue(QStringLiteral("lookup/learn"), learns_);
+    settings.setValue(QStringLiteral("input/quickTyping"), quickTyping_);
 }

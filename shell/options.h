@@ -34,6 +34,11 @@ public:
     // Whether the characters the user sends move ahead next time.
     bool learns() const { return learns_; }
     void setLearns(bool learns);
+    // Quick typing in the Viet-to-Han reading box: Enter sends the first
+    // character, and spaces, punctuation and new paragraphs go on to the
+    // document, so a line is written without leaving the window.
+    bool quickTyping() const { return quickTyping_; }
+    void setQuickTyping(bool on);
 
 private:
     void save() const;
@@ -43,5 +48,6 @@ private:
     spelling::VietComposer composer_;
     lookup::CandidateOrder order_ = lookup::CandidateOrder::Ranked;
     bool learns_ = true;
+    bool quickTyping_ = true;
     bool persistent_ = false;
 };

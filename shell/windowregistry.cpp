@@ -46,6 +46,8 @@ private:
     QEventLoop loop_;
 };
 
+constexpr char leavesOthersFree[] = "pelinartLeavesOthersFree";
+
 std::vector<ModalWait*>& modalWaits() {
     static std::vector<ModalWait*> waits;
     return waits;
@@ -84,8 +86,13 @@ void WindowRegistry::show(WindowKind kind, Mode mode) {
         showWidget(window, mode);
 }
 
+void WindowRegistry::leaveOthersFree(QWidget* window) {
+    window->setProperty(leavesOthersFree, true);
+}
+
 void WindowRegistry::showWidget(QWidget* window, Mode mode) {
-    const Qt::WindowModality modality = mode == Mode::Modal ? Qt::ApplicationModal : Qt::NonModal;
+    const bool blocks = mode == Mode::Modal && !window->property(leavesOthersFree).toBool();
+    const Qt::WindowModality modality = blocks ? Qt::ApplicationModal : Qt::NonModal;
     if (window->windowModality() != modality) {
         // Modality can only change while the window is hidden.
         if (window->isVisible())

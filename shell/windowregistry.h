@@ -31,6 +31,10 @@ public:
     // once; a window already on screen comes to the front.
     void show(WindowKind kind, Mode mode) override;
     static void showWidget(QWidget* window, Mode mode);
+    // A window shown modal that still leaves the others usable: the call
+    // waits as for any modal window, but the board (its menu, its buttons)
+    // and the other windows keep taking the pointer and keys.
+    static void leaveOthersFree(QWidget* window);
 
     template <typename T> T* instanceAs(WindowKind kind) {
         return qobject_cast<T*>(instance(kind));

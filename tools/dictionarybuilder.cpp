@@ -2,6 +2,7 @@
 
 #include "store/dictionarywriter.h"
 
+#include <QFile>
 #include <QMap>
 #include <algorithm>
 
@@ -40,7 +41,70 @@ bool DictionaryBuilder::addEntry(const QString& rawReading, const QString& chara
     // Words have no stroke or radical rows.
     if (cp && !firstReadings_.contains(character))
         firstReadings_.insert(character, reading);
+    if (cp)
+        readingsOf_[character].append(reading);
     return true;
+}
+
+bool DictionaryBuilder::loadRadicalNames(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QMap<int, QString> names;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (++lineNumber == 1 || line.isEmpty())
+            continue; // the header
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        bool isNumber = false;
+        const int number = fields.value(0).toInt(&isNumber);
+        if (fields.size() != 3 || !isNumber || fields[2].trimmed().isEmpty()) {
+            *error = QStringLiteral("%1:%2: expected number, radical and name separated by tabs")
+                         .arg(path)
+                         .arg(lineNumber);
+            return false;
+        }
+        names.insert(number, fields[2].trimmed());
+    }
+    radicalNames_ = names;
+    return true;
+}
+
+QString DictionaryBuilder::shownReading(const QString& character) const {
+    const QStringList readings = readingsOf_.value(character);
+    if (readings.isEmpty())
+        return firstReading(character);
+    // The best reading by class, then by place or weight within its class:
+    // 0 Sino-Vietnamese by both Unihan and the Han table (Unihan's order),
+    // 1 the Han table's (weightiest), 2 the Nôm table's (weightiest),
+    // 3 Unihan's (its order), 4 any other (weightiest).
+    auto rankOf = [&](const QString& reading) {
+        const PairSignals s = signalsOf({reading, character, QString()});
+        const int weight = RankingSources::weight(s);
+        if (s.hanRank >= 0 && s.unihanIndex >= 0)
+            return std::pair{0, s.unihanIndex};
+        if (s.hanRank >= 0)
+            return std::pair{1, -weight};
+        if (s.nomRank >= 0)
+            return std::pair{2, -weight};
+        if (s.unihanIndex >= 0)
+            return std::pair{3, s.unihanIndex};
+        return std::pair{4, -weight};
+    };
+    QString best;
+    std::pair<int, int> bestRank{5, 0};
+    for (const QString& reading : readings) {
+        const auto rank = rankOf(reading);
+        // Ties keep the reading added first.
+        if (rank < bestRank) {
+            best = reading;
+            bestRank = rank;
+        }
+    }
+    return best;
 }
 
 void DictionaryBuilder::addUnihanReadings() {
@@ -174,11 +238,11 @@ bool DictionaryBuilder::write(const QString& path, const QByteArray& key, QStrin
                                     ? characterText(unihan_.radicals.value(c.radical))
                                     : QString();
         if (!c.totalStrokes.isEmpty()) {
-            writer.addStrokeRow(c.totalStrokes, {han, firstReading(han), radical});
+            writer.addStrokeRow(c.totalStrokes, {han, shownReading(han), radical});
             ++report_.strokeRows;
         }
         if (!radical.isEmpty() && !c.extraStrokes.isEmpty()) {
-            writer.addRadicalCharacter(radical, c.extraStrokes, {han, firstReading(han)});
+            writer.addRadicalCharacter(radical, c.extraStrokes, {han, shownReading(han)});
             ++report_.radicalCharacterRows;
         }
     }
@@ -189,9 +253,9 @@ bool DictionaryBuilder::write(const QString& path, const QByteArray& key, QStrin
     for (auto it = radicals.cbegin(); it != radicals.cend(); ++it) {
         const QString text = characterText(it.value());
         const UnihanCharacter c = unihan_.characters.value(it.value());
-        QString uni = c.vietnamese.isEmpty() ? codePointText(it.value())
-                                             : normalize_(c.vietnamese.front()).toLower();
-        writer.addRadical(c.totalStrokes, {text, uni});
+        // The radical's Vietnamese name; without one, what a character shows.
+        const QString name = radicalNames_.value(it.key(), shownReading(text));
+        writer.addRadical(c.totalStrokes, {text, name});
         ++report_.radicalRows;
     }
     if (!writer.finish()) {

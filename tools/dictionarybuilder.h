@@ -8,8 +8,10 @@
 #include "tools/rankingsources.h"
 #include "tools/unihandata.h"
 
+#include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,17 @@ public:
     RankingSources& ranking() { return ranking_; }
     PairSignals signalsOf(const store::DictEntry& entry) const;
 
+    // The Vietnamese names of the 214 radicals (number, radical, name, tab
+    // separated, after a header line): the text under each radical in the
+    // radical window. False with error set when the file cannot be read or
+    // a line is not such a row.
+    bool loadRadicalNames(const QString& path, QString* error);
+    // The reading shown under a character in the stroke and radical strips:
+    // its usual Sino-Vietnamese reading where it has one, else its most used
+    // Nôm reading, else Unihan's first; never a code point when the
+    // character has a reading.
+    QString shownReading(const QString& character) const;
+
     // Writes the dictionary to path; false with error set on failure.
     bool write(const QString& path, const QByteArray& key, QString* error);
 
@@ -69,8 +82,10 @@ private:
     const UnihanData& unihan_;
     std::function<QString(const QString&)> normalize_;
     std::vector<store::DictEntry> entries_;
-    QSet<QString> pairs_;                   // reading + '\t' + character
-    QHash<QString, QString> firstReadings_; // character -> first reading added
+    QSet<QString> pairs_;                    // reading + '\t' + character
+    QHash<QString, QString> firstReadings_;  // character -> first reading added
+    QHash<QString, QStringList> readingsOf_; // character -> its readings, as added
+    QMap<int, QString> radicalNames_;        // radical number -> name
     RankingSources ranking_;
     BuildReport report_;
 };

@@ -107,6 +107,11 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         return tools::BadUsage;
     }
     builder.addUsageEntries();
+    if (args.isSet(QStringLiteral("radical-names")) &&
+        !builder.loadRadicalNames(args.value(QStringLiteral("radical-names")), &error)) {
+        err() << "pelinart-dict: " << error << "\n";
+        return tools::BadUsage;
+    }
     if (args.isSet(QStringLiteral("signals")) &&
         !writeSignals(builder, args.value(QStringLiteral("signals")), &error)) {
         err() << "pelinart-dict: " << error << "\n";
@@ -511,6 +516,10 @@ int main(int argc, char** argv) {
     args.addOption({QStringLiteral("essay"),
                     QStringLiteral("Character counts of a Chinese corpus (rime-essay's "
                                    "essay.txt): a weak hint."),
+                    QStringLiteral("file")});
+    args.addOption({QStringLiteral("radical-names"),
+                    QStringLiteral("Vietnamese names of the 214 radicals: number, radical, "
+                                   "name."),
                     QStringLiteral("file")});
     args.addOption({QStringLiteral("signals"),
                     QStringLiteral("Also write what each source says of each entry, as "

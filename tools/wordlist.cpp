@@ -240,8 +240,14 @@ ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits) {
                                                .arg(fields.size()));
             } else {
                 store::DictEntry entry;
-                if (!unescape(fields[0], entry.viet) || !unescape(fields[1], entry.han) ||
-                    !unescape(fields.value(2), entry.nghia))
+                const bool escaped = unescape(fields[0], entry.viet) &&
+                                     unescape(fields[1], entry.han) &&
+                                     unescape(fields.value(2), entry.nghia);
+                // Stored as the editor stores them: no blanks around the
+                // reading and the character; the meaning as typed.
+                entry.viet = entry.viet.trimmed();
+                entry.han = entry.han.trimmed();
+                if (!escaped)
                     goOn = problem(lineNumber, QStringLiteral("a bad \\ escape"));
                 else if (entry.viet.isEmpty() || entry.han.isEmpty())
                     goOn = problem(lineNumber, QStringLiteral("the reading and the character "

@@ -4,12 +4,12 @@
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "windows/drawnpicture.h"
+#include "windows/fontchooser.h"
 #include "windows/placekeeper.h"
 #include "windows/twips.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -92,14 +92,13 @@ void Board::closeEvent(QCloseEvent* event) {
 void Board::chooseFont(int which, const QString& title) {
     Options& options = session_.options();
     const QString current = which == 1 ? options.cjkvFont1() : options.cjkvFont2();
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(current), this, title);
-    if (!ok)
+    const std::optional<QFont> chosen = FontChooser::choose(QFont(current), title, this);
+    if (!chosen)
         return;
     if (which == 1)
-        options.setCjkvFont1(chosen.family());
+        options.setCjkvFont1(chosen->family());
     else
-        options.setCjkvFont2(chosen.family());
+        options.setCjkvFont2(chosen->family());
 }
 
 void Board::forgetChoices() {
@@ -163,9 +162,21 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
         session_.ranking().optionsChanged();
     });
     menu.addAction(QStringLiteral("Forget what I chose…"), this, &Board::forgetChoices);
+    addQuickTyping(menu);
     if (!extraActions_.isEmpty()) {
         menu.addSeparator();
         menu.addActions(extraActions_);
     }
     menu.exec(event->globalPos());
+}
+
+void Board::addQuickTyping(QMenu& menu) {
+    QAction* quick = menu.addAction(tr("Quick typing"));
+    quick->setObjectName(QStringLiteral("quickTyping"));
+    quick->setCheckable(true);
+    quick->setChecked(session_.options().quickTyping());
+    quick->setToolTip(tr("In the Viet-to-Han window, Enter sends the first character, and "
+                         "spaces, punctuation and Ctrl+Enter go to the document"));
+    connect(quick, &QAction::toggled, this,
+            [this](bool on) { session_.options().setQuickTyping(on); });
 }

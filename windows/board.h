@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Session;
+class QMenu;
 class QPushButton;
 
 class Board : public QWidget {
@@ -30,6 +31,8 @@ private:
     void forgetChoices();
     // which: 1 for the document font, 2 for the second candidate font.
     void chooseFont(int which, const QString& title);
+    // "Quick typing": the setting of the Viet-to-Han reading box's keys.
+    void addQuickTyping(QMenu& menu);
 
     Session& session_;
     QList<QAction*> extraActions_;

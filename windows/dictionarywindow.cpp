@@ -3,6 +3,7 @@
 #include "lookup/readinglookup.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "windows/firstpaint.h"
 #include "windows/inputbox.h"
 #include "windows/slotview.h"
@@ -26,6 +27,11 @@ namespace {
 
 constexpr int clientWidth = 4935;
 constexpr int clientHeight = 6120;
+// The notice line's row under the banner (twips): everything below it moves
+// down by the row's height while the line is shown.
+constexpr int noticeTop = 585;
+constexpr int noticeHeight = 330;
+constexpr int noticeRow = noticeHeight + 30;
 
 void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette p = w->palette();
@@ -122,6 +128,9 @@ DictionaryWindow::DictionaryWindow(Session& session, const QString& objectName,
                    title),
       design_(std::move(design)) {
     setObjectName(objectName);
+    // Shown modal, it waits for the user but leaves the board's menu usable
+    // (fonts, typing and ordering are changed while looking things up).
+    WindowRegistry::leaveOthersFree(this);
 }
 
 DictionaryWindow::~DictionaryWindow() = default;
@@ -131,11 +140,18 @@ void DictionaryWindow::setController(std::unique_ptr<DictionaryController> contr
 }
 
 void DictionaryWindow::pointerMoved(QPoint at) {
+    // The toolbar's hover places are those of the design, without the notice row.
     if (toolbar_)
-        toolbar_->pointerMoved(at);
+        toolbar_->pointerMoved(noticeRowShown_ ? at - QPoint(0, twipsToPixels(noticeRow)) : at);
 }
 
 void DictionaryWindow::buildControls(QWidget* design) {
+    // Fresh controls stand at their designed places, the window at its size.
+    if (noticeRowShown_) {
+        noticeRowShown_ = false;
+        setFixedSize(twipsToPixels(clientWidth), twipsToPixels(clientHeight));
+        design->resize(size());
+    }
     auto* banner = new Banner(design_.colour, design_.bannerMotto, design);
     banner->setObjectName(QStringLiteral("Picture4"));
     banner->setGeometry(twipsRect(0, -30, clientWidth, 615));
@@ -260,12 +276,13 @@ void DictionaryWindow::buildControls(QWidget* design) {
     connect(secondReadingBox_, &QLineEdit::textChanged, this,
             [this] { controller_->secondReadingChanged(); });
 
-    // Under the banner, over the gap above the reading box: no box pops up
-    // when a send did not arrive, the window says so here.
+    // Under the banner, in a row of its own while shown: no box pops up when
+    // a send did not arrive, the window says so here.
     sendProblem_ = new QLabel(design);
     sendProblem_->setObjectName(QStringLiteral("sendProblem"));
-    // Two short lines; while shown it lies over the top of the large character.
-    sendProblem_->setGeometry(twipsRect(30, 540, clientWidth - 60, 330));
+    // Two short lines.
+    sendProblem_->setGeometry(twipsRect(30, noticeTop, clientWidth - 60, noticeHeight));
+    sendProblem_->hide();
     QFont small = namedFont(QStringLiteral("Arial"), 7);
     sendProblem_->setFont(small);
     sendProblem_->setWordWrap(true);
@@ -275,9 +292,10 @@ void DictionaryWindow::buildControls(QWidget* design) {
             [this](const QString& text) { showNotice(text); });
     connect(&session().sender(), &DocumentSender::problemChanged, sendProblem_,
             [this](const QString& problem) { showNotice(problem); });
-    showNotice(session().sender().problem());
 
     buildExtras(design);
+    // Once every control stands, so that the notice row moves them all.
+    showNotice(session().sender().problem());
 
     setTabOrder(readingBox_, slots_->slot(0));
     for (int i = 1; i < CandidateList::slotCount; ++i)
@@ -299,9 +317,24 @@ void DictionaryWindow::showNotice(const QString& text) {
         return;
     sendProblem_->setText(text);
     sendProblem_->setToolTip(text);
+    setNoticeRowShown(!text.isEmpty());
     sendProblem_->setVisible(!text.isEmpty());
-    if (!text.isEmpty())
-        sendProblem_->raise();
+}
+
+void DictionaryWindow::setNoticeRowShown(bool shown) {
+    if (shown == noticeRowShown_ || !design())
+        return;
+    noticeRowShown_ = shown;
+    const int row = twipsToPixels(noticeRow);
+    const int by = shown ? row : -row;
+    // Everything under the banner, the frame lines included, moves by the row.
+    const int top = twipsToPixels(noticeTop) - 1;
+    for (QWidget* child : design()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != sendProblem_ && child->y() >= top)
+            child->move(child->x(), child->y() + by);
+    }
+    setFixedSize(width(), height() + by);
+    design()->resize(size());
 }
 
 void DictionaryWindow::lookUpText(const QString& text) {
@@ -325,6 +358,11 @@ void DictionaryWindow::focusReading() {
 void DictionaryWindow::selectReading() {
     if (readingBox_)
         readingBox_->selectWhole();
+}
+
+bool DictionaryWindow::readingSelected() const {
+    return readingBox_ && !readingBox_->text().isEmpty() &&
+           readingBox_->selectedText() == readingBox_->text();
 }
 
 void DictionaryWindow::focusSecondBox() {
@@ -408,7 +446,8 @@ bool DictionaryWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const DictionaryController::Key k{key->key(), key->modifiers(), key->isAutoRepeat()};
+        const DictionaryController::Key k{key->key(), key->modifiers(), key->isAutoRepeat(),
+                                          key->text()};
         return event->type() == QEvent::KeyPress ? controller_->keyPressed(controlOf(watched), k)
                                                  : controller_->keyReleased(controlOf(watched), k);
     }

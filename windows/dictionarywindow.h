@@ -49,6 +49,7 @@ public:
     void setReadingText(const QString& text) override;
     void focusReading() override;
     void selectReading() override;
+    bool readingSelected() const override;
     void focusSecondBox() override;
     void selectSecondBox() override;
     void focusFirstSlot() override;
@@ -92,6 +93,8 @@ protected:
 
 private:
     DictionaryController::Control controlOf(const QObject* watched) const;
+    // The notice line's own row: the window grows by it while it is shown.
+    void setNoticeRowShown(bool shown);
 
     Design design_;
     std::unique_ptr<DictionaryController> controller_;
@@ -104,4 +107,5 @@ private:
     QPointer<SlotView> slots_;
     QPointer<Toolbar> toolbar_; // Picture5 to Picture11
     QPointer<QLabel> sendProblem_;
+    bool noticeRowShown_ = false;
 };

@@ -4,10 +4,10 @@
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "windows/drawnpicture.h"
+#include "windows/fontchooser.h"
 #include "windows/inputbox.h"
 #include "windows/twips.h"
 
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,12 +57,8 @@ EditorWindow::EditorWindow(Session& session)
                    QStringLiteral("Pelinart – Dictionary editor")),
       editor_(session.store()) {
     setObjectName(QStringLiteral("edit"));
-    chooseFont = [](const QFont& current, QWidget* parent) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, current, parent, QStringLiteral("Font"));
-        if (!ok)
-            return std::nullopt;
-        return chosen;
+    chooseFont = [](const QFont& current, QWidget* parent) {
+        return FontChooser::choose(current, tr("Font"), parent);
     };
     rebuild();
 }

@@ -44,9 +44,12 @@ public:
     bool switchIsHidden = false;
     std::function<void(const QString&)> readingSet; // the box's textChanged
 
+    bool selected = false; // the whole reading is selected
+
     QString readingText() const override { return reading; }
     void setReadingText(const QString& text) override {
         calls << QStringLiteral("setReading:") + text;
+        selected = false;
         if (text == reading)
             return;
         reading = text;
@@ -54,7 +57,11 @@ public:
             readingSet(text);
     }
     void focusReading() override { calls << QStringLiteral("focusReading"); }
-    void selectReading() override { calls << QStringLiteral("selectReading"); }
+    void selectReading() override {
+        calls << QStringLiteral("selectReading");
+        selected = true;
+    }
+    bool readingSelected() const override { return selected && !reading.isEmpty(); }
     void focusSecondBox() override { calls << QStringLiteral("focusSecond"); }
     void selectSecondBox() override { calls << QStringLiteral("selectSecond"); }
     void focusFirstSlot() override { calls << QStringLiteral("focusFirstSlot"); }
@@ -132,6 +139,8 @@ class ControllersTest : public QObject {
 private slots:
     void keysOfTheVietHanWindow_data();
     void keysOfTheVietHanWindow();
+    void quickTyping_data();
+    void quickTyping();
     void altKeysDifferBetweenTheWindows_data();
     void altKeysDifferBetweenTheWindows();
     void eachKeystrokeIsOneLookUpAndOneRefresh();
@@ -210,12 +219,128 @@ void ControllersTest::keysOfTheVietHanWindow() {
     QCOMPARE(controller.candidates().rowCount(), 12);
     f.view.calls.clear();
 
-    const Key k{key, Qt::KeyboardModifiers(modifiers), autoRepeat};
+    const Key k{key, Qt::KeyboardModifiers(modifiers), autoRepeat, {}};
     const auto c = static_cast<Control>(control);
     QCOMPARE(release ? controller.keyReleased(c, k) : controller.keyPressed(c, k), taken);
     QCOMPARE(f.queue.pendingCount(), document.size());
     QTRY_COMPARE(f.bridge.calls(), document);
     QCOMPARE(f.view.calls, view);
+    QVERIFY(f.navigator.shown.isEmpty());
+}
+
+// Quick typing in the reading box. The box is empty, holds "nam" as typed,
+// or "nam" wholly selected (as right after a send); "nam" lists 一 first.
+void ControllersTest::quickTyping_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("box"); // "", "nam" typed, "[nam]" selected
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("document");
+    QTest::addColumn<QString>("boxAfter");
+
+    const QString first = QStringLiteral("insert[HanaMinA,after]:一");
+    auto typed = [](const QString& text) { return QStringLiteral("insert[,after]:") + text; };
+    const QString typing = QStringLiteral("nam"), selected = QStringLiteral("[nam]");
+    const int enter = int(Qt::Key_Return), space = int(Qt::Key_Space);
+    const int ctrl = int(Qt::ControlModifier), shift = int(Qt::ShiftModifier);
+    const QStringList none;
+
+    QTest::newRow("Enter after letters sends slot 1")
+        << enter << "\r" << 0 << typing << true << true << QStringList{first} << selected;
+    QTest::newRow("Enter on the keypad too")
+        << int(Qt::Key_Enter) << "\r" << int(Qt::KeypadModifier) << typing << true << true
+        << QStringList{first} << selected;
+    QTest::newRow("Enter after a send sends slot 1 again")
+        << enter << "\r" << 0 << selected << true << true << QStringList{first} << selected;
+    QTest::newRow("Enter on an empty box")
+        << enter << "\r" << 0 << "" << true << false << none << "";
+    QTest::newRow("Space on an empty box")
+        << space << " " << 0 << "" << true << true << QStringList{typed(" ")} << "";
+    QTest::newRow("Space after a send")
+        << space << " " << 0 << selected << true << true << QStringList{typed(" ")} << selected;
+    QTest::newRow("Space after letters stays in the box")
+        << space << " " << 0 << typing << true << false << none << typing;
+    QTest::newRow("full stop after a send") << int(Qt::Key_Period) << "." << 0 << selected << true
+                                            << true << QStringList{typed(".")} << selected;
+    QTest::newRow("comma after letters: slot 1, then the comma")
+        << int(Qt::Key_Comma) << "," << 0 << typing << true << true
+        << QStringList{first, typed(",")} << selected;
+    QTest::newRow("question mark after letters")
+        << int(Qt::Key_Question) << "?" << shift << typing << true << true
+        << QStringList{first, typed("?")} << selected;
+    QTest::newRow("semicolon on an empty box") << int(Qt::Key_Semicolon) << ";" << 0 << "" << true
+                                               << true << QStringList{typed(";")} << "";
+    QTest::newRow("colon") << int(Qt::Key_Colon) << ":" << shift << "" << true << true
+                           << QStringList{typed(":")} << "";
+    QTest::newRow("exclamation mark") << int(Qt::Key_Exclam) << "!" << shift << typing << true
+                                      << true << QStringList{first, typed("!")} << selected;
+    QTest::newRow("double quote") << int(Qt::Key_QuoteDbl) << "\"" << shift << "" << true << true
+                                  << QStringList{typed("\"")} << "";
+    QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << "'" << 0 << selected << true << true
+                                << QStringList{typed("'")} << selected;
+    QTest::newRow("opening curly quote")
+        << int(Qt::Key_unknown) << "“" << 0 << "" << true << true << QStringList{typed("“")} << "";
+    QTest::newRow("closing curly quote after letters")
+        << int(Qt::Key_unknown) << "”" << 0 << typing << true << true
+        << QStringList{first, typed("”")} << selected;
+    QTest::newRow("single curly quotes")
+        << int(Qt::Key_unknown) << "‘" << 0 << "" << true << true << QStringList{typed("‘")} << "";
+    QTest::newRow("Ctrl+Enter on an empty box: a new paragraph")
+        << enter << "\r" << ctrl << "" << true << true << QStringList{typed("\r")} << "";
+    QTest::newRow("Ctrl+Enter after a send") << enter << "\r" << ctrl << selected << true << true
+                                             << QStringList{typed("\r")} << selected;
+    QTest::newRow("Ctrl+Enter after letters: slot 1, then the paragraph")
+        << enter << "\r" << ctrl << typing << true << true << QStringList{first, typed("\r")}
+        << selected;
+    QTest::newRow("Shift+Enter is left to the window")
+        << enter << "\r" << shift << typing << true << false << none << typing;
+    QTest::newRow("a letter goes into the box")
+        << int(Qt::Key_A) << "a" << 0 << selected << true << false << none << selected;
+    QTest::newRow("a digit goes into the box")
+        << int(Qt::Key_1) << "1" << 0 << "" << true << false << none << "";
+    QTest::newRow("Ctrl+comma is no mark")
+        << int(Qt::Key_Comma) << "," << ctrl << typing << true << false << none << typing;
+
+    // Off: the keys as they were.
+    QTest::newRow("off: Enter") << enter << "\r" << 0 << typing << false << false << none << typing;
+    QTest::newRow("off: Space") << space << " " << 0 << "" << false << false << none << "";
+    QTest::newRow("off: comma after letters")
+        << int(Qt::Key_Comma) << "," << 0 << typing << false << false << none << typing;
+    QTest::newRow("off: full stop after a send")
+        << int(Qt::Key_Period) << "." << 0 << selected << false << false << none << selected;
+    QTest::newRow("off: Ctrl+Enter") << enter << "\r" << ctrl << "" << false << false << none << "";
+}
+
+void ControllersTest::quickTyping() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, box);
+    QFETCH(bool, quick);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, document);
+    QFETCH(QString, boxAfter);
+
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.options.quickTyping()); // on unless turned off
+    f.options.setQuickTyping(quick);
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    const bool wasSelected = box.startsWith(QLatin1Char('['));
+    f.view.setReadingText(wasSelected ? box.mid(1, box.size() - 2) : box);
+    if (wasSelected)
+        f.view.selectReading();
+    const Key k{key, Qt::KeyboardModifiers(modifiers), false, text};
+    QCOMPARE(controller.keyPressed(Control::ReadingBox, k), taken);
+    QCOMPARE(f.queue.pendingCount(), document.size());
+    QTRY_COMPARE(f.bridge.calls(), document);
+    const QString after = f.view.readingSelected()
+                              ? QLatin1Char('[') + f.view.reading + QLatin1Char(']')
+                              : f.view.reading;
+    QCOMPARE(after, boxAfter);
     QVERIFY(f.navigator.shown.isEmpty());
 }
 
@@ -260,7 +385,7 @@ void ControllersTest::altKeysDifferBetweenTheWindows() {
         controller = std::make_unique<HanVietController>(f.services, f.view);
     else
         controller = std::make_unique<VietHanController>(f.services, f.view);
-    controller->keyPressed(static_cast<Control>(control), Key{key, Qt::AltModifier, false});
+    controller->keyPressed(static_cast<Control>(control), Key{key, Qt::AltModifier, false, {}});
     QCOMPARE(f.navigator.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
     QCOMPARE(f.view.calls.contains(QStringLiteral("hide")), hidden);
     QCOMPARE(f.queue.pendingCount(), 0);
@@ -291,7 +416,7 @@ void ControllersTest::aFailedQueryListsNothing() {
     QCOMPARE(controller.candidates().caption(0), QString());
     QVERIFY(!controller.candidates().nextEnabled());
     // F1 then sends nothing the user did not see.
-    controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F1, {}, false});
+    controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F1, {}, false, {}});
     QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("failed:insert[HanaMinA,after]:")});
 }
 
@@ -335,11 +460,11 @@ void ControllersTest::slotFontSwitchesAndComesBack() {
     controller.candidates().nextPage(CandidateList::Source::Key);
     QCOMPARE(controller.candidates().page(), 1);
 
-    controller.keyPressed(Control::Slot, Key{Qt::Key_F, Qt::AltModifier, false});
+    controller.keyPressed(Control::Slot, Key{Qt::Key_F, Qt::AltModifier, false, {}});
     QVERIFY(f.view.switchIsHidden);
     QVERIFY(f.view.calls.contains(QStringLiteral("slotFamily:BabelStone Han")));
     QCOMPARE(controller.candidates().page(), 0); // page 0 again, in the new font
-    controller.keyPressed(Control::Slot, Key{Qt::Key_F, Qt::AltModifier, false});
+    controller.keyPressed(Control::Slot, Key{Qt::Key_F, Qt::AltModifier, false, {}});
     QVERIFY(!f.view.switchIsHidden);
     QCOMPARE(f.view.calls.filter(QStringLiteral("slotFamily:")).last(),
              QStringLiteral("slotFamily:HanaMinA"));

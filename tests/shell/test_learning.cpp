@@ -35,6 +35,7 @@ public:
     }
     void focusReading() override {}
     void selectReading() override {}
+    bool readingSelected() const override { return false; }
     void focusSecondBox() override {}
     void selectSecondBox() override {}
     void focusFirstSlot() override {}
@@ -79,7 +80,7 @@ struct Run {
     }
     void sendSlot(int slot) {
         controller.keyReleased(DictionaryController::Control::ReadingBox,
-                               {Qt::Key_F1 + slot, {}, false});
+                               {Qt::Key_F1 + slot, {}, false, {}});
     }
 
     store::DictionaryDb db;

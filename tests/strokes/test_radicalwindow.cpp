@@ -1,6 +1,7 @@
 // Finding a character in two steps in the radical window: the radical by its
 // strokes, then the character by the strokes that remain.
 #include "bridge/recordingbridge.h"
+#include "secrets/builtinpassword.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
@@ -78,6 +79,7 @@ private slots:
     void boxesSelectAndPage();
     void switchButtonHandsNothingOver();
     void strokeWindowKeepsItsPageAfterAChoice();
+    void radicalsShowTheirNames();
 };
 
 void RadicalWindowTest::findsACharacterInTwoSteps() {
@@ -190,6 +192,33 @@ void RadicalWindowTest::strokeWindowKeepsItsPageAfterAChoice() {
     f.show(WindowKind::Strokes);
     QCOMPARE(box->text(), QStringLiteral("10"));
     QCOMPARE(slot(w, 0)->text(), QStringLiteral("𠊛"));
+}
+
+// Over the bundled dictionary: each radical has its Vietnamese name under it.
+void RadicalWindowTest::radicalsShowTheirNames() {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("zor.dat"));
+    QVERIFY(QFile::copy(QStringLiteral(PELINART_BUNDLED_DICTIONARY), copy));
+    store::DictionaryDb db(copy, secrets::BuiltinPassword::value());
+    Session session(db, std::make_unique<RecordingBridge>());
+    session.showMessage = [](const QString&, const QString&) {};
+    session.exitProgram = [](int) {};
+    session.windows().setFactory(WindowKind::Radicals,
+                                 [&session] { return new RadicalWindow(session); });
+    QWidget* w = showActive(session, WindowKind::Radicals);
+    auto* strokes = child<QLineEdit>(w, QStringLiteral("TextBox1"));
+    QTest::keyClicks(strokes, QStringLiteral("1"));
+    QStringList shown;
+    for (int i = 0; i < 6; ++i)
+        shown << slot(w, i)->text() + QLatin1Char(' ') +
+                     child<QLabel>(w, QStringLiteral("Label7(%1)").arg(i))->text();
+    QCOMPARE(shown, (QStringList{QStringLiteral("一 nhất"), QStringLiteral("丨 cổn"),
+                                 QStringLiteral("丶 chủ"), QStringLiteral("丿 phiệt"),
+                                 QStringLiteral("乙 ất"), QStringLiteral("亅 quyết")}));
+    strokes->selectAll();
+    QTest::keyClicks(strokes, QStringLiteral("2"));
+    QCOMPARE(slot(w, 0)->text(), QStringLiteral("二"));
+    QCOMPARE(child<QLabel>(w, QStringLiteral("Label7(0)"))->text(), QStringLiteral("nhị"));
 }
 
 QTEST_MAIN(RadicalWindowTest)

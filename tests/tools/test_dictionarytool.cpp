@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -172,8 +173,13 @@ private slots:
     void refusesCutShortUnihan_data();
     void refusesCutShortUnihan();
     void importsAllOrNothing();
+    void importTrimsReadingAndCharacter_data();
+    void importTrimsReadingAndCharacter();
     void exportsWhatImportReads();
     void bundledDictionaryIsWorthUsing();
+    void everyRadicalHasItsName();
+    void stripsShowTheUsualReading_data();
+    void stripsShowTheUsualReading();
     void refusesExportOntoTheDictionary_data();
     void refusesExportOntoTheDictionary();
     void exportLeavesNoHalfFile();
@@ -419,6 +425,45 @@ void DictionaryToolTest::importsAllOrNothing() {
     QCOMPARE(characters(db, "tab"), QStringList{"字:a\tb\\c"});
 }
 
+void DictionaryToolTest::importTrimsReadingAndCharacter_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("stored"); // character:meaning; empty: a bad line
+    QTest::newRow("blanks around") << QByteArray(" nôm \t 喃\t to chatter ") << "nôm"
+                                   << "喃: to chatter ";
+    QTest::newRow("ideographic spaces") << QByteArray("chữ\t\u3000字\u3000\tletter") << "chữ"
+                                        << "字:letter";
+    QTest::newRow("two fields") << QByteArray("  ta \t我  ") << "ta"
+                                << "我:";
+    QTest::newRow("blank reading") << QByteArray("   \t字\tletter") << ""
+                                   << "";
+    QTest::newRow("blank character") << QByteArray("chữ\t \u3000 \tletter") << "chữ"
+                                     << "";
+}
+
+void DictionaryToolTest::importTrimsReadingAndCharacter() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reading);
+    QFETCH(QString, stored);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    const QString list = dict.dir() + "/list.tsv";
+    write(list, "viet\than\tnghia\nnam\t男\tman\n" + line + "\n");
+    const Run run = runTool({"import", list}, dict.path());
+    if (stored.isEmpty()) {
+        // A bad line, said by its number: nothing imported.
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("list.tsv:3:") && run.err.contains("must not be empty"),
+                 qPrintable(run.err));
+        QCOMPARE(fileHash(dict.path()), before);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, reading), QStringList{stored});
+}
+
 void DictionaryToolTest::exportsWhatImportReads() {
     TestDictionary dict(
         {{{"nam", "南", "south"}, {"x", "𠊛", "two\nlines\tand a tab"}}, {}, {}, {}});
@@ -458,6 +503,99 @@ void DictionaryToolTest::bundledDictionaryIsWorthUsing() {
         });
     }
     QVERIFY(checked > 15000);
+}
+
+// The 214 names written in data/radicals, each beside its radical as Unicode
+// gives it, and in the bundled dictionary under the radical.
+void DictionaryToolTest::everyRadicalHasItsName() {
+    QHash<int, QString> unified; // radical number -> unified ideograph
+    QFile radicals(QStringLiteral("/usr/share/unicode/CJKRadicals.txt"));
+    QVERIFY(radicals.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!radicals.atEnd()) {
+        const QString line = QString::fromUtf8(radicals.readLine()).section(QLatin1Char('#'), 0, 0);
+        const QStringList f = line.split(QLatin1Char(';'));
+        bool plain = false; // 90' and the like are simplified forms
+        const int number = f.value(0).trimmed().toInt(&plain);
+        const char32_t cp = f.value(2).trimmed().toUInt(nullptr, 16);
+        if (f.size() == 3 && plain)
+            unified.insert(number, QString::fromUcs4(&cp, 1));
+    }
+    QCOMPARE(unified.size(), 214);
+
+    QFile file(QStringLiteral(PELINART_RADICAL_NAMES));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(file.readLine(), QByteArray("number\tradical\tname\n"));
+    QHash<QString, QString> names; // radical -> name
+    // Only Vietnamese letters, with a word in brackets at most.
+    static const QRegularExpression vietnamese(QStringLiteral(
+        "^[a-zàáảãạăằắẳẵặâầấẩẫậđèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵ]+"
+        "( \\([a-zàáảãạăằắẳẵặâầấẩẫậđèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵ ]+\\))?$"));
+    int number = 0;
+    while (!file.atEnd()) {
+        const QStringList f =
+            QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(f[0].toInt(), ++number);
+        QCOMPARE(f[1], unified.value(number));
+        QVERIFY2(vietnamese.match(f[2]).hasMatch(), qPrintable(f[0] + " " + f[2]));
+        names.insert(f[1], f[2]);
+    }
+    QCOMPARE(number, 214);
+    // Names with their tones, as a reader knows them.
+    const std::pair<const char*, const char*> known[] = {
+        {"一", "nhất"}, {"丨", "cổn"},  {"二", "nhị"},  {"亠", "đầu"},  {"儿", "nhân (đi)"},
+        {"又", "hựu"},  {"水", "thuỷ"}, {"火", "hoả"},  {"疒", "nạch"}, {"鬼", "quỷ"},
+        {"鼻", "tỵ"},   {"龠", "dược"}, {"人", "nhân"}, {"心", "tâm"}};
+    for (const auto& [radical, name] : known)
+        QCOMPARE(names.value(QString::fromUtf8(radical)), QString::fromUtf8(name));
+
+    store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
+                           secrets::BuiltinPassword::value());
+    QVERIFY(db.openDictionary().ok);
+    int rows = 0;
+    for (int count = 1; count <= 17; ++count) {
+        db.queryRadicalsByStrokes(QString::number(count), [&](const store::LabelledEntry& e) {
+            ++rows;
+            QCOMPARE(e.uni, names.value(e.text));
+        });
+    }
+    QCOMPARE(rows, 214);
+}
+
+void DictionaryToolTest::stripsShowTheUsualReading_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("二: Sino-Vietnamese, not the Nôm nhì") << "二"
+                                                          << "nhị";
+    QTest::newRow("一") << "一"
+                        << "nhất";
+    QTest::newRow("水, with its tone") << "水"
+                                       << "thuỷ";
+    QTest::newRow("南") << "南"
+                        << "nam";
+    QTest::newRow("𠊛: Nôm only") << "𠊛"
+                                  << "người";
+    QTest::newRow("𡨸: Nôm only") << "𡨸"
+                                  << "chữ";
+}
+
+void DictionaryToolTest::stripsShowTheUsualReading() {
+    QFETCH(QString, character);
+    QFETCH(QString, shown);
+    store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
+                           secrets::BuiltinPassword::value());
+    QVERIFY(db.openDictionary().ok);
+    QStringList found;
+    for (int count = 1; count <= 64; ++count) {
+        db.queryByTotalStrokes(QString::number(count), [&](const store::StrokeEntry& e) {
+            if (e.han == character)
+                found << e.uni;
+            // Never a code point under a character.
+            if (e.uni.startsWith(QStringLiteral("U+")))
+                QFAIL(qPrintable("a code point under " + e.han));
+        });
+    }
+    QCOMPARE(found, QStringList{shown});
 }
 
 void DictionaryToolTest::refusesExportOntoTheDictionary_data() {

@@ -13,12 +13,14 @@
 #include "tests/common/countingstore.h"
 #include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
+#include "windows/board.h"
 #include "windows/hanvietwindow.h"
 #include "windows/viethanwindow.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -191,6 +193,8 @@ private slots:
     void altCommandsOnASlot();
     void readingBoxAltKeys_data();
     void readingBoxAltKeys();
+    void boardMenuWorksWhileADictionaryIsShown();
+    void quickTypingWritesALine();
     void rightButtonHandsTheSelectionOver();
     void secondReadingBox();
     void survivesHidingAndTheCloseBox();
@@ -232,6 +236,8 @@ void DictionaryWindowsTest::controlsStayInTheirPlaces() {
             continue;
         }
         if (control->objectName() == QLatin1String("Picture4")) // reaches above by design
+            continue;
+        if (!control->isVisible()) // the notice line, while there is nothing to say
             continue;
         if (control->objectName().startsWith(QLatin1String("Picture"))) // the toolbar's icons
             continue;
@@ -653,22 +659,91 @@ void DictionaryWindowsTest::readingBoxAltKeys() {
     QFETCH(bool, stays);
     Fixture f;
     auto* window = f.show<DictionaryWindow>(WindowKind(from));
-    Qt::WindowModality modality = Qt::NonModal;
+    bool returned = false;
+    bool waited = false;
     bool thisShown = true;
     if (shows >= 0) {
         QWidget* other = f.window(WindowKind(shows));
-        duringModal(other, [&, other] {
-            modality = other->windowModality();
+        duringModal(other, [&] {
+            waited = !returned;
             thisShown = window->isVisible();
         });
     }
     QTest::keyClick(reading(window), Qt::Key(key), Qt::AltModifier);
+    returned = true;
     QCOMPARE(window->isVisible(), stays);
     if (shows >= 0) {
-        QCOMPARE(modality, Qt::ApplicationModal);
+        QVERIFY(waited); // the key returned once the other window was hidden
         QVERIFY(!thisShown);
     }
     QCOMPARE(reading(window)->text(), QString());
+}
+
+// A dictionary window shown from the board waits until it is hidden, yet the
+// board's menu opens and its choices take effect meanwhile.
+void DictionaryWindowsTest::boardMenuWorksWhileADictionaryIsShown() {
+    Fixture f;
+    Board board(f.session);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QVERIFY(f.session.options().learns());
+    QWidget* window = f.window(WindowKind::VietHan);
+    bool menuOpened = false;
+    duringModal(window, [&] {
+        QTimer::singleShot(0, &board, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            menuOpened = menu != nullptr;
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Learn from my choices"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        // Through the window system, as a user's click comes.
+        QTest::mouseClick(board.windowHandle(), Qt::RightButton, {}, QPoint(20, 20));
+        QTest::qWait(0);
+    });
+    f.session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modal);
+    QVERIFY(menuOpened);
+    QVERIFY(!f.session.options().learns());
+}
+
+// Quick typing: a line written from the reading box reaches the document in
+// the order it was typed; with the setting off the keys do what they did.
+void DictionaryWindowsTest::quickTypingWritesALine() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    QLineEdit* box = reading(window);
+    const QString first = QStringLiteral("insert[HanaMinA,after]:南");
+    auto typed = [](const QString& text) { return QStringLiteral("insert[,after]:") + text; };
+
+    type(box, QStringLiteral("nam"));
+    QTest::keyClick(box, Qt::Key_Comma);  // 南 then the comma
+    QTest::keyClick(box, Qt::Key_Space);  // the box is selected: to the document
+    type(box, QStringLiteral("nam"));     // replaces the selection
+    QTest::keyClick(box, Qt::Key_Return); // 南
+    QTest::keyClick(box, Qt::Key_Period); // after a send: only the full stop
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier); // a new paragraph
+    type(box, QStringLiteral("nam"));
+    QTest::keyClick(box, Qt::Key_Space); // after letters: stays in the box
+    QCOMPARE(box->text(), QStringLiteral("nam "));
+    QTRY_COMPARE(f.bridge.calls(),
+                 (QStringList{first, typed(","), typed(" "), first, typed("."), typed("\r")}));
+    QCOMPARE(f.bridge.insertedText(), QStringLiteral("南, 南.\r"));
+
+    // Off: Enter and punctuation stay in the window, as before.
+    f.bridge.clearCalls();
+    f.session.options().setQuickTyping(false);
+    box->clear();
+    type(box, QStringLiteral("nam"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Comma);
+    QCOMPARE(box->text(), QStringLiteral("nam,"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_F1); // the first send since the setting went off
+    QTRY_COMPARE(f.bridge.calls(), QStringList{first});
 }
 
 // A selected meaning goes to the Han-to-Viet window, which looks it up; the
@@ -842,12 +917,13 @@ void DictionaryWindowsTest::switchAndBackLooksUpAgain() {
     f.counting.queries.clear();
 
     QWidget* vietHan = f.window(WindowKind::VietHan);
-    bool vietHanModal = false;
+    bool returned = false;
+    bool vietHanWaited = false;
     bool hanVietHidden = false;
     QStringList queriesOnReturn;
     QString detailOnReturn;
     duringModal(vietHan, [&] {
-        vietHanModal = vietHan->windowModality() == Qt::ApplicationModal;
+        vietHanWaited = !returned; // the click waits while the other window is shown
         hanVietHidden = !window->isVisible();
         duringModal(window, [&] {
             queriesOnReturn = f.counting.queries;
@@ -856,7 +932,8 @@ void DictionaryWindowsTest::switchAndBackLooksUpAgain() {
         QTest::mouseClick(child<QPushButton>(vietHan, QStringLiteral("Command2")), Qt::LeftButton);
     });
     QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Command2")), Qt::LeftButton);
-    QVERIFY(vietHanModal);
+    returned = true;
+    QVERIFY(vietHanWaited);
     QVERIFY(hanVietHidden);
     QVERIFY(queriesOnReturn.contains(QStringLiteral("readings:行")));
     QCOMPARE(detailOnReturn, QStringLiteral("hàng")); // the first reading again

@@ -100,6 +100,7 @@ private slots:
     void failedSendGoesToTheClipboard_data();
     void failedSendGoesToTheClipboard();
     void noOfficeListening();
+    void lineHasARowOfItsOwn();
 };
 
 void SendProblemTest::eachOutcomeIsWorded_data() {
@@ -181,6 +182,57 @@ void SendProblemTest::noOfficeListening() {
              QStringLiteral("Writer is not reachable: 南 is on the clipboard. Right-click the "
                             "board to start Writer."));
     QCOMPARE(f.messages, QStringList());
+}
+
+namespace {
+
+// The places of the window's visible controls, by name.
+QMap<QString, QRect> placesOf(QWidget* design) {
+    QMap<QString, QRect> places;
+    for (QWidget* child : design->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            places.insert(child->objectName(), child->geometry());
+    }
+    return places;
+}
+
+} // namespace
+
+void SendProblemTest::lineHasARowOfItsOwn() {
+    auto* bridge = new RecordingBridge;
+    Fixture f{std::unique_ptr<WordBridge>(bridge)};
+    QWidget* design = f.window->design();
+    const QSize designed = f.window->size();
+    const QMap<QString, QRect> before = placesOf(design);
+    QVERIFY(before.contains(QStringLiteral("TextBox1")));
+    QVERIFY(!before.contains(QStringLiteral("sendProblem")));
+
+    bridge->setAvailable(false);
+    QSignalSpy sent(&f.session.sender(), &DocumentSender::sent);
+    sendBy(f, Way::FunctionKey);
+    QVERIFY(sent.wait());
+    QVERIFY(f.line()->isVisible());
+    // The line covers nothing, and the window still shows all of it.
+    const QRect line = f.line()->geometry();
+    for (QWidget* child : design->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == f.line() || !child->isVisible())
+            continue;
+        QVERIFY2(!line.intersects(child->geometry()), qPrintable(child->objectName()));
+        // What the design shows whole (the banner starts above the top) stays whole.
+        if (QRect(QPoint(0, 0), designed).contains(before.value(child->objectName())))
+            QVERIFY2(f.window->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QVERIFY(f.window->height() > designed.height());
+    QCOMPARE(design->size(), f.window->size());
+
+    // A send that arrives takes the row away: the window as designed again.
+    bridge->setAvailable(true);
+    sent.clear();
+    QTest::keyClick(f.reading(), Qt::Key_F1);
+    QVERIFY(sent.wait());
+    QVERIFY(!f.line()->isVisible());
+    QCOMPARE(f.window->size(), designed);
+    QCOMPARE(placesOf(design), before);
 }
 
 QTEST_MAIN(SendProblemTest)

@@ -10,6 +10,7 @@
 #include "windows/viethanwindow.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 class WriterTest : public QObject {
@@ -20,6 +21,7 @@ private slots:
     void cleanupTestCase() { m_office.stop(); }
     void functionKeyPutsTheCharacterAtTheCursor_data();
     void functionKeyPutsTheCharacterAtTheCursor();
+    void quickTypingWritesALine();
 
 private:
     OfficeFixture m_office;
@@ -66,6 +68,44 @@ void WriterTest::functionKeyPutsTheCharacterAtTheCursor() {
     QCOMPARE(m_office.characterProperty(3, QStringLiteral("CharFontNameAsian")),
              QStringLiteral("HanaMinB"));
     QCOMPARE(box->selectedText(), syllable);
+}
+
+// Quick typing: characters, punctuation, a space and a new paragraph reach the
+// document in the order typed, the punctuation in the document's own font.
+void WriterTest::quickTypingWritesALine() {
+    TestDictionaryContent content;
+    content.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")},
+                       {QStringLiteral("người"), QStringLiteral("𠊛"), QStringLiteral("person")}};
+    TestDictionary dict(content);
+    QVERIFY(dict.ok());
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    Session session(db, std::make_unique<OfficeBridge>(m_office.connection()));
+    session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
+    session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
+    session.options().setConvention(spelling::InputConvention::Off);
+    registerWindows(session);
+    QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
+
+    auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
+    session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
+    QSignalSpy sent(&session.sender(), &DocumentSender::sent);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("người"), {});
+    QTest::keyClick(box, Qt::Key_Comma);
+    QTest::keyClick(box, Qt::Key_Space);
+    QTest::keyClicks(box, QStringLiteral("nam"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Period);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 6, 10000);
+    for (const QList<QVariant>& one : std::as_const(sent))
+        QVERIFY(one.at(1).value<SendResult>().ok());
+
+    // A new paragraph, not a character: the text's paragraphs are joined by '\n'.
+    QCOMPARE(m_office.documentText(), QStringLiteral("ABC𠊛, 南.\nDE"));
+    QCOMPARE(m_office.textBeforeSelection(), QStringLiteral("ABC𠊛, 南.\n"));
+    QCOMPARE(m_office.selectedText(), QString());
 }
 
 QTEST_MAIN(WriterTest)
