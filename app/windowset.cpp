@@ -7,42 +7,13 @@
 #include "store/dictionarylocation.h"
 #include "windows/aboutwindow.h"
 #include "windows/editorwindow.h"
+#include "windows/firstpaint.h"
 #include "windows/hanvietwindow.h"
 #include "windows/radicalwindow.h"
 #include "windows/strokeswindow.h"
 #include "windows/viethanwindow.h"
 
-#include <QEvent>
 #include <QSettings>
-#include <QTimer>
-#include <QWidget>
-#include <functional>
-#include <utility>
-
-namespace {
-
-// Runs a function once, after the first paint of a window has reached the screen.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> then)
-        : QObject(window), then_(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && then_) {
-            watched->removeEventFilter(this);
-            // Queued: the paint ends and is shown before the function runs.
-            QTimer::singleShot(0, this, std::exchange(then_, {}));
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-} // namespace
 
 void registerWindows(Session& session) {
     WindowRegistry& windows = session.windows();
@@ -60,7 +31,7 @@ void checkDictionaryAfterFirstPaint(QWidget* window, Session& session,
     const QString userCopy = location.source == store::DictionaryLocation::Source::UserFolder
                                  ? location.path
                                  : QString();
-    new AfterFirstPaint(window, [&session, &dictionary, userCopy] {
+    FirstPaint::then(window, [&session, &dictionary, userCopy] {
         QSettings settings;
         DictionaryCheck check(settings, userCopy);
         const DictionaryCheck::Result result = check.run(dictionary);
