@@ -55,7 +55,7 @@ KeyringResult run(QKeychain::Job* job, std::chrono::milliseconds timeout, Read r
     job->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (result.status == KeyringResult::Status::Unavailable)
-        qCInfo(lcKeyring).noquote() << result.problem;
+        qCDebug(lcKeyring).noquote() << result.problem;
     return result;
 }
 
