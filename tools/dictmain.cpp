@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <termios.h>
@@ -452,13 +453,23 @@ int imeData(const QCommandLineParser& args) {
     return tools::Done;
 }
 
+// The terminal as it was before echo was turned off, for a Ctrl+C meanwhile.
+termios terminalBefore{};
+
+void restoreEchoAndDie(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBefore);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 // One line of standard input without its line break; false at the end of
 // the input. On a terminal the typed characters are not shown.
 bool readPasswordLine(bool hidden, QByteArray& line) {
-    termios saved{};
-    const bool quiet = hidden && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    const bool quiet = hidden && ::tcgetattr(STDIN_FILENO, &terminalBefore) == 0;
     if (quiet) {
-        termios silent = saved;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, restoreEchoAndDie);
+        termios silent = terminalBefore;
         silent.c_lflag &= ~tcflag_t(ECHO);
         silent.c_lflag |= ECHONL;
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
@@ -471,8 +482,11 @@ bool readPasswordLine(bool hidden, QByteArray& line) {
             break;
         line.append(char(c));
     }
-    if (quiet)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (quiet) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBefore);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, SIG_DFL);
+    }
     if (line.endsWith('\r'))
         line.chop(1);
     return any;

@@ -20,12 +20,15 @@
 
 namespace {
 
-// Runs `act` on the dialog once it is shown modally.
+// Runs `act` on the dialog once it is shown modally; a failure inside closes
+// the dialog, so that the test ends instead of waiting for a click.
 template <typename Dialog, typename Act> void whenShown(Act act) {
     QTimer::singleShot(0, [act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         act(dialog);
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->reject();
     });
 }
 
