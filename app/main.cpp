@@ -5,14 +5,18 @@
 #include "bridge/officelauncher.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
+#include "secrets/systemkeyring.h"
+#include "shell/dictionaryunlock.h"
 #include "shell/fontsetup.h"
 #include "shell/options.h"
+#include "shell/passwordchange.h"
 #include "shell/session.h"
 #include "shell/singleinstance.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "windows/board.h"
+#include "windows/passworddialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,16 +83,30 @@ int main(int argc, char** argv) {
     if (instance.start() == SingleInstance::Role::Second)
         return 0;
 
+    // The dictionary's password: PELINART_PASSWORD, the keyring's entry for
+    // the file, the built-in one; the user is asked once when none opens it.
+    auto keyring = std::make_shared<secrets::SystemKeyring>();
+    const std::vector<secrets::ChainedPassword> passwords =
+        secrets::PasswordChain::forDictionary(location.path, keyring).candidates();
     // Makes the user's copy, or brings an older one up to date; the outcome
     // (`prepared.message`) is logged. A failed copy: opening then fails.
-    const QByteArray password = secrets::PasswordChain::standard().find().password;
     const store::UpgradeResult prepared =
-        location.prepareUserCopy(password, secrets::BuiltinPassword::value());
+        location.prepareUserCopy(passwords.front().password, secrets::BuiltinPassword::value());
     if (prepared.failed())
         qWarning().noquote() << prepared.message;
     else if (!prepared.message.isEmpty())
         qInfo().noquote() << prepared.message;
-    store::DictionaryDb dictionary(location.path, password);
+    DictionaryUnlock::Outcome unlocked = [&] {
+        PasswordDialog prompt;
+        return DictionaryUnlock(location.path, passwords, *keyring, prompt).open();
+    }();
+    if (unlocked.kind == DictionaryUnlock::Outcome::Kind::Cancelled)
+        return 0;
+    if (unlocked.kind == DictionaryUnlock::Outcome::Kind::Wrong) {
+        QMessageBox::critical(nullptr, QStringLiteral("Pelinart"), unlocked.message);
+        return 1;
+    }
+    store::DictionaryDb& dictionary = *unlocked.db;
     Session session(dictionary, std::make_unique<OfficeBridge>());
     session.options() = Options::load();
     session.places().useSettings();
@@ -96,6 +114,8 @@ int main(int argc, char** argv) {
     registerWindows(session);
     auto* board = new Board(session);
     session.windows().setFactory(WindowKind::Board, [board] { return board; });
+    PasswordChange passwordChange(dictionary, *keyring, location.path);
+    board->setPasswordChange(&passwordChange);
 
     auto* startWriter = new QAction(QStringLiteral("Start LibreOffice Writer"), board);
     QObject::connect(startWriter, &QAction::triggered, board, [board] {
@@ -123,6 +143,10 @@ int main(int argc, char** argv) {
     // What happened to the user's copy is said once the board is up.
     if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded || prepared.failed())
         QTimer::singleShot(0, &session, [&session, message = prepared.message] {
+            session.showMessage(message, QString());
+        });
+    if (!unlocked.keepProblem.isEmpty())
+        QTimer::singleShot(0, &session, [&session, message = unlocked.keepProblem] {
             session.showMessage(message, QString());
         });
     return app.exec();

@@ -18,7 +18,7 @@ packages=(
   # input method for every program
   libfcitx5core-dev fcitx5-modules-dev fcitx5 fcitx5-modules fcitx5-frontend-qt6
   # tests, benchmarks, packaging
-  xvfb xauth openbox xclip xdotool dbus python3-dbus libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xauth openbox xclip xdotool dbus python3-dbus gnome-keyring libbenchmark-dev clang libclang-rt-14-dev
   desktop-file-utils appstream lintian dpkg-dev file
 )
 

@@ -3,8 +3,10 @@
 
 #include "secrets/builtinpassword.h"
 #include "secrets/environmentpassword.h"
+#include "secrets/keyringpassword.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace secrets {
 
@@ -15,6 +17,15 @@ Q_LOGGING_CATEGORY(lcSecrets, "pelinart.secrets", QtInfoMsg)
 PasswordChain PasswordChain::standard() {
     PasswordChain chain;
     chain.append(std::make_unique<EnvironmentPassword>());
+    chain.append(std::make_unique<BuiltinPassword>());
+    return chain;
+}
+
+PasswordChain PasswordChain::forDictionary(const QString& dictionaryPath,
+                                           std::shared_ptr<Keyring> keyring) {
+    PasswordChain chain;
+    chain.append(std::make_unique<EnvironmentPassword>());
+    chain.append(std::make_unique<KeyringPassword>(std::move(keyring), dictionaryPath));
     chain.append(std::make_unique<BuiltinPassword>());
     return chain;
 }
@@ -57,6 +68,21 @@ ChainedPassword PasswordChain::find() const {
         }
     }
     return result;
+}
+
+std::vector<ChainedPassword> PasswordChain::candidates() const {
+    std::vector<ChainedPassword> found;
+    for (const auto& source : sources_) {
+        PasswordLookup lookup = source->lookUp();
+        if (lookup.status != PasswordLookup::Status::Found)
+            continue;
+        const bool known = std::any_of(found.begin(), found.end(), [&](const ChainedPassword& c) {
+            return c.password == lookup.password;
+        });
+        if (!known)
+            found.push_back({true, std::move(lookup.password), source->name(), {}});
+    }
+    return found;
 }
 
 } // namespace secrets

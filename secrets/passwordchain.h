@@ -3,6 +3,7 @@
 // chain; a desktop keyring joins it as one more source.
 #pragma once
 
+#include "secrets/keyring.h"
 #include "secrets/passwordsource.h"
 
 #include <QStringList>
@@ -27,6 +28,10 @@ public:
 
     // PELINART_PASSWORD, then the built-in password.
     static PasswordChain standard();
+    // The chain of one dictionary file: PELINART_PASSWORD, then the entry of
+    // that file in the keyring, then the built-in password.
+    static PasswordChain forDictionary(const QString& dictionaryPath,
+                                       std::shared_ptr<Keyring> keyring);
 
     // Adds a source, asked after those already there.
     PasswordChain& append(std::unique_ptr<PasswordSource> source);
@@ -38,6 +43,9 @@ public:
     // Asks each source in turn. A source that fails is noted and the next one
     // asked; found is false only when no source has a password.
     ChainedPassword find() const;
+    // Every password the sources have, in order and each once, to try one
+    // after the other on a file that the first does not open.
+    std::vector<ChainedPassword> candidates() const;
 
 private:
     std::vector<std::unique_ptr<PasswordSource>> sources_;

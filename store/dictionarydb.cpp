@@ -450,6 +450,35 @@ StatementResult DictionaryDb::deleteEntry(const QString& reading, const QString&
     return runChange(DeleteEntry, {reading, character});
 }
 
+StatementResult DictionaryDb::changePassword(const QByteArray& newPassword) {
+    if (newPassword.isEmpty())
+        return {false, 0, QStringLiteral("The new password is empty.")};
+    const OpenResult opened = openDictionary();
+    if (!opened.ok)
+        return {false, 0, opened.detail};
+    if (sqlite3_db_readonly(db_.get(), "main") == 1)
+        return {false, 0, describe(SQLITE_READONLY)};
+    // Every page is written again under the new key inside one transaction:
+    // a failure rolls back and the file keeps the old key.
+    int rc =
+        sqlite3_rekey(db_.get(), newPassword.constData(), static_cast<int>(newPassword.size()));
+    if (rc == SQLITE_OK) {
+        if (!execute(db_.get(), sql::readAfterRekey))
+            rc = sqlite3_extended_errcode(db_.get());
+    }
+    if (rc != SQLITE_OK) {
+        // The connection's keys may be half changed: drop it, so that the next
+        // open starts again from the file and the old password.
+        const QString detail = describe(rc);
+        qCWarning(lcStore) << "cannot change the dictionary's password:" << detail;
+        close();
+        return {false, 0, detail};
+    }
+    key_ = newPassword;
+    qCInfo(lcStore) << "the dictionary's password was changed";
+    return {true, 0, {}};
+}
+
 QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
     if (!db_)
         return QueryStatus::Failed;

@@ -76,6 +76,11 @@ public:
     StatementResult insertEntry(const DictEntry& entry) override;
     StatementResult deleteEntry(const QString& reading, const QString& character) override;
 
+    // Re-encrypts the whole file with the new password (opening it first when
+    // needed), in one transaction, and checks that it reads back. An empty
+    // password is refused.
+    StatementResult changePassword(const QByteArray& newPassword) override;
+
     // Adds entries in one transaction, leaving out those already present with
     // the same reading, character and meaning: all or nothing. The entries
     // present are read once, so the work grows with the dictionary plus the

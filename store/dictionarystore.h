@@ -2,6 +2,7 @@
 // dictionary, so that every piece of logic can run without the real file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -115,6 +116,14 @@ public:
     // Values are stored and matched exactly as given, blanks included.
     virtual StatementResult insertEntry(const DictEntry& entry) = 0;
     virtual StatementResult deleteEntry(const QString& reading, const QString& character) = 0;
+
+    // Gives the open dictionary a new password: on success only the new one
+    // opens the file; on failure the file keeps the old one. A store without
+    // a password refuses.
+    virtual StatementResult changePassword(const QByteArray& newPassword) {
+        Q_UNUSED(newPassword);
+        return {false, 0, QStringLiteral("This dictionary has no password to change.")};
+    }
 };
 
 } // namespace store

@@ -2,6 +2,7 @@
 // dictionary entries as tab-separated text.
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
+#include "secrets/systemkeyring.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 #include "tools/dictionarybuilder.h"
@@ -14,14 +15,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -454,6 +458,146 @@ int imeData(const QCommandLineParser& args) {
     return tools::Done;
 }
 
+// The terminal as it was before echo was turned off, for a Ctrl+C meanwhile.
+termios terminalBefore{};
+
+void restoreEchoAndDie(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBefore);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// One line of standard input without its line break; false at the end of
+// the input. On a terminal the typed characters are not shown.
+bool readPasswordLine(bool hidden, QByteArray& line) {
+    const bool quiet = hidden && ::tcgetattr(STDIN_FILENO, &terminalBefore) == 0;
+    if (quiet) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, restoreEchoAndDie);
+        termios silent = terminalBefore;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        silent.c_lflag |= ECHONL;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    line.clear();
+    bool any = false;
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+        any = true;
+        if (c == '\n')
+            break;
+        line.append(char(c));
+    }
+    if (quiet) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBefore);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, SIG_DFL);
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return any;
+}
+
+// The new password: asked twice on a terminal, else the first line of
+// standard input. Empty when refused (the reason is said).
+QByteArray newPassword() {
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    QByteArray first;
+    if (terminal) {
+        err() << "New password: " << Qt::flush;
+        readPasswordLine(true, first);
+    } else if (!readPasswordLine(false, first)) {
+        err() << "pelinart-dict password: no new password on standard input\n";
+        return {};
+    }
+    if (first.isEmpty()) {
+        err() << "pelinart-dict password: the new password is empty; the password is unchanged\n";
+        return {};
+    }
+    if (terminal) {
+        QByteArray second;
+        err() << "The new password again: " << Qt::flush;
+        readPasswordLine(true, second);
+        if (second != first) {
+            err() << "pelinart-dict password: the two passwords differ; the password is "
+                     "unchanged\n";
+            return {};
+        }
+    }
+    return first;
+}
+
+// True when path is the bundled dictionary, which keeps the built-in password.
+bool isBundled(const QString& path, const store::DictionaryLocation& location) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString installed =
+        QFileInfo(store::DictionaryLocation::bundledPath(QCoreApplication::applicationDirPath()))
+            .canonicalFilePath();
+    return !canonical.isEmpty() &&
+           (canonical == installed || canonical == QFileInfo(location.bundled).canonicalFilePath());
+}
+
+// Gives the user's dictionary a new password. The current one is the first
+// password of the chain (PELINART_PASSWORD, the keyring, the built-in one)
+// that opens the file; a password kept in the keyring is replaced.
+int changePassword(const QCommandLineParser& args) {
+    store::DictionaryLocation location =
+        store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
+    QString path = args.value(QStringLiteral("dictionary"));
+    if (path.isEmpty()) {
+        if (location.source == store::DictionaryLocation::Source::ProgramFolder) {
+            err() << "pelinart-dict password: " << location.path
+                  << " beside the program is the bundled dictionary and keeps the built-in "
+                     "password; name your own copy with --dictionary\n";
+            return tools::BadUsage;
+        }
+        location.prepareUserCopy(secrets::PasswordChain::standard().find().password,
+                                 secrets::BuiltinPassword::value());
+        path = location.path;
+    }
+    if (isBundled(path, location)) {
+        err() << "pelinart-dict password: " << path
+              << " is the bundled dictionary and keeps the built-in password\n";
+        return tools::BadUsage;
+    }
+    auto keyring = std::make_shared<secrets::SystemKeyring>();
+    const secrets::PasswordChain chain = secrets::PasswordChain::forDictionary(path, keyring);
+    std::unique_ptr<store::DictionaryDb> db;
+    store::OpenResult opened;
+    for (const secrets::ChainedPassword& candidate : chain.candidates()) {
+        db = std::make_unique<store::DictionaryDb>(path, candidate.password);
+        opened = db->openDictionary();
+        // Only a wrong password is worth another try.
+        if (opened.ok || opened.problem != store::OpenProblem::Unusable)
+            break;
+    }
+    if (!opened.ok) {
+        err() << "pelinart-dict: " << opened.detail << "\n";
+        return tools::exitStatusOf(opened);
+    }
+    const QByteArray password = newPassword();
+    if (password.isEmpty())
+        return tools::BadUsage;
+    const store::StatementResult changed = db->changePassword(password);
+    if (!changed.ok) {
+        err() << "pelinart-dict: the password is unchanged: " << changed.detail << "\n";
+        return tools::NoDictionary;
+    }
+    out() << "changed the password of " << path << "\n";
+    const QString key = secrets::Keyring::keyFor(path);
+    if (keyring->read(key).ok()) {
+        if (keyring->write(key, password).ok())
+            out() << "the password kept in the keyring is the new one\n";
+        else
+            err() << "pelinart-dict: the keyring still holds the old password; Pelinart will "
+                     "ask for the new one\n";
+    } else if (qEnvironmentVariableIsSet("PELINART_PASSWORD")) {
+        out() << "set PELINART_PASSWORD to the new password\n";
+    } else {
+        out() << "Pelinart asks for it at its next start (and can keep it in the keyring)\n";
+    }
+    return tools::Done;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -476,17 +620,21 @@ int main(int argc, char** argv) {
             "                          read, skips what cannot and says what was skipped\n"
             "  check                   check every page of the dictionary and say whether it "
             "is sound\n"
-            "  ime-data --output FILE  write the input method's data from the dictionary\n\n"
+            "  ime-data --output FILE  write the input method's data from the dictionary\n"
+            "  password                give your dictionary a password of its own: asked twice\n"
+            "                          on a terminal, else the first line of standard input\n\n"
             "A list is UTF-8 text: a first line \"viet<TAB>han<TAB>nghia\", then one entry a "
             "line; write a tab, line break or backslash inside a value as \\t, \\n or \\\\. "
             "The learned choices follow a line \"[picks]\" and a line "
             "\"viet<TAB>han<TAB>count\".\n\n"
             "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its "
-            "password).\n\n") +
+            "password); without it the built-in password, and for password also the one kept "
+            "in the desktop keyring for the file.\n\n") +
         tools::exitStatusHelp());
     args.addHelpOption();
-    args.addPositionalArgument(QStringLiteral("command"),
-                               QStringLiteral("build, import, export, check or ime-data"));
+    args.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("build, import, export, check, ime-data or password"));
     args.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("the list to import or export"));
     args.addOption({QStringLiteral("output"),
@@ -498,7 +646,8 @@ int main(int argc, char** argv) {
                     QStringLiteral("A word table (.mim) to merge; may be repeated."),
                     QStringLiteral("file")});
     args.addOption({QStringLiteral("dictionary"),
-                    QStringLiteral("The dictionary to import into or export from."),
+                    QStringLiteral("The dictionary to import into, export from, check or "
+                                   "give a password."),
                     QStringLiteral("file")});
     args.addOption({QStringLiteral("salvage"),
                     QStringLiteral("Export what can be read of a damaged dictionary (export).")});
@@ -541,6 +690,8 @@ int main(int argc, char** argv) {
         return build(args, password());
     if (command == QLatin1String("ime-data") && positional.size() == 1)
         return imeData(args);
+    if (command == QLatin1String("password") && positional.size() == 1)
+        return changePassword(args);
     if (command == QLatin1String("import") && positional.size() == 2)
         return importList(args, positional[1], password());
     if (command == QLatin1String("export") && positional.size() == 2)

@@ -3,6 +3,7 @@
 #include "shell/options.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
+#include "windows/changepassworddialog.h"
 #include "windows/drawnpicture.h"
 #include "windows/fontchooser.h"
 #include "windows/placekeeper.h"
@@ -115,6 +116,14 @@ void Board::forgetChoices() {
                              forgotten.detail);
 }
 
+void Board::changePassword() {
+    if (!passwordChange_)
+        return;
+    ChangePasswordDialog dialog(*passwordChange_, this);
+    if (dialog.exec() == QDialog::Accepted)
+        session_.showMessage(tr("The dictionary's password was changed."), dialog.note());
+}
+
 void Board::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(QStringLiteral("Character font in documents…"), this,
@@ -163,6 +172,8 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
     });
     menu.addAction(QStringLiteral("Forget what I chose…"), this, &Board::forgetChoices);
     addQuickTyping(menu);
+    if (passwordChange_)
+        menu.addAction(tr("Change password…"), this, &Board::changePassword);
     if (!extraActions_.isEmpty()) {
         menu.addSeparator();
         menu.addActions(extraActions_);

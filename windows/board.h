@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class PasswordChange;
 class Session;
 class QMenu;
 class QPushButton;
@@ -20,6 +21,11 @@ public:
 
     // Extra entries of the board's context menu (set by the program).
     void addMenuAction(QAction* action);
+    // Offers "Change password…" in the context menu (set by the program when
+    // the dictionary has a password that can be changed).
+    void setPasswordChange(PasswordChange* change) { passwordChange_ = change; }
+    // Asks the new password and changes it; says how it went.
+    void changePassword();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,4 +42,5 @@ private:
 
     Session& session_;
     QList<QAction*> extraActions_;
+    PasswordChange* passwordChange_ = nullptr;
 };
