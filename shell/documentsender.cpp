@@ -56,16 +56,16 @@ QString DocumentSender::problemText(const QString& text, const SendResult& resul
         return QString();
     switch (result.outcome) {
     case SendOutcome::Unreachable:
-        return QStringLiteral("Writer is not reachable: %1 is on the clipboard. Right-click the "
-                              "board to start Writer.")
+        return tr("Writer is not reachable: %1 is on the clipboard. Right-click the "
+                  "board to start Writer.")
             .arg(what);
     case SendOutcome::TimedOut:
-        return QStringLiteral("Writer did not answer in time: %1 is on the clipboard. It may "
-                              "still arrive in the document.")
+        return tr("Writer did not answer in time: %1 is on the clipboard. It may "
+                  "still arrive in the document.")
             .arg(what);
     default:
-        return QStringLiteral("Writer could not take %1: it is on the clipboard. Is a document "
-                              "open in Writer?")
+        return tr("Writer could not take %1: it is on the clipboard. Is a document "
+                  "open in Writer?")
             .arg(what);
     }
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Session;
+class QMenu;
 class QPushButton;
 
 class Board : public QWidget {
@@ -20,17 +21,28 @@ public:
     // Extra entries of the board's context menu (set by the program).
     void addMenuAction(QAction* action);
 
+signals:
+    // The texts changed language: extra entries set theirs again.
+    void languageChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Asks first, then forgets every character the user chose.
     void forgetChoices();
+    // The texts in the current language.
+    void retranslateUi();
+    // The submenu "Language": the system's, Vietnamese or English.
+    void addLanguageMenu(QMenu& menu);
     // which: 1 for the document font, 2 for the second candidate font.
     void chooseFont(int which, const QString& title);
 
     Session& session_;
     QList<QAction*> extraActions_;
+    QPushButton* vietHanButton_ = nullptr;
+    QPushButton* hanVietButton_ = nullptr;
 };

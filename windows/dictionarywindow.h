@@ -85,6 +85,8 @@ protected:
     void activated() override;
     // The toolbar's hover highlight follows the pointer over the background.
     void pointerMoved(QPoint at) override;
+    // The texts of the shared controls; windows add the title and their own.
+    void retranslateUi() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPushButton* switchButton() const { return switchButton_; }
@@ -104,4 +106,7 @@ private:
     QPointer<SlotView> slots_;
     QPointer<Toolbar> toolbar_; // Picture5 to Picture11
     QPointer<QLabel> sendProblem_;
+    QPointer<QPushButton> hideButton_;     // Command1
+    QPointer<QPushButton> previousButton_; // tiep2
+    QPointer<QPushButton> nextButton_;     // tiep1
 };
