@@ -302,6 +302,22 @@
         <source>Your dictionary was brought up to date with the one that comes with this version of the program; your own entries (%1) and picked characters (%2) were kept. The old copy is saved as %3.</source>
         <translation>Từ điển của bạn đã được cập nhật theo từ điển kèm theo phiên bản này của chương trình; các mục riêng của bạn (%1) và các chữ bạn đã chọn (%2) vẫn được giữ. Bản cũ được lưu thành %3.</translation>
     </message>
+    <message>
+        <source>is incomplete</source>
+        <translation>không đầy đủ</translation>
+    </message>
+    <message>
+        <source>could not be given the old one&apos;s access rights</source>
+        <translation>không nhận được quyền truy cập của tệp cũ</translation>
+    </message>
+    <message>
+        <source>the update was stopped before it was finished</source>
+        <translation>việc cập nhật bị dừng trước khi xong</translation>
+    </message>
+    <message>
+        <source>could not take the place of the old one</source>
+        <translation>không thay được tệp cũ</translation>
+    </message>
 </context>
 <context>
     <name>DictionaryWindow</name>
@@ -397,6 +413,25 @@
     <message>
         <source>Halt</source>
         <translation>Dừng</translation>
+    </message>
+</context>
+<context>
+    <name>FileCopy</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>không đọc được %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>không ghi được %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>không tạo được %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot rename %1 to %2: %3</source>
+        <translation>không đổi tên được %1 thành %2: %3</translation>
     </message>
 </context>
 <context>

@@ -384,21 +384,27 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         if (!check)
             return abandon(why);
         if (userVersion(check.get(), newDictionary(), why) != result.toVersion)
-            return abandon(why.isEmpty() ? newDictionary() + QStringLiteral(" is incomplete")
+            return abandon(why.isEmpty() ? newDictionary() + QLatin1Char(' ') +
+                                               QCoreApplication::translate("DictionaryUpgrade",
+                                                                           "is incomplete")
                                          : why);
         if (!isSound(check.get()))
-            return abandon(bundledDictionary() + QStringLiteral(" is damaged"));
+            return abandon(bundledDictionary() + QLatin1Char(' ') +
+                           QCoreApplication::translate("DictionaryUpgrade", "is damaged"));
     }
     if (!QFile::setPermissions(temporary, permissions))
-        return abandon(newDictionary() + QStringLiteral(" could not be given the old one's access "
-                                                        "rights"));
+        return abandon(newDictionary() + QLatin1Char(' ') +
+                       QCoreApplication::translate(
+                           "DictionaryUpgrade", "could not be given the old one's access rights"));
     if (beforeReplace_ && !beforeReplace_())
-        return abandon(QStringLiteral("the update was stopped before it was finished"));
+        return abandon(QCoreApplication::translate(
+            "DictionaryUpgrade", "the update was stopped before it was finished"));
     const QString replaced = FileCopy::replace(temporary, userCopy_);
     if (!replaced.isEmpty()) {
         qCWarning(lcUpgrade).noquote() << replaced;
-        return abandon(newDictionary() +
-                       QStringLiteral(" could not take the place of the old one"));
+        return abandon(newDictionary() + QLatin1Char(' ') +
+                       QCoreApplication::translate("DictionaryUpgrade",
+                                                   "could not take the place of the old one"));
     }
     // The old file goes: its connection first, then the descriptor.
     user.reset();
