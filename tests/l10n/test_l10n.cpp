@@ -306,6 +306,14 @@ void L10nTest::qtStandardTexts() {
                                  QStringLiteral("&Dán"),       QStringLiteral("Xoá"),
                                  QStringLiteral("Chọn tất cả")};
     QCOMPARE(entries, expectVietnamese() ? vietnamese : english);
+    // The meaning field's menu has the same entries.
+    std::unique_ptr<QMenu> meaningMenu(editor->meaningField()->createStandardContextMenu());
+    QStringList meaningEntries;
+    for (QAction* action : meaningMenu->actions()) {
+        if (!action->isSeparator())
+            meaningEntries << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    QCOMPARE(meaningEntries, expectVietnamese() ? vietnamese : english);
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("Pelinart"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ok);
