@@ -38,13 +38,19 @@ void DocumentSender::send(const QString& text, Leave leave) {
                        // Not lost: the user can paste it by hand.
                        if (!result.ok())
                            QGuiApplication::clipboard()->setText(text);
-                       const QString problem = problemText(text, result);
-                       if (problem != problem_) {
-                           problem_ = problem;
-                           emit problemChanged(problem_);
-                       }
+                       lastText_ = text;
+                       lastResult_ = result;
+                       retranslate();
                        emit sent(text, result);
                    });
+}
+
+void DocumentSender::retranslate() {
+    const QString problem = problemText(lastText_, lastResult_);
+    if (problem != problem_) {
+        problem_ = problem;
+        emit problemChanged(problem_);
+    }
 }
 
 QString DocumentSender::problemText(const QString& text, const SendResult& result) {

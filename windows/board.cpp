@@ -84,6 +84,8 @@ void Board::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        // The line that says why a send did not arrive, in the new language.
+        session_.sender().retranslate();
         emit languageChanged();
     }
 }

@@ -16,6 +16,7 @@
 #include "tests/common/testdictionary.h"
 #include "windows/board.h"
 #include "windows/editorwindow.h"
+#include "windows/viethanwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,7 @@ private slots:
     void choiceSwitchesOpenWindowsAtOnce();
     void choiceOverridesLocaleInNextRun_data();
     void choiceOverridesLocaleInNextRun();
+    void noticeLineFollowsTheLanguage();
     void noQtTextLeftInEnglish();
     void helpInTheLanguage();
     void toolsHelpFollowsTheLocale_data();
@@ -236,6 +238,7 @@ private:
     std::unique_ptr<store::DictionaryDb> db_;
     std::unique_ptr<Session> session_;
     Board* board_ = nullptr;
+    RecordingBridge* bridge_ = nullptr;
 };
 
 void L10nTest::initTestCase() {
@@ -249,7 +252,9 @@ void L10nTest::initTestCase() {
     LanguageSetting::apply();
 
     db_ = std::make_unique<store::DictionaryDb>(dict_.path(), TestDictionary::password());
-    session_ = std::make_unique<Session>(*db_, std::make_unique<RecordingBridge>());
+    auto bridge = std::make_unique<RecordingBridge>();
+    bridge_ = bridge.get();
+    session_ = std::make_unique<Session>(*db_, std::move(bridge));
     session_->showMessage = [](const QString& text, const QString&) { qWarning() << text; };
     session_->exitProgram = [](int) {};
     registerWindows(*session_);
@@ -386,6 +391,23 @@ void L10nTest::choiceOverridesLocaleInNextRun() {
                                       : QStringLiteral("Dictionary in use:")),
              qPrintable(help));
     chooseInBoardMenu(board_, Language::System);
+}
+
+void L10nTest::noticeLineFollowsTheLanguage() {
+    auto* window = static_cast<VietHanWindow*>(show(WindowKind::VietHan));
+    bridge_->setAvailable(false);
+    QSignalSpy sent(&session_->sender(), &DocumentSender::sent);
+    session_->sender().send(QStringLiteral("南"), DocumentSender::Leave::CaretAfter);
+    QVERIFY(sent.wait());
+    const QString english = QStringLiteral("Writer is not reachable");
+    const QString vietnamese = QStringLiteral("Không kết nối được Writer");
+    QVERIFY2(window->noticeLine()->text().startsWith(expectVietnamese() ? vietnamese : english),
+             qPrintable(window->noticeLine()->text()));
+    chooseInBoardMenu(board_, expectVietnamese() ? Language::English : Language::Vietnamese);
+    QVERIFY2(window->noticeLine()->text().startsWith(expectVietnamese() ? english : vietnamese),
+             qPrintable(window->noticeLine()->text()));
+    chooseInBoardMenu(board_, Language::System);
+    bridge_->setAvailable(true);
 }
 
 void L10nTest::noQtTextLeftInEnglish() {
