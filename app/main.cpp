@@ -8,6 +8,7 @@
 #include "secrets/systemkeyring.h"
 #include "shell/dictionaryunlock.h"
 #include "shell/fontsetup.h"
+#include "shell/languagesetting.h"
 #include "shell/options.h"
 #include "shell/passwordchange.h"
 #include "shell/session.h"
@@ -39,21 +40,26 @@ void preferX11OnWayland() {
 // Returns where the dictionary is.
 store::DictionaryLocation processCommandLine(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("pelinart"));
+    QCoreApplication::setApplicationName(QStringLiteral("pelinart"));
+    // The help in the language the program's windows use.
+    LanguageSetting::apply();
     const store::DictionaryLocation location =
         store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
     QCoreApplication::setApplicationName(QStringLiteral("pelinart"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELINART_VERSION));
     QCommandLineParser args;
     args.setApplicationDescription(
-        QStringLiteral("Write Vietnamese texts with Han and Nôm characters: type a reading, "
-                       "press F1–F9, and the character goes to the cursor of LibreOffice "
-                       "Writer.\n\n"
-                       "Dictionary in use: %1\n\n"
-                       "Environment:\n"
-                       "  PELINART_DICTIONARY  the dictionary file to use\n"
-                       "  PELINART_PASSWORD    the dictionary's password\n"
-                       "  PELINART_OFFICE      where LibreOffice listens (a UNO connection such "
-                       "as pipe,name=pelinart or socket,host=127.0.0.1,port=2002; now %2)")
+        QCoreApplication::translate(
+            "pelinart", "Write Vietnamese texts with Han and Nôm characters: type a reading, "
+                        "press F1–F9, and the character goes to the cursor of LibreOffice "
+                        "Writer.\n\n"
+                        "Dictionary in use: %1\n\n"
+                        "Environment:\n"
+                        "  PELINART_DICTIONARY  the dictionary file to use\n"
+                        "  PELINART_PASSWORD    the dictionary's password\n"
+                        "  PELINART_OFFICE      where LibreOffice listens (a UNO connection such "
+                        "as pipe,name=pelinart or socket,host=127.0.0.1,port=2002; now %2)")
             .arg(location.path, OfficeBridge::defaultConnection()));
     args.addHelpOption();
     args.addVersionOption();
@@ -76,6 +82,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pelinart")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    // The texts in the language chosen in the board's menu, or the system's.
+    LanguageSetting::apply();
 
     // A second start brings the running board forward instead of stacking
     // another one.
@@ -117,12 +125,19 @@ int main(int argc, char** argv) {
     PasswordChange passwordChange(dictionary, *keyring, location.path);
     board->setPasswordChange(&passwordChange);
 
-    auto* startWriter = new QAction(QStringLiteral("Start LibreOffice Writer"), board);
+    auto* startWriter = new QAction(board);
+    // The board's menu is made at each opening, its texts too; this entry is kept.
+    const auto nameStartWriter = [startWriter] {
+        startWriter->setText(QCoreApplication::translate("pelinart", "Start LibreOffice Writer"));
+    };
+    nameStartWriter();
+    QObject::connect(board, &Board::languageChanged, startWriter, nameStartWriter);
     QObject::connect(startWriter, &QAction::triggered, board, [board] {
         if (!OfficeLauncher().start())
             QMessageBox::warning(board, QStringLiteral("Pelinart"),
-                                 QStringLiteral("LibreOffice Writer could not be started. Is "
-                                                "it installed (package libreoffice-writer)?"));
+                                 QCoreApplication::translate(
+                                     "pelinart", "LibreOffice Writer could not be started. Is "
+                                                 "it installed (package libreoffice-writer)?"));
     });
     board->addMenuAction(startWriter);
 

@@ -38,17 +38,23 @@ void DocumentSender::send(const QString& text, Leave leave) {
                        // Not lost: the user can paste it by hand.
                        if (!result.ok())
                            QGuiApplication::clipboard()->setText(text);
-                       const QString problem = problemText(text, result);
-                       if (problem != problem_) {
-                           problem_ = problem;
-                           emit problemChanged(problem_);
-                       }
+                       lastText_ = text;
+                       lastResult_ = result;
+                       retranslate();
                        emit sent(text, result);
                    });
 }
 
 void DocumentSender::newParagraph() {
     send(paragraphBreak(), Leave::AsTyped);
+}
+
+void DocumentSender::retranslate() {
+    const QString problem = problemText(lastText_, lastResult_);
+    if (problem != problem_) {
+        problem_ = problem;
+        emit problemChanged(problem_);
+    }
 }
 
 QString DocumentSender::problemText(const QString& text, const SendResult& result) {
@@ -60,16 +66,16 @@ QString DocumentSender::problemText(const QString& text, const SendResult& resul
         return QString();
     switch (result.outcome) {
     case SendOutcome::Unreachable:
-        return QStringLiteral("Writer is not reachable: %1 is on the clipboard. Right-click the "
-                              "board to start Writer.")
+        return tr("Writer is not reachable: %1 is on the clipboard. Right-click the "
+                  "board to start Writer.")
             .arg(what);
     case SendOutcome::TimedOut:
-        return QStringLiteral("Writer did not answer in time: %1 is on the clipboard. It may "
-                              "still arrive in the document.")
+        return tr("Writer did not answer in time: %1 is on the clipboard. It may "
+                  "still arrive in the document.")
             .arg(what);
     default:
-        return QStringLiteral("Writer could not take %1: it is on the clipboard. Is a document "
-                              "open in Writer?")
+        return tr("Writer could not take %1: it is on the clipboard. Is a document "
+                  "open in Writer?")
             .arg(what);
     }
 }

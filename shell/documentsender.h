@@ -39,6 +39,8 @@ public:
     static QString problemText(const QString& text, const SendResult& result);
     // The words of the last send that did not arrive; empty after a success.
     const QString& problem() const { return problem_; }
+    // Words the problem again in the current language (the language changed).
+    void retranslate();
 
 signals:
     // A text sent has arrived, or not: result says which and why.
@@ -50,4 +52,7 @@ private:
     BridgeQueue& bridge_;
     const Options& options_;
     QString problem_;
+    // The last text sent that was not empty, and what became of it.
+    QString lastText_;
+    SendResult lastResult_ = SendResult::done();
 };

@@ -1,5 +1,6 @@
 #include "shell/helplauncher.h"
 
+#include "i18n/language.h"
 #include "shell/session.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,17 @@ HelpLauncher& HelpLauncher::of(Session& session) {
 
 QStringList HelpLauncher::helpCandidates(const QString& programDir) {
     const QDir dir(programDir);
-    return {QDir::cleanPath(dir.filePath(QStringLiteral("help/index.html"))),
-            QDir::cleanPath(dir.filePath(QStringLiteral("../share/pelinart/help/index.html")))};
+    QStringList candidates;
+    // Pages in the user's language first, the English ones when those are missing.
+    QStringList folders{QStringLiteral("help/")};
+    if (i18n::Translations::vietnamese())
+        folders.prepend(QStringLiteral("help/vi/"));
+    for (const QString& folder : folders) {
+        candidates << QDir::cleanPath(dir.filePath(folder + QStringLiteral("index.html")))
+                   << QDir::cleanPath(dir.filePath(QStringLiteral("../share/pelinart/") + folder +
+                                                   QStringLiteral("index.html")));
+    }
+    return candidates;
 }
 
 QString HelpLauncher::helpIndex() const {
@@ -44,13 +54,13 @@ QString HelpLauncher::helpIndex() const {
 QString HelpLauncher::helpProblem() const {
     const QString index = helpIndex();
     if (index.isEmpty())
-        return QStringLiteral("The help pages are missing: they were not installed with the "
-                              "program (looked for in %1).")
+        return tr("The help pages are missing: they were not installed with the "
+                  "program (looked for in %1).")
             .arg(
                 QDir::toNativeSeparators(QFileInfo(helpCandidates(programDir).constLast()).path()));
     if (!opener || (openerPresent && !openerPresent()))
-        return QStringLiteral("There is no program to open the help with. Its pages are in %1: "
-                              "open index.html with a web browser.")
+        return tr("There is no program to open the help with. Its pages are in %1: "
+                  "open index.html with a web browser.")
             .arg(QDir::toNativeSeparators(QFileInfo(index).path()));
     return QString();
 }

@@ -34,7 +34,8 @@ public:
     QString programDir;
 
     // The places the help's first page is looked for, in order: beside the
-    // program (a build or an unpacked copy), then the installed layout.
+    // program (a build or an unpacked copy), then the installed layout; the
+    // Vietnamese pages (help/vi/) first while the texts are Vietnamese.
     static QStringList helpCandidates(const QString& programDir);
     // The first candidate that exists; empty when there is none.
     QString helpIndex() const;

@@ -2,6 +2,7 @@
 
 #include "store/sql.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
@@ -81,47 +82,57 @@ void DictionaryDb::close() {
 QString DictionaryDb::describe(int code) {
     switch (code & 0xff) {
     case SQLITE_READONLY:
-        return QStringLiteral("The dictionary file cannot be written (it is read-only).");
+        return QCoreApplication::translate(
+            "DictionaryDb", "The dictionary file cannot be written (it is read-only).");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         // The program holds its dictionary exclusively while it runs.
-        return QStringLiteral("Pelinart is running and holds the dictionary: quit it first.");
+        return QCoreApplication::translate(
+            "DictionaryDb", "Pelinart is running and holds the dictionary: quit it first.");
     case SQLITE_FULL:
-        return QStringLiteral("The disk is full.");
+        return QCoreApplication::translate("DictionaryDb", "The disk is full.");
     case SQLITE_IOERR:
-        return QStringLiteral("The dictionary file could not be read or written.");
+        return QCoreApplication::translate("DictionaryDb",
+                                           "The dictionary file could not be read or written.");
     case SQLITE_CORRUPT:
-        return QStringLiteral("The dictionary file is damaged.");
+        return QCoreApplication::translate("DictionaryDb", "The dictionary file is damaged.");
     case SQLITE_NOTADB:
-        return QStringLiteral("The dictionary file is not a dictionary, or its password is wrong.");
+        return QCoreApplication::translate(
+            "DictionaryDb", "The dictionary file is not a dictionary, or its password is wrong.");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("The dictionary file cannot be opened.");
+        return QCoreApplication::translate("DictionaryDb", "The dictionary file cannot be opened.");
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("Access to the dictionary file was refused.");
+        return QCoreApplication::translate("DictionaryDb",
+                                           "Access to the dictionary file was refused.");
     case SQLITE_CONSTRAINT:
-        return QStringLiteral("The dictionary refused the entry.");
+        return QCoreApplication::translate("DictionaryDb", "The dictionary refused the entry.");
     default:
-        return QStringLiteral("The dictionary reported error %1.").arg(code);
+        return QCoreApplication::translate("DictionaryDb", "The dictionary reported error %1.")
+            .arg(code);
     }
 }
 
 QString DictionaryDb::describeUnreachable(const QString& path, int error) {
     switch (error) {
     case ENOENT:
-        return QStringLiteral("The file %1 does not exist.").arg(path);
+        return QCoreApplication::translate("DictionaryDb", "The file %1 does not exist.").arg(path);
     case ELOOP:
-        return QStringLiteral("%1 is a loop of symbolic links that never reaches a file.")
+        return QCoreApplication::translate(
+                   "DictionaryDb", "%1 is a loop of symbolic links that never reaches a file.")
             .arg(path);
     case ENOTDIR:
-        return QStringLiteral("A part of %1 is not a folder.").arg(path);
+        return QCoreApplication::translate("DictionaryDb", "A part of %1 is not a folder.")
+            .arg(path);
     case EACCES:
     case EPERM:
-        return QStringLiteral("%1 cannot be reached: permission denied.").arg(path);
+        return QCoreApplication::translate("DictionaryDb",
+                                           "%1 cannot be reached: permission denied.")
+            .arg(path);
     case ENAMETOOLONG:
-        return QStringLiteral("The name %1 is too long.").arg(path);
+        return QCoreApplication::translate("DictionaryDb", "The name %1 is too long.").arg(path);
     default:
-        return QStringLiteral("%1 cannot be reached: %2.")
+        return QCoreApplication::translate("DictionaryDb", "%1 cannot be reached: %2.")
             .arg(path, QString::fromLocal8Bit(std::strerror(error)));
     }
 }
@@ -132,10 +143,13 @@ OpenResult DictionaryDb::openDictionary() {
     if (::stat(nativePath.constData(), &info) != 0)
         return failedOpen(describeUnreachable(path_, errno), OpenProblem::Missing);
     if (S_ISDIR(info.st_mode))
-        return failedOpen(QStringLiteral("%1 is a folder, not a dictionary file.").arg(path_),
-                          OpenProblem::Missing);
+        return failedOpen(
+            QCoreApplication::translate("DictionaryDb", "%1 is a folder, not a dictionary file.")
+                .arg(path_),
+            OpenProblem::Missing);
     if (!S_ISREG(info.st_mode))
-        return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
+        return failedOpen(
+            QCoreApplication::translate("DictionaryDb", "%1 is not a dictionary file.").arg(path_));
 
     // Every window re-opens on activation: the file we already hold exclusively
     // cannot have been changed by anyone else, so the open connection is kept.
@@ -167,7 +181,9 @@ OpenResult DictionaryDb::openDictionary() {
         if (rc != SQLITE_ROW)
             return failedOpen(rc);
         if (sqlite3_column_int(check.get(), 0) != 4)
-            return failedOpen(QStringLiteral("%1 is not a dictionary file.").arg(path_));
+            return failedOpen(
+                QCoreApplication::translate("DictionaryDb", "%1 is not a dictionary file.")
+                    .arg(path_));
     }
     execute(candidate.get(), sql::cacheWholeFile);
     const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
@@ -423,7 +439,7 @@ StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QS
     if (!stmt)
         return {false, 0,
                 db_ ? describe(sqlite3_errcode(db_.get()))
-                    : QStringLiteral("The dictionary is not open.")};
+                    : QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     int index = 1;
     for (const QString& value : values) {
         if (!stmt->bind(index++, value))
@@ -503,7 +519,8 @@ QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
 
 StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     if (!db_)
-        return {false, 0, QStringLiteral("The dictionary is not open.")};
+        return {false, 0,
+                QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     Statement save(db_.get(), sql::savePick);
     Statement remove(db_.get(), sql::deletePick);
     if (!save.isValid() || !remove.isValid() || !execute(db_.get(), "BEGIN"))
@@ -534,7 +551,8 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
 
 StatementResult DictionaryDb::forgetAllPicks() {
     if (!db_)
-        return {false, 0, QStringLiteral("The dictionary is not open.")};
+        return {false, 0,
+                QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     if (!execute(db_.get(), sql::deleteAllPicks))
         return failedChange(db_.get());
     return {true, sqlite3_changes(db_.get()), {}};
@@ -560,7 +578,8 @@ qint64 stepsOf(const Statement& stmt) {
 
 StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entries, qint64* steps) {
     if (!db_)
-        return {false, 0, QStringLiteral("The dictionary is not open.")};
+        return {false, 0,
+                QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     Statement present(db_.get(), sql::selectAllEntries);
     Statement* insert = statement(InsertEntry);
     if (!present.isValid() || !insert || !execute(db_.get(), "BEGIN"))

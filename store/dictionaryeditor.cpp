@@ -9,7 +9,9 @@ EditOutcome outcomeOf(const StatementResult& result, const QString& failure) {
     // A failure must never look like success: the user keeps the fields and
     // learns why, so the change can be tried again.
     const QString why =
-        result.detail.isEmpty() ? QStringLiteral("The dictionary gave no reason.") : result.detail;
+        result.detail.isEmpty()
+            ? QCoreApplication::translate("DictionaryEditor", "The dictionary gave no reason.")
+            : result.detail;
     return {false, failure, why, 0};
 }
 

@@ -5,6 +5,8 @@
 
 #include "store/dictionarystore.h"
 
+#include <QCoreApplication>
+
 namespace store {
 
 struct EditOutcome {
@@ -27,15 +29,23 @@ public:
     // meaning. Matching no entry is a success too.
     EditOutcome remove(const QString& reading, const QString& character);
 
-    static QString completedMessage() { return QStringLiteral("Completed"); }
-    static QString notAddedMessage() { return QStringLiteral("The entry was not added."); }
+    static QString completedMessage() {
+        return QCoreApplication::translate("DictionaryEditor", "Completed");
+    }
+    static QString notAddedMessage() {
+        return QCoreApplication::translate("DictionaryEditor", "The entry was not added.");
+    }
     static QString noReadingDetail() {
-        return QStringLiteral("Type the reading: an entry without one cannot be looked up.");
+        return QCoreApplication::translate(
+            "DictionaryEditor", "Type the reading: an entry without one cannot be looked up.");
     }
     static QString noCharacterDetail() {
-        return QStringLiteral("Type the character: an entry without one cannot be looked up.");
+        return QCoreApplication::translate(
+            "DictionaryEditor", "Type the character: an entry without one cannot be looked up.");
     }
-    static QString notDeletedMessage() { return QStringLiteral("The entries were not deleted."); }
+    static QString notDeletedMessage() {
+        return QCoreApplication::translate("DictionaryEditor", "The entries were not deleted.");
+    }
 
 private:
     DictionaryStore& store_;

@@ -4,6 +4,7 @@
 
 #include "store/filecopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -63,9 +64,11 @@ UpgradeResult DictionaryLocation::prepareUserCopy(const QByteArray& password,
 
     const QString dataDir = QFileInfo(path).path();
     if (!QFileInfo::exists(bundled)) {
-        problem = QStringLiteral("no bundled dictionary at %1").arg(bundled);
+        problem = QCoreApplication::translate("DictionaryLocation", "no bundled dictionary at %1")
+                      .arg(bundled);
     } else if (!QDir().mkpath(dataDir)) {
-        problem = QStringLiteral("cannot create the folder %1").arg(dataDir);
+        problem = QCoreApplication::translate("DictionaryLocation", "cannot create the folder %1")
+                      .arg(dataDir);
     } else {
         const FileCopy::Result copied = FileCopy::copyOnce(bundled, path);
         // TargetExists: another start made it first, which is fine.
@@ -78,12 +81,16 @@ UpgradeResult DictionaryLocation::prepareUserCopy(const QByteArray& password,
             << "cannot make the user's copy of the dictionary:" << problem;
         result.outcome = UpgradeResult::Outcome::CopyFailed;
         result.message =
-            QStringLiteral("Your own copy of the dictionary could not be made: %1.").arg(problem);
+            QCoreApplication::translate("DictionaryLocation",
+                                        "Your own copy of the dictionary could not be made: %1.")
+                .arg(problem);
         return result;
     }
     qCInfo(lcLocation).noquote() << "copied the bundled dictionary to" << path;
     result.outcome = UpgradeResult::Outcome::Copied;
-    result.message = QStringLiteral("Your own copy of the dictionary was made: %1.").arg(path);
+    result.message = QCoreApplication::translate("DictionaryLocation",
+                                                 "Your own copy of the dictionary was made: %1.")
+                         .arg(path);
     return result;
 }
 

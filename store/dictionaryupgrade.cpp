@@ -25,31 +25,43 @@ Q_LOGGING_CATEGORY(lcUpgrade, "pelinart.store.upgrade", QtInfoMsg)
 QString predicate(int code) {
     switch (code & 0xff) {
     case SQLITE_READONLY:
-        return QStringLiteral("cannot be written (it is read-only)");
+        return QCoreApplication::translate("DictionaryUpgrade",
+                                           "cannot be written (it is read-only)");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("is in use by another program");
+        return QCoreApplication::translate("DictionaryUpgrade", "is in use by another program");
     case SQLITE_FULL:
-        return QStringLiteral("cannot be written: the disk is full");
+        return QCoreApplication::translate("DictionaryUpgrade",
+                                           "cannot be written: the disk is full");
     case SQLITE_IOERR:
-        return QStringLiteral("could not be read or written");
+        return QCoreApplication::translate("DictionaryUpgrade", "could not be read or written");
     case SQLITE_CORRUPT:
-        return QStringLiteral("is damaged");
+        return QCoreApplication::translate("DictionaryUpgrade", "is damaged");
     case SQLITE_NOTADB:
-        return QStringLiteral("is not a dictionary, or its password is wrong");
+        return QCoreApplication::translate("DictionaryUpgrade",
+                                           "is not a dictionary, or its password is wrong");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("cannot be opened");
+        return QCoreApplication::translate("DictionaryUpgrade", "cannot be opened");
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("cannot be reached: access was refused");
+        return QCoreApplication::translate("DictionaryUpgrade",
+                                           "cannot be reached: access was refused");
     default:
-        return QStringLiteral("reported error %1").arg(code);
+        return QCoreApplication::translate("DictionaryUpgrade", "reported error %1").arg(code);
     }
 }
 
-const QString yourDictionary = QStringLiteral("your dictionary");
-const QString bundledDictionary = QStringLiteral("the dictionary that comes with the program");
-const QString newDictionary = QStringLiteral("the new dictionary file");
+// The subjects of the messages, in the current language.
+QString yourDictionary() {
+    return QCoreApplication::translate("DictionaryUpgrade", "your dictionary");
+}
+QString bundledDictionary() {
+    return QCoreApplication::translate("DictionaryUpgrade",
+                                       "the dictionary that comes with the program");
+}
+QString newDictionary() {
+    return QCoreApplication::translate("DictionaryUpgrade", "the new dictionary file");
+}
 
 // Opens an encrypted dictionary file and checks that it is one (SQLCipher
 // only checks the key at the first statement). On failure `why` says so.
@@ -78,7 +90,8 @@ SqliteHandle openDictionaryFile(const QString& path, const QByteArray& key, bool
         return {};
     }
     if (sqlite3_column_int(check.get(), 0) != 4) {
-        why = subject + QStringLiteral(" is not a dictionary");
+        why = subject + QLatin1Char(' ') +
+              QCoreApplication::translate("DictionaryUpgrade", "is not a dictionary");
         return {};
     }
     return db;
@@ -122,9 +135,9 @@ bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QSt
         Statement all(from, sql::selectAllEntries);
         Statement held(to, sql::entryExists);
         if (!all.isValid())
-            return failed(from, yourDictionary);
+            return failed(from, yourDictionary());
         if (!held.isValid())
-            return failed(to, newDictionary);
+            return failed(to, newDictionary());
         int rc;
         while ((rc = all.step()) == SQLITE_ROW) {
             DictEntry entry{all.text(0), all.text(1), all.text(2)};
@@ -136,42 +149,42 @@ bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QSt
             if (found == SQLITE_DONE)
                 own.push_back(std::move(entry));
             else if (found != SQLITE_ROW)
-                return failed(to, newDictionary);
+                return failed(to, newDictionary());
         }
         if (rc != SQLITE_DONE)
-            return failed(from, yourDictionary);
+            return failed(from, yourDictionary());
     }
     {
         // Checked against the bundled rows only, before any is added: an entry
         // the user has twice stays twice.
         Statement insert(to, sql::insertEntry);
         if (!insert.isValid())
-            return failed(to, newDictionary);
+            return failed(to, newDictionary());
         for (const DictEntry& entry : own) {
             insert.reset();
             insert.bind(1, entry.viet);
             insert.bind(2, entry.han);
             insert.bind(3, entry.nghia);
             if (insert.step() != SQLITE_DONE)
-                return failed(to, newDictionary);
+                return failed(to, newDictionary());
         }
     }
     entries = static_cast<int>(own.size());
 
     Statement hasPicks(from, sql::upgradeHasPicks);
     if (!hasPicks.isValid() || hasPicks.step() != SQLITE_ROW)
-        return failed(from, yourDictionary);
+        return failed(from, yourDictionary());
     picks = 0;
     if (sqlite3_column_int(hasPicks.get(), 0) == 0)
         return true;
     if (!execute(to, sql::createPicks))
-        return failed(to, newDictionary);
+        return failed(to, newDictionary());
     Statement select(from, sql::queryPicks);
     Statement insert(to, sql::savePick);
     if (!select.isValid())
-        return failed(from, yourDictionary);
+        return failed(from, yourDictionary());
     if (!insert.isValid())
-        return failed(to, newDictionary);
+        return failed(to, newDictionary());
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
         insert.reset();
@@ -180,11 +193,11 @@ bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QSt
             sqlite3_bind_value(insert.get(), column + 1,
                                sqlite3_column_value(select.get(), column));
         if (insert.step() != SQLITE_DONE)
-            return failed(to, newDictionary);
+            return failed(to, newDictionary());
         ++picks;
     }
     if (rc != SQLITE_DONE)
-        return failed(from, yourDictionary);
+        return failed(from, yourDictionary());
     return true;
 }
 
@@ -194,11 +207,11 @@ bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QSt
 QString fillNewFile(const QString& path, sqlite3* user, const QByteArray& bundledPassword,
                     const QByteArray& password, int& entries, int& picks) {
     QString why;
-    SqliteHandle fresh = openDictionaryFile(path, bundledPassword, false, newDictionary, why);
+    SqliteHandle fresh = openDictionaryFile(path, bundledPassword, false, newDictionary(), why);
     if (!fresh)
         return why;
     const auto failed = [&](int code) {
-        return newDictionary + QLatin1Char(' ') + predicate(code);
+        return newDictionary() + QLatin1Char(' ') + predicate(code);
     };
     if (password != bundledPassword) {
         const int rc =
@@ -253,10 +266,12 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     const auto fail = [&](const QString& why) {
         result.outcome = UpgradeResult::Outcome::UpgradeFailed;
         result.backup.clear();
-        result.message = QStringLiteral("Your dictionary could not be brought up to date: %1. It "
+        result.message =
+            QCoreApplication::translate("DictionaryUpgrade",
+                                        "Your dictionary could not be brought up to date: %1. It "
                                         "was left as it was and still works; the update will be "
                                         "tried again at the next start.")
-                             .arg(why);
+                .arg(why);
         return result;
     };
 
@@ -271,15 +286,16 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     QString why;
     {
         SqliteHandle bundled =
-            openDictionaryFile(bundled_, bundledPassword_, true, bundledDictionary, why);
+            openDictionaryFile(bundled_, bundledPassword_, true, bundledDictionary(), why);
         if (!bundled)
             return fail(why);
-        result.toVersion = userVersion(bundled.get(), bundledDictionary, why);
+        result.toVersion = userVersion(bundled.get(), bundledDictionary(), why);
         if (result.toVersion < 0)
             return fail(why);
     }
     int code = SQLITE_OK;
-    SqliteHandle user = openDictionaryFile(userCopy_, password_, false, yourDictionary, why, &code);
+    SqliteHandle user =
+        openDictionaryFile(userCopy_, password_, false, yourDictionary(), why, &code);
     if (!user && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
         // A running program holds it, and checked it when it started; the
         // open that follows says that it is in use.
@@ -288,18 +304,18 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     }
     if (!user)
         return fail(why);
-    result.fromVersion = userVersion(user.get(), yourDictionary, why);
+    result.fromVersion = userVersion(user.get(), yourDictionary(), why);
     if (result.fromVersion < 0)
         return fail(why);
     if (result.fromVersion >= result.toVersion)
         return result;
     if (sqlite3_db_readonly(user.get(), "main") == 1)
-        return fail(yourDictionary + QLatin1Char(' ') + predicate(SQLITE_READONLY));
+        return fail(yourDictionary() + QLatin1Char(' ') + predicate(SQLITE_READONLY));
 
     // From here on no other connection reads or changes the old copy, so
     // nothing written to it can be missed.
     if (!execute(user.get(), sql::upgradeBeginExclusive))
-        return fail(yourDictionary + QLatin1Char(' ') +
+        return fail(yourDictionary() + QLatin1Char(' ') +
                     predicate(sqlite3_extended_errcode(user.get())));
     if (!sameFile(userCopy_, copyFile)) {
         again = true;
@@ -320,7 +336,8 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     // file would drop the lock this process holds through SQLite.
     QFile held(userCopy_);
     if (!held.open(QIODevice::ReadOnly))
-        return fail(yourDictionary + QStringLiteral(" cannot be read"));
+        return fail(yourDictionary() + QLatin1Char(' ') +
+                    QCoreApplication::translate("DictionaryUpgrade", "cannot be read"));
 
     // The backup never replaces an earlier one.
     QString backup = backupName(userCopy_, result.fromVersion);
@@ -331,7 +348,9 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     }
     if (copied.outcome != FileCopy::Outcome::Copied) {
         qCWarning(lcUpgrade).noquote() << copied.error;
-        return fail(QStringLiteral("no backup of it could be made in %1").arg(folder.path()));
+        return fail(
+            QCoreApplication::translate("DictionaryUpgrade", "no backup of it could be made in %1")
+                .arg(folder.path()));
     }
     // The backup and the new copy are as private as the old copy.
     const QFileDevice::Permissions permissions = held.permissions();
@@ -349,7 +368,10 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     copied = FileCopy::copyOnce(bundled_, temporary);
     if (copied.outcome != FileCopy::Outcome::Copied) {
         qCWarning(lcUpgrade).noquote() << copied.error;
-        return abandon(newDictionary + QStringLiteral(" could not be written in ") + folder.path());
+        return abandon(
+            newDictionary() + QLatin1Char(' ') +
+            QCoreApplication::translate("DictionaryUpgrade", "could not be written in %1")
+                .arg(folder.path()));
     }
     int entries = 0;
     int picks = 0;
@@ -358,23 +380,31 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         return abandon(why);
     // The new file must open as the copy did, with the bundled format.
     {
-        SqliteHandle check = openDictionaryFile(temporary, password_, true, newDictionary, why);
+        SqliteHandle check = openDictionaryFile(temporary, password_, true, newDictionary(), why);
         if (!check)
             return abandon(why);
-        if (userVersion(check.get(), newDictionary, why) != result.toVersion)
-            return abandon(why.isEmpty() ? newDictionary + QStringLiteral(" is incomplete") : why);
+        if (userVersion(check.get(), newDictionary(), why) != result.toVersion)
+            return abandon(why.isEmpty() ? newDictionary() + QLatin1Char(' ') +
+                                               QCoreApplication::translate("DictionaryUpgrade",
+                                                                           "is incomplete")
+                                         : why);
         if (!isSound(check.get()))
-            return abandon(bundledDictionary + QStringLiteral(" is damaged"));
+            return abandon(bundledDictionary() + QLatin1Char(' ') +
+                           QCoreApplication::translate("DictionaryUpgrade", "is damaged"));
     }
     if (!QFile::setPermissions(temporary, permissions))
-        return abandon(newDictionary + QStringLiteral(" could not be given the old one's access "
-                                                      "rights"));
+        return abandon(newDictionary() + QLatin1Char(' ') +
+                       QCoreApplication::translate(
+                           "DictionaryUpgrade", "could not be given the old one's access rights"));
     if (beforeReplace_ && !beforeReplace_())
-        return abandon(QStringLiteral("the update was stopped before it was finished"));
+        return abandon(QCoreApplication::translate(
+            "DictionaryUpgrade", "the update was stopped before it was finished"));
     const QString replaced = FileCopy::replace(temporary, userCopy_);
     if (!replaced.isEmpty()) {
         qCWarning(lcUpgrade).noquote() << replaced;
-        return abandon(newDictionary + QStringLiteral(" could not take the place of the old one"));
+        return abandon(newDictionary() + QLatin1Char(' ') +
+                       QCoreApplication::translate("DictionaryUpgrade",
+                                                   "could not take the place of the old one"));
     }
     // The old file goes: its connection first, then the descriptor.
     user.reset();
@@ -382,13 +412,15 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
 
     result.outcome = UpgradeResult::Outcome::Upgraded;
     result.backup = backup;
-    result.message = QStringLiteral("Your dictionary was brought up to date with the one that "
+    result.message =
+        QCoreApplication::translate("DictionaryUpgrade",
+                                    "Your dictionary was brought up to date with the one that "
                                     "comes with this version of the program; your own entries "
                                     "(%1) and picked characters (%2) were kept. The old copy "
                                     "is saved as %3.")
-                         .arg(entries)
-                         .arg(picks)
-                         .arg(QDir::toNativeSeparators(backup));
+            .arg(entries)
+            .arg(picks)
+            .arg(QDir::toNativeSeparators(backup));
     return result;
 }
 

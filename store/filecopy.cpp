@@ -47,48 +47,52 @@ void syncFolderOf(const QString& path) {
 FileCopy::Result FileCopy::copyOnce(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return {Outcome::Failed,
-                QStringLiteral("cannot read %1: %2").arg(source, in.errorString())};
+        return {Outcome::Failed, QCoreApplication::translate("FileCopy", "cannot read %1: %2")
+                                     .arg(source, in.errorString())};
     return copyOnce(in, target);
 }
 
 FileCopy::Result FileCopy::copyOnce(QFile& in, const QString& target) {
     if (!in.seek(0))
-        return {Outcome::Failed,
-                QStringLiteral("cannot read %1: %2").arg(in.fileName(), in.errorString())};
+        return {Outcome::Failed, QCoreApplication::translate("FileCopy", "cannot read %1: %2")
+                                     .arg(in.fileName(), in.errorString())};
     const QString partName =
         target + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partName); // left by an earlier start that crashed
     QFile part(partName);
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {Outcome::Failed,
-                QStringLiteral("cannot write %1: %2").arg(partName, part.errorString())};
+        return {Outcome::Failed, QCoreApplication::translate("FileCopy", "cannot write %1: %2")
+                                     .arg(partName, part.errorString())};
 
     QString failure;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(buffer.data(), buffer.size());
         if (got < 0) {
-            failure = QStringLiteral("cannot read %1: %2").arg(in.fileName(), in.errorString());
+            failure = QCoreApplication::translate("FileCopy", "cannot read %1: %2")
+                          .arg(in.fileName(), in.errorString());
             break;
         }
         if (got == 0)
             break;
         if (part.write(buffer.constData(), got) != got) {
-            failure = QStringLiteral("cannot write %1: %2").arg(partName, part.errorString());
+            failure = QCoreApplication::translate("FileCopy", "cannot write %1: %2")
+                          .arg(partName, part.errorString());
             break;
         }
     }
     // The data must be on the disk before the name points at it.
     if (failure.isEmpty() && (!part.flush() || ::fsync(part.handle()) != 0))
-        failure = QStringLiteral("cannot write %1: %2").arg(partName, part.errorString());
+        failure = QCoreApplication::translate("FileCopy", "cannot write %1: %2")
+                      .arg(partName, part.errorString());
     part.close();
     Outcome outcome = Outcome::Copied;
     if (failure.isEmpty() && !renameNoReplace(partName, target)) {
         if (errno == EEXIST)
             outcome = Outcome::TargetExists;
         else
-            failure = QStringLiteral("cannot create %1: %2").arg(target, systemError());
+            failure = QCoreApplication::translate("FileCopy", "cannot create %1: %2")
+                          .arg(target, systemError());
     }
     QFile::remove(partName);
     if (!failure.isEmpty())
@@ -100,7 +104,8 @@ FileCopy::Result FileCopy::copyOnce(QFile& in, const QString& target) {
 
 QString FileCopy::replace(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, systemError());
+        return QCoreApplication::translate("FileCopy", "cannot rename %1 to %2: %3")
+            .arg(from, to, systemError());
     syncFolderOf(to);
     return {};
 }

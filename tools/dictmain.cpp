@@ -1,5 +1,6 @@
 // pelinart-dict: builds the bundled dictionary, and imports and exports
 // dictionary entries as tab-separated text.
+#include "i18n/language.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
@@ -606,9 +607,12 @@ int main(int argc, char** argv) {
     // The tool tells the user of every failure itself, in its own words: the
     // libraries' log lines would say each one a second time.
     QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
+    // --help in the language of the system's locale.
+    i18n::Translations::install(i18n::Language::System);
     QCommandLineParser args;
     args.setApplicationDescription(
-        QStringLiteral(
+        QCoreApplication::translate(
+            "pelinart-dict",
             "Builds the pelinart dictionary, and imports or exports its entries.\n\n"
             "  build --output FILE     build the bundled dictionary from Unihan and word tables\n"
             "  import FILE.tsv         add the entries and learned choices of a tab-separated\n"
@@ -633,47 +637,62 @@ int main(int argc, char** argv) {
         tools::exitStatusHelp());
     args.addHelpOption();
     args.addPositionalArgument(
-        QStringLiteral("command"),
-        QStringLiteral("build, import, export, check, ime-data or password"));
-    args.addPositionalArgument(QStringLiteral("file"),
-                               QStringLiteral("the list to import or export"));
-    args.addOption({QStringLiteral("output"),
-                    QStringLiteral("The file to build (build, ime-data)."),
-                    QStringLiteral("file")});
-    args.addOption({QStringLiteral("unihan"), QStringLiteral("Folder of the Unihan files."),
-                    QStringLiteral("dir"), QStringLiteral("/usr/share/unicode")});
+        QCoreApplication::translate("pelinart-dict", "command"),
+        QCoreApplication::translate("pelinart-dict", "build, import, export, check, ime-data or password"));
+    args.addPositionalArgument(
+        QCoreApplication::translate("pelinart-dict", "file"),
+        QCoreApplication::translate("pelinart-dict", "the list to import or export"));
+    args.addOption(
+        {QStringLiteral("output"),
+         QCoreApplication::translate("pelinart-dict", "The file to build (build, ime-data)."),
+         QCoreApplication::translate("pelinart-dict", "file")});
+    args.addOption({QStringLiteral("unihan"),
+                    QCoreApplication::translate("pelinart-dict", "Folder of the Unihan files."),
+                    QCoreApplication::translate("pelinart-dict", "dir"),
+                    QStringLiteral("/usr/share/unicode")});
     args.addOption({QStringLiteral("table"),
-                    QStringLiteral("A word table (.mim) to merge; may be repeated."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate("pelinart-dict",
+                                                "A word table (.mim) to merge; may be repeated."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("dictionary"),
-                    QStringLiteral("The dictionary to import into, export from, check or "
-                                   "give a password."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate("pelinart-dict",
+                                                "The dictionary to import into, export from, "
+                                                "check or give a password."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("salvage"),
-                    QStringLiteral("Export what can be read of a damaged dictionary (export).")});
+                    QCoreApplication::translate(
+                        "pelinart-dict",
+                        "Export what can be read of a damaged dictionary (export).")});
     // The weights of the characters of a reading (build only).
     args.addOption({QStringLiteral("usage"),
-                    QStringLiteral("Counts of running Nôm text: reading, character, count."),
-                    QStringLiteral("file")});
-    args.addOption({QStringLiteral("words"),
-                    QStringLiteral("Counts of words of running Nôm text: reading, characters, "
-                                   "count; words seen twice or more become entries."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate(
+                        "pelinart-dict", "Counts of running Nôm text: reading, character, count."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
+    args.addOption(
+        {QStringLiteral("words"),
+         QCoreApplication::translate("pelinart-dict",
+                                     "Counts of words of running Nôm text: reading, characters, "
+                                     "count; words seen twice or more become entries."),
+         QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("preferred"),
-                    QStringLiteral("Preferred characters: reading, character, reason."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate(
+                        "pelinart-dict", "Preferred characters: reading, character, reason."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("essay"),
-                    QStringLiteral("Character counts of a Chinese corpus (rime-essay's "
-                                   "essay.txt): a weak hint."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate(
+                        "pelinart-dict", "Character counts of a Chinese corpus (rime-essay's "
+                                         "essay.txt): a weak hint."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("radical-names"),
-                    QStringLiteral("Vietnamese names of the 214 radicals: number, radical, "
-                                   "name."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate("pelinart-dict",
+                                                "Vietnamese names of the 214 radicals: number, "
+                                                "radical, name."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("signals"),
-                    QStringLiteral("Also write what each source says of each entry, as "
-                                   "tab-separated text."),
-                    QStringLiteral("file")});
+                    QCoreApplication::translate(
+                        "pelinart-dict", "Also write what each source says of each entry, as "
+                                         "tab-separated text."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     // parse, not process: process ends the program with status 1 on a bad
     // option, which here means "nothing found".
     if (!args.parse(QCoreApplication::arguments())) {

@@ -4,6 +4,7 @@
 
 #include "store/dictionarystore.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace tools {
@@ -19,10 +20,11 @@ enum ExitStatus : int {
 
 // The text that every tool's --help ends with.
 inline QString exitStatusHelp() {
-    return QStringLiteral("Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary "
-                          "is in use (Pelinart is running), 4 the dictionary is missing, "
-                          "damaged or its password is wrong, 5 export --salvage saved only "
-                          "part of the dictionary.");
+    return QCoreApplication::translate(
+        "tools", "Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary "
+                 "is in use (Pelinart is running), 4 the dictionary is missing, "
+                 "damaged or its password is wrong, 5 export --salvage saved only "
+                 "part of the dictionary.");
 }
 
 inline ExitStatus exitStatusOf(const store::OpenResult& opened) {

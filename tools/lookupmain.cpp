@@ -2,6 +2,7 @@
 // (its characters, numbered as on the slots, most likely first) or for a
 // character (its readings and meanings). Handy for scripts and for checking a
 // dictionary without a display.
+#include "i18n/language.h"
 #include "lookup/candidatelist.h"
 #include "lookup/rankedindex.h"
 #include "lookup/readinglookup.h"
@@ -33,9 +34,12 @@ int main(int argc, char** argv) {
     // The tool tells the user of every failure itself, in its own words: the
     // libraries' log lines would say each one a second time.
     QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
+    // --help in the language of the system's locale.
+    i18n::Translations::install(i18n::Language::System);
     QCommandLineParser args;
     args.setApplicationDescription(
-        QStringLiteral(
+        QCoreApplication::translate(
+            "pelinart-lookup",
             "Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.\n"
             "A reading lists its characters, numbered as the candidate slots show them; a "
             "character lists its readings with their meanings. Characters come most likely "
@@ -44,12 +48,16 @@ int main(int argc, char** argv) {
             "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.\n\n") +
         tools::exitStatusHelp());
     args.addHelpOption();
-    args.addPositionalArgument(QStringLiteral("text"), QStringLiteral("a reading or a character"));
-    args.addOption({QStringLiteral("dictionary"), QStringLiteral("The dictionary file."),
-                    QStringLiteral("file")});
+    args.addPositionalArgument(
+        QCoreApplication::translate("pelinart-lookup", "text"),
+        QCoreApplication::translate("pelinart-lookup", "a reading or a character"));
+    args.addOption({QStringLiteral("dictionary"),
+                    QCoreApplication::translate("pelinart-lookup", "The dictionary file."),
+                    QCoreApplication::translate("pelinart-lookup", "file")});
     args.addOption({QStringLiteral("by-code"),
-                    QStringLiteral("List in character code order, as the dictionary stores "
-                                   "them, one line per entry.")});
+                    QCoreApplication::translate(
+                        "pelinart-lookup", "List in character code order, as the dictionary stores "
+                                           "them, one line per entry.")});
     QTextStream out(stdout);
     QTextStream err(stderr);
     // parse, not process: process ends the program with status 1 on a bad

@@ -59,13 +59,12 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     // Taller than first drawn: the credits name four sources.
     setFixedSize(twipsRect(0, 0, 4305, 2940).size());
 
-    label(this, QStringLiteral("Label1"), QStringLiteral("The Pelinart developers"),
-          twipsRect(90, 180, 4155, 405), namedFont(QStringLiteral("Arial"), 11.25));
-    label(this, QStringLiteral("Label2"), QStringLiteral("Writing Vietnamese with Han and Nôm"),
-          twipsRect(90, 570, 4155, 405), namedFont(QStringLiteral("Arial"), 9.75));
-    label(this, QStringLiteral("Label3"), QStringLiteral("Website: "),
-          twipsRect(120, 1020, 3045, 285), namedFont(QStringLiteral("Arial"), 9.75),
-          QColor(0, 0, 192));
+    developers_ = label(this, QStringLiteral("Label1"), QString(), twipsRect(90, 180, 4155, 405),
+                        namedFont(QStringLiteral("Arial"), 11.25));
+    purpose_ = label(this, QStringLiteral("Label2"), QString(), twipsRect(90, 570, 4155, 405),
+                     namedFont(QStringLiteral("Arial"), 9.75));
+    website_ = label(this, QStringLiteral("Label3"), QString(), twipsRect(120, 1020, 3045, 285),
+                     namedFont(QStringLiteral("Arial"), 9.75), QColor(0, 0, 192));
 
     const QUrl url = HelpLauncher::websiteUrl();
     const QString shown = url.host(); // the address as people write it
@@ -95,16 +94,28 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
                             QSize(width + twipsToPixels(60), twipsToPixels(345))));
     link->setToolTip(url.toString());
 
-    QLabel* credits =
-        label(this, QStringLiteral("Label5"),
-              QStringLiteral("The dictionary is built from the Unihan database of the Unicode "
-                             "Consortium, the Han and Nôm tables of m17n-db by HueCIT "
-                             "(LGPL-2.1 or later), Nôm usage counts from "
-                             "Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) and rime-essay "
-                             "(LGPL-3)."),
-              twipsRect(120, 1740, 4095, 1095), namedFont(QStringLiteral("Arial"), 8.25));
-    credits->setWordWrap(true);
-    credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    credits_ = label(this, QStringLiteral("Label5"), QString(), twipsRect(120, 1740, 4095, 1095),
+                     namedFont(QStringLiteral("Arial"), 8.25));
+    credits_->setWordWrap(true);
+    credits_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    retranslateUi();
+}
+
+void AboutWindow::retranslateUi() {
+    developers_->setText(tr("The Pelinart developers"));
+    purpose_->setText(tr("Writing Vietnamese with Han and Nôm"));
+    website_->setText(tr("Website: "));
+    credits_->setText(tr("The dictionary is built from the Unihan database of the Unicode "
+                         "Consortium, the Han and Nôm tables of m17n-db by HueCIT "
+                         "(LGPL-2.1 or later), Nôm usage counts from "
+                         "Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) and rime-essay "
+                         "(LGPL-3)."));
+}
+
+void AboutWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class Session;
 
 class AboutWindow : public QWidget {
@@ -16,8 +17,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     Session& session_;
     bool placed_ = false;
+    // The texts in the current language.
+    void retranslateUi();
+
+    QLabel* developers_ = nullptr;
+    QLabel* purpose_ = nullptr;
+    QLabel* website_ = nullptr;
+    QLabel* credits_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "windows/board.h"
 
+#include "shell/languagesetting.h"
 #include "shell/options.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
@@ -59,7 +60,7 @@ Board::Board(Session& session) : QWidget(nullptr), session_(session) {
     vietHan->setGeometry(twipsRect(180, 150, 1365, 525));
     vietHan->setIcon(vietHanPicture());
     vietHan->setIconSize(QSize(63, 26));
-    vietHan->setToolTip(QStringLiteral("Viet-to-Han dictionary"));
+    vietHanButton_ = vietHan;
     connect(vietHan, &QPushButton::clicked, this,
             [this] { session_.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modal); });
 
@@ -68,10 +69,26 @@ Board::Board(Session& session) : QWidget(nullptr), session_(session) {
     hanViet->setGeometry(twipsRect(180, 780, 1365, 585));
     hanViet->setIcon(hanVietPicture());
     hanViet->setIconSize(QSize(63, 26));
-    hanViet->setToolTip(QStringLiteral("Han-to-Viet dictionary"));
+    hanVietButton_ = hanViet;
     connect(hanViet, &QPushButton::clicked, this,
             [this] { session_.windows().show(WindowKind::HanViet, WindowRegistry::Mode::Modal); });
     setTabOrder(vietHan, hanViet);
+    retranslateUi();
+}
+
+void Board::retranslateUi() {
+    vietHanButton_->setToolTip(tr("Viet-to-Han dictionary"));
+    hanVietButton_->setToolTip(tr("Han-to-Viet dictionary"));
+}
+
+void Board::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        // The line that says why a send did not arrive, in the new language.
+        session_.sender().retranslate();
+        emit languageChanged();
+    }
 }
 
 void Board::addMenuAction(QAction* action) {
@@ -104,16 +121,15 @@ void Board::chooseFont(int which, const QString& title) {
 
 void Board::forgetChoices() {
     QMessageBox ask(QMessageBox::Question, QStringLiteral("Pelinart"),
-                    QStringLiteral("Forget every character you chose, so that the "
-                                   "dictionary's own order comes back?"),
+                    tr("Forget every character you chose, so that the "
+                       "dictionary's own order comes back?"),
                     QMessageBox::Yes | QMessageBox::Cancel, this);
     ask.setDefaultButton(QMessageBox::Cancel);
     if (ask.exec() != QMessageBox::Yes)
         return;
     const store::StatementResult forgotten = session_.ranking().forgetAll();
     if (!forgotten.ok)
-        session_.showMessage(QStringLiteral("Your choices could not be forgotten."),
-                             forgotten.detail);
+        session_.showMessage(tr("Your choices could not be forgotten."), forgotten.detail);
 }
 
 void Board::changePassword() {
@@ -126,20 +142,20 @@ void Board::changePassword() {
 
 void Board::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Character font in documents…"), this,
-                   [this] { chooseFont(1, QStringLiteral("Character font in documents")); });
-    menu.addAction(QStringLiteral("Second candidate font…"), this,
-                   [this] { chooseFont(2, QStringLiteral("Second candidate font")); });
-    menu.addAction(QStringLiteral("Clear both fonts"), this, [this] {
+    menu.addAction(tr("Character font in documents…"), this,
+                   [this] { chooseFont(1, tr("Character font in documents")); });
+    menu.addAction(tr("Second candidate font…"), this,
+                   [this] { chooseFont(2, tr("Second candidate font")); });
+    menu.addAction(tr("Clear both fonts"), this, [this] {
         session_.options().setCjkvFont1(QString());
         session_.options().setCjkvFont2(QString());
     });
-    QMenu* typing = menu.addMenu(QStringLiteral("Typing Vietnamese"));
+    QMenu* typing = menu.addMenu(tr("Typing Vietnamese"));
     auto* group = new QActionGroup(typing);
     const std::pair<QString, spelling::InputConvention> conventions[] = {
-        {QStringLiteral("Telex (hoaf → hoà)"), spelling::InputConvention::Telex},
-        {QStringLiteral("VNI (hoa2 → hoà)"), spelling::InputConvention::Vni},
-        {QStringLiteral("Off (use your own input method)"), spelling::InputConvention::Off}};
+        {tr("Telex (hoaf → hoà)"), spelling::InputConvention::Telex},
+        {tr("VNI (hoa2 → hoà)"), spelling::InputConvention::Vni},
+        {tr("Off (use your own input method)"), spelling::InputConvention::Off}};
     for (const auto& [label, convention] : conventions) {
         QAction* action = typing->addAction(label);
         action->setCheckable(true);
@@ -148,11 +164,11 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
         connect(action, &QAction::triggered, this,
                 [this, convention = convention] { session_.options().setConvention(convention); });
     }
-    QMenu* order = menu.addMenu(QStringLiteral("Order candidates"));
+    QMenu* order = menu.addMenu(tr("Order candidates"));
     auto* orders = new QActionGroup(order);
     const std::pair<QString, lookup::CandidateOrder> orderChoices[] = {
-        {QStringLiteral("Most likely first"), lookup::CandidateOrder::Ranked},
-        {QStringLiteral("By character code"), lookup::CandidateOrder::ByCode}};
+        {tr("Most likely first"), lookup::CandidateOrder::Ranked},
+        {tr("By character code"), lookup::CandidateOrder::ByCode}};
     for (const auto& [label, choice] : orderChoices) {
         QAction* action = order->addAction(label);
         action->setCheckable(true);
@@ -163,17 +179,18 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
             session_.ranking().optionsChanged();
         });
     }
-    QAction* learn = menu.addAction(QStringLiteral("Learn from my choices"));
+    QAction* learn = menu.addAction(tr("Learn from my choices"));
     learn->setCheckable(true);
     learn->setChecked(session_.options().learns());
     connect(learn, &QAction::toggled, this, [this](bool on) {
         session_.options().setLearns(on);
         session_.ranking().optionsChanged();
     });
-    menu.addAction(QStringLiteral("Forget what I chose…"), this, &Board::forgetChoices);
+    menu.addAction(tr("Forget what I chose…"), this, &Board::forgetChoices);
     addQuickTyping(menu);
     if (passwordChange_)
         menu.addAction(tr("Change password…"), this, &Board::changePassword);
+    addLanguageMenu(menu);
     if (!extraActions_.isEmpty()) {
         menu.addSeparator();
         menu.addActions(extraActions_);
@@ -190,4 +207,27 @@ void Board::addQuickTyping(QMenu& menu) {
                          "spaces, punctuation and Ctrl+Enter go to the document"));
     connect(quick, &QAction::toggled, this,
             [this](bool on) { session_.options().setQuickTyping(on); });
+}
+
+void Board::addLanguageMenu(QMenu& menu) {
+    // The language of every window, kept across runs; the system's locale
+    // decides unless one is chosen.
+    QMenu* languages = menu.addMenu(tr("Language"));
+    languages->setObjectName(QStringLiteral("languageMenu"));
+    auto* group = new QActionGroup(languages);
+    const std::pair<QString, i18n::Language> choices[] = {
+        {tr("System"), i18n::Language::System},
+        // Each language by its own name, so it is found whatever is shown.
+        {QStringLiteral("Tiếng Việt"), i18n::Language::Vietnamese},
+        {QStringLiteral("English"), i18n::Language::English}};
+    const i18n::Language current = LanguageSetting::load();
+    for (const auto& [label, language] : choices) {
+        QAction* action = languages->addAction(label);
+        action->setObjectName(QStringLiteral("language-") + i18n::languageKey(language));
+        action->setCheckable(true);
+        action->setChecked(current == language);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [language = language] { LanguageSetting::choose(language); });
+    }
 }

@@ -27,14 +27,23 @@ public:
     // Asks the new password and changes it; says how it went.
     void changePassword();
 
+signals:
+    // The texts changed language: extra entries set theirs again.
+    void languageChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Asks first, then forgets every character the user chose.
     void forgetChoices();
+    // The texts in the current language.
+    void retranslateUi();
+    // The submenu "Language": the system's, Vietnamese or English.
+    void addLanguageMenu(QMenu& menu);
     // which: 1 for the document font, 2 for the second candidate font.
     void chooseFont(int which, const QString& title);
     // "Quick typing": the setting of the Viet-to-Han reading box's keys.
@@ -43,4 +52,6 @@ private:
     Session& session_;
     QList<QAction*> extraActions_;
     PasswordChange* passwordChange_ = nullptr;
+    QPushButton* vietHanButton_ = nullptr;
+    QPushButton* hanVietButton_ = nullptr;
 };

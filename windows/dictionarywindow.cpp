@@ -156,17 +156,16 @@ void DictionaryWindow::buildControls(QWidget* design) {
     banner->setObjectName(QStringLiteral("Picture4"));
     banner->setGeometry(twipsRect(0, -30, clientWidth, 615));
 
-    switchButton_ = new QPushButton(QStringLiteral("Switch"), design);
+    switchButton_ = new QPushButton(design);
     switchButton_->setObjectName(QStringLiteral("Command2"));
     switchButton_->setGeometry(twipsRect(3030, 120, 795, 405));
     switchButton_->setFont(namedFont(QStringLiteral("Arial"), 8.25));
-    switchButton_->setToolTip(QStringLiteral("Change the dictionary"));
     connect(switchButton_, &QPushButton::clicked, this, [this] { controller_->switchWindow(); });
-    auto* hideButton = new QPushButton(QStringLiteral("Hide"), design);
+    auto* hideButton = new QPushButton(design);
+    hideButton_ = hideButton;
     hideButton->setObjectName(QStringLiteral("Command1"));
     hideButton->setGeometry(twipsRect(4020, 120, 795, 405));
     hideButton->setFont(namedFont(QStringLiteral("Arial"), 8.25));
-    hideButton->setToolTip(QStringLiteral("Hide this dictionary"));
     connect(hideButton, &QPushButton::clicked, this, &QWidget::hide);
 
     readingBox_ = new InputBox(design, InputBox::ClickRule::AnySelectsAllReleaseEmpties);
@@ -232,8 +231,8 @@ void DictionaryWindow::buildControls(QWidget* design) {
                  .next = twipsRect(4470, 5700, 330, 240)});
     for (QLabel* digit : w.digits)
         dragWith(digit);
-    w.previous->setToolTip(QStringLiteral("prev"));
-    w.next->setToolTip(QStringLiteral("next"));
+    previousButton_ = w.previous;
+    nextButton_ = w.next;
     // Fresh controls start empty; the rows and the page are kept.
     candidates().resetView();
     slots_ = new SlotView(candidates(), w, design);
@@ -248,7 +247,7 @@ void DictionaryWindow::buildControls(QWidget* design) {
                         if (candidates().caption(i).isEmpty())
                             return;
                         QMenu menu(this);
-                        menu.addAction(QStringLiteral("Don't put this first"), this,
+                        menu.addAction(tr("Don't put this first"), this,
                                        [vietHan, i] { vietHan->dontPutFirst(i); });
                         menu.exec(button->mapToGlobal(at));
                     });
@@ -304,6 +303,19 @@ void DictionaryWindow::buildControls(QWidget* design) {
     setTabOrder(w.previous, w.next);
     setTabOrder(w.next, switchButton_);
     setTabOrder(switchButton_, hideButton);
+    retranslateUi();
+}
+
+void DictionaryWindow::retranslateUi() {
+    if (!switchButton_)
+        return;
+    switchButton_->setText(tr("Switch"));
+    switchButton_->setToolTip(tr("Change the dictionary"));
+    hideButton_->setText(tr("Hide"));
+    hideButton_->setToolTip(tr("Hide this dictionary"));
+    previousButton_->setToolTip(tr("prev"));
+    nextButton_->setToolTip(tr("next"));
+    toolbar_->retranslateUi();
 }
 
 void DictionaryWindow::activated() {

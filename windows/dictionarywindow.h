@@ -86,6 +86,8 @@ protected:
     void activated() override;
     // The toolbar's hover highlight follows the pointer over the background.
     void pointerMoved(QPoint at) override;
+    // The texts of the shared controls; windows add the title and their own.
+    void retranslateUi() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPushButton* switchButton() const { return switchButton_; }
@@ -108,4 +110,7 @@ private:
     QPointer<Toolbar> toolbar_; // Picture5 to Picture11
     QPointer<QLabel> sendProblem_;
     bool noticeRowShown_ = false;
+    QPointer<QPushButton> hideButton_;     // Command1
+    QPointer<QPushButton> previousButton_; // tiep2
+    QPointer<QPushButton> nextButton_;     // tiep1
 };

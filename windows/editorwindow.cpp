@@ -53,8 +53,7 @@ QPixmap fillPicture() {
 } // namespace
 
 EditorWindow::EditorWindow(Session& session)
-    : LookupWindow(session, Frame::Dialog, QSize(4770, 4050), QPoint(4590, 1380),
-                   QStringLiteral("Pelinart – Dictionary editor")),
+    : LookupWindow(session, Frame::Dialog, QSize(4770, 4050), QPoint(4590, 1380), caption()),
       editor_(session.store()) {
     setObjectName(QStringLiteral("edit"));
     chooseFont = [](const QFont& current, QWidget* parent) {
@@ -64,14 +63,15 @@ EditorWindow::EditorWindow(Session& session)
 }
 
 void EditorWindow::buildControls(QWidget* design) {
+    fillButtons_.clear();
     auto placeField = [](auto* field, const QString& name, QRect place) {
         field->setObjectName(name);
         field->setGeometry(place);
         paintField(field);
         return field;
     };
-    auto caption = [design](const QString& name, const QString& text, QRect place) {
-        auto* label = new QLabel(text, design);
+    auto caption = [design](const QString& name, QRect place) {
+        auto* label = new QLabel(design);
         label->setObjectName(name);
         label->setGeometry(place);
         label->setFont(namedFont(QStringLiteral("Arial"), 9));
@@ -84,13 +84,13 @@ void EditorWindow::buildControls(QWidget* design) {
         button->setIcon(fillPicture());
         button->setIconSize(QSize(17, 17));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(QStringLiteral("Take the selection from the document"));
+        fillButtons_.append(button);
         connect(button, &QPushButton::clicked, this, [this, field] { fill(field); });
         return button;
     };
-    auto commandButton = [this, design](const QString& name, const QString& text, QRect place,
+    auto commandButton = [this, design](const QString& name, QRect place,
                                         void (EditorWindow::*action)()) {
-        auto* button = new QPushButton(text, design);
+        auto* button = new QPushButton(design);
         button->setObjectName(name);
         button->setGeometry(place);
         button->setFont(namedFont(QStringLiteral("Arial"), 9));
@@ -98,32 +98,36 @@ void EditorWindow::buildControls(QWidget* design) {
         return button;
     };
 
-    caption(QStringLiteral("Label2"), QStringLiteral("Viet"), twipsRect(150, -30, 1035, 255));
+    readingLabel_ = caption(QStringLiteral("Label2"), twipsRect(150, -30, 1035, 255));
     // The reading takes Vietnamese typed with plain keys, as the Viet-to-Han box does.
     auto* reading = new InputBox(design, InputBox::ClickRule::Plain);
     reading->setComposer(&session().options().composer());
     readingField_ = placeField(reading, QStringLiteral("TextBox3"), twipsRect(120, 240, 1605, 615));
     fillButton(QStringLiteral("CommandButton5"), twipsRect(1770, 240, 405, 405), readingField_);
 
-    caption(QStringLiteral("Label7"), QStringLiteral("Han"), twipsRect(2820, 0, 705, 225));
+    characterLabel_ = caption(QStringLiteral("Label7"), twipsRect(2820, 0, 705, 225));
     characterField_ = placeField(new QLineEdit(design), QStringLiteral("TextBox4"),
                                  twipsRect(2790, 240, 1485, 615));
     fillButton(QStringLiteral("CommandButton3"), twipsRect(4320, 240, 405, 405), characterField_);
 
-    caption(QStringLiteral("Label8"), QStringLiteral("Nghia"), twipsRect(120, 1110, 795, 255));
+    meaningLabel_ = caption(QStringLiteral("Label8"), twipsRect(120, 1110, 795, 255));
     meaningField_ = placeField(new QPlainTextEdit(design), QStringLiteral("TextBox5"),
                                twipsRect(90, 1380, 4215, 1935));
     meaningField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meaningField_->setTabChangesFocus(true);
     fillButton(QStringLiteral("CommandButton6"), twipsRect(4350, 1380, 375, 405), meaningField_);
 
-    auto* addButton = commandButton(QStringLiteral("CommandButton1"), QStringLiteral("Add"),
+    auto* addButton = commandButton(QStringLiteral("CommandButton1"),
                                     twipsRect(120, 3540, 705, 405), &EditorWindow::add);
-    auto* deleteButton = commandButton(QStringLiteral("CommandButton2"), QStringLiteral("Delete"),
+    auto* deleteButton = commandButton(QStringLiteral("CommandButton2"),
                                        twipsRect(1260, 3540, 705, 405), &EditorWindow::remove);
-    auto* fontButton = commandButton(QStringLiteral("CommandButton4"), QStringLiteral("Font"),
+    auto* fontButton = commandButton(QStringLiteral("CommandButton4"),
                                      twipsRect(2460, 3540, 675, 405), &EditorWindow::changeFont);
-    auto* hideButton = new QPushButton(QStringLiteral("Hide"), design);
+    auto* hideButton = new QPushButton(design);
+    addButton_ = addButton;
+    deleteButton_ = deleteButton;
+    fontButton_ = fontButton;
+    hideButton_ = hideButton;
     hideButton->setObjectName(QStringLiteral("CommandButton7"));
     hideButton->setGeometry(twipsRect(3630, 3540, 675, 405));
     hideButton->setFont(namedFont(QStringLiteral("Arial"), 9));
@@ -135,11 +139,35 @@ void EditorWindow::buildControls(QWidget* design) {
     setTabOrder(addButton, deleteButton);
     setTabOrder(deleteButton, fontButton);
     setTabOrder(fontButton, hideButton);
+    retranslateUi();
+}
+
+QString EditorWindow::caption() {
+    return tr("Pelinart – Dictionary editor");
+}
+
+void EditorWindow::retranslateUi() {
+    setWindowTitle(caption());
+    if (!addButton_)
+        return;
+    //: The reading, in Vietnamese.
+    readingLabel_->setText(tr("Viet"));
+    //: The Han or Nôm character.
+    characterLabel_->setText(tr("Han"));
+    //: The meaning.
+    meaningLabel_->setText(tr("Nghia"));
+    for (QPushButton* button : std::as_const(fillButtons_)) {
+        if (button)
+            button->setToolTip(tr("Take the selection from the document"));
+    }
+    addButton_->setText(tr("Add"));
+    deleteButton_->setText(tr("Delete"));
+    fontButton_->setText(tr("Font"));
+    hideButton_->setText(tr("Hide"));
 }
 
 bool EditorWindow::checkDictionary() {
-    return session().checkDictionary(QStringLiteral("Disconnected")) &&
-           session().checkDictionary(QStringLiteral("Halt"));
+    return session().checkDictionary(tr("Disconnected")) && session().checkDictionary(tr("Halt"));
 }
 
 void EditorWindow::activated() {

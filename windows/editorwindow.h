@@ -12,14 +12,19 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 class EditorWindow : public LookupWindow {
     Q_OBJECT
 
 public:
     explicit EditorWindow(Session& session);
+
+    // The window's title in the current language.
+    static QString caption();
 
     // The font chooser: the chosen font, or nothing when cancelled. The
     // platform's font dialog unless replaced (tests).
@@ -37,6 +42,7 @@ protected:
     // when the second does; either ends the program.
     bool checkDictionary() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void retranslateUi() override;
 
 private:
     void add();
@@ -50,4 +56,12 @@ private:
     QPointer<QLineEdit> readingField_;
     QPointer<QLineEdit> characterField_;
     QPointer<QPlainTextEdit> meaningField_;
+    QPointer<QLabel> readingLabel_;   // Label2
+    QPointer<QLabel> characterLabel_; // Label7
+    QPointer<QLabel> meaningLabel_;   // Label8
+    QList<QPointer<QPushButton>> fillButtons_;
+    QPointer<QPushButton> addButton_;    // CommandButton1
+    QPointer<QPushButton> deleteButton_; // CommandButton2
+    QPointer<QPushButton> fontButton_;   // CommandButton4
+    QPointer<QPushButton> hideButton_;   // CommandButton7
 };

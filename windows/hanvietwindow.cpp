@@ -8,13 +8,11 @@
 
 namespace {
 
-QPushButton* redButton(QWidget* design, const QString& name, const QString& caption,
-                       const QString& tip, int left) {
-    auto* button = new QPushButton(caption, design);
+QPushButton* redButton(QWidget* design, const QString& name, int left) {
+    auto* button = new QPushButton(design);
     button->setObjectName(name);
     button->setGeometry(twipsRect(left, 780, 465, 435));
     button->setFont(namedFont(QStringLiteral("Arial"), 8.25));
-    button->setToolTip(tip);
     button->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
@@ -25,7 +23,7 @@ QPushButton* redButton(QWidget* design, const QString& name, const QString& capt
 } // namespace
 
 HanVietWindow::HanVietWindow(Session& session)
-    : DictionaryWindow(session, QStringLiteral("revevov"), QStringLiteral("Pelinart – Han → Viet"),
+    : DictionaryWindow(session, QStringLiteral("revevov"), caption(),
                        {.readingWidth = 690,
                         .detailRect = QRect(2220, 690, 1320, 585),
                         .detailPoints = 18,
@@ -38,12 +36,29 @@ HanVietWindow::HanVietWindow(Session& session)
 }
 
 void HanVietWindow::buildExtras(QWidget* design) {
-    auto* radicals = redButton(design, QStringLiteral("CommandButton2"), QStringLiteral("Rad"),
-                               QStringLiteral("Radical"), 1200);
+    auto* radicals = redButton(design, QStringLiteral("CommandButton2"), 1200);
+    radicalsButton_ = radicals;
     connect(radicals, &QPushButton::clicked, this,
             [this] { controller().switchTo(WindowKind::Radicals, Navigator::Mode::Modeless); });
-    auto* strokes = redButton(design, QStringLiteral("CommandButton3"), QStringLiteral("Strk"),
-                              QStringLiteral("Strokes"), 1710);
+    auto* strokes = redButton(design, QStringLiteral("CommandButton3"), 1710);
+    strokesButton_ = strokes;
     connect(strokes, &QPushButton::clicked, this,
             [this] { controller().switchTo(WindowKind::Strokes, Navigator::Mode::Modal); });
+}
+
+QString HanVietWindow::caption() {
+    return tr("Pelinart – Han → Viet");
+}
+
+void HanVietWindow::retranslateUi() {
+    setWindowTitle(caption());
+    DictionaryWindow::retranslateUi();
+    if (!radicalsButton_)
+        return;
+    //: Short for "Radical" on a narrow button.
+    radicalsButton_->setText(tr("Rad"));
+    radicalsButton_->setToolTip(tr("Radical"));
+    //: Short for "Strokes" on a narrow button.
+    strokesButton_->setText(tr("Strk"));
+    strokesButton_->setToolTip(tr("Strokes"));
 }

@@ -11,6 +11,14 @@ class HanVietWindow : public DictionaryWindow {
 public:
     explicit HanVietWindow(Session& session);
 
+    // The window's title in the current language.
+    static QString caption();
+
 protected:
     void buildExtras(QWidget* design) override;
+    void retranslateUi() override;
+
+private:
+    QPointer<QPushButton> radicalsButton_; // CommandButton2
+    QPointer<QPushButton> strokesButton_;  // CommandButton3
 };

@@ -30,7 +30,7 @@ LookupWindow::LookupWindow(Session& session, Frame frame, QSize clientTwips, QPo
 }
 
 bool LookupWindow::checkDictionary() {
-    return session_.checkDictionary(QStringLiteral("Cannot continue"));
+    return session_.checkDictionary(tr("Cannot continue"));
 }
 
 void LookupWindow::rebuild() {
@@ -90,6 +90,8 @@ bool LookupWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void LookupWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
         if (checkDictionary())
             activated();

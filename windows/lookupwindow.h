@@ -34,6 +34,9 @@ protected:
     virtual void activated() {}
     // Runs when the close box is used.
     virtual void unloaded() {}
+    // Sets the title and the controls' texts in the current language: after
+    // each build and at every QEvent::LanguageChange.
+    virtual void retranslateUi() {}
     // The pointer moved over the background or a digit label; at is in the
     // window's own coordinates (pixels).
     virtual void pointerMoved(QPoint at) { Q_UNUSED(at); }

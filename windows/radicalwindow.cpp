@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 RadicalWindow::RadicalWindow(Session& session)
-    : StripWindow(session, 1755, QStringLiteral("Fbo"), QStringLiteral("Pelinart – Radicals")) {
+    : StripWindow(session, 1755, QStringLiteral("Fbo"), caption()) {
     auto controller = std::make_unique<RadicalController>(session.services(), *this, *this);
     radicals_ = controller.get();
     setController(std::move(controller));
@@ -35,13 +35,26 @@ void RadicalWindow::buildControls(QWidget* design) {
     // Fresh controls show no radical: the first step again.
     radicals_->controlsRebuilt();
 
-    auto* caption = new QLabel(QStringLiteral("Radical"), design);
+    auto* caption = new QLabel(design);
+    caption_ = caption;
     caption->setObjectName(QStringLiteral("Label8"));
     caption->setGeometry(twipsRect(120, 1290, 975, 375));
     caption->setFont(namedFont(QStringLiteral("Arial"), 14.25));
 
     setTabOrder(first, remainingBox_);
     setTabOrder(remainingBox_, slotView()->slot(0));
+    retranslateUi();
+}
+
+QString RadicalWindow::caption() {
+    return tr("Pelinart – Radicals");
+}
+
+void RadicalWindow::retranslateUi() {
+    setWindowTitle(caption());
+    StripWindow::retranslateUi();
+    if (caption_)
+        caption_->setText(tr("Radical"));
 }
 
 void RadicalWindow::clearRemaining() {

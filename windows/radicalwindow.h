@@ -14,6 +14,9 @@ class RadicalWindow : public StripWindow, public RadicalController::Steps {
 public:
     explicit RadicalWindow(Session& session);
 
+    // The window's title in the current language.
+    static QString caption();
+
     // RadicalController::Steps
     void clearRemaining() override;
     QString remainingText() const override;
@@ -21,9 +24,11 @@ public:
 
 protected:
     void buildControls(QWidget* design) override;
+    void retranslateUi() override;
 
 private:
     RadicalController* radicals_;
     QPointer<InputBox> remainingBox_; // TextBox2
     QPointer<QLabel> radicalLabel_;   // Label2
+    QPointer<QLabel> caption_;        // Label8
 };

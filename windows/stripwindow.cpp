@@ -59,11 +59,11 @@ void StripWindow::buildStrip(QWidget* design, const StripDesign& strip) {
         dragWith(digit);
 
     auto* toHanViet = new QPushButton(QStringLiteral("l"), design);
+    toHanViet_ = toHanViet;
     toHanViet->setObjectName(QStringLiteral("CommandButton2"));
     toHanViet->setGeometry(twipsRect(9150, 90, 255, 855));
     toHanViet->setFont(namedFont(QStringLiteral("Arial"), 14.25));
     toHanViet->setFocusPolicy(Qt::NoFocus);
-    toHanViet->setToolTip(QStringLiteral("Han-to-Viet dictionary"));
     QPalette p = toHanViet->palette();
     p.setColor(QPalette::ButtonText, strip.switchColour);
     toHanViet->setPalette(p);
@@ -94,6 +94,11 @@ InputBox* StripWindow::countBox(QWidget* design, int box, const QString& name, Q
             [this, box](const QString& text) { controller_->countChanged(box, text); });
     countBoxes_.at(static_cast<size_t>(box)) = input;
     return input;
+}
+
+void StripWindow::retranslateUi() {
+    if (toHanViet_)
+        toHanViet_->setToolTip(tr("Han-to-Viet dictionary"));
 }
 
 void StripWindow::focusCountBox(int box) {

@@ -10,6 +10,7 @@
 #include "windows/slotview.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <memory>
 
 class StripWindow : public LookupWindow, public StripView {
@@ -45,10 +46,13 @@ protected:
     void unloaded() override;
 
     SlotView* slotView() const { return slots_; }
+    // The texts of the shared controls; windows add the title and their own.
+    void retranslateUi() override;
 
 private:
     std::unique_ptr<StripController> controller_;
     std::array<QPointer<InputBox>, 2> countBoxes_;
     QPointer<SlotView> slots_;
+    QPointer<QPushButton> toHanViet_; // CommandButton2
     int heightTwips_;
 };

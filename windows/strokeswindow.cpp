@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 StrokesWindow::StrokesWindow(Session& session)
-    : StripWindow(session, 1695, QStringLiteral("Fnet"), QStringLiteral("Pelinart – Strokes")) {
+    : StripWindow(session, 1695, QStringLiteral("Fnet"), caption()) {
     setController(std::make_unique<StrokesController>(session.services(), *this));
     rebuild();
 }
@@ -18,7 +18,8 @@ void StrokesWindow::buildControls(QWidget* design) {
     InputBox* box = countBox(design, 0, QStringLiteral("TextBox1"), twipsRect(135, 270, 1035, 645),
                              namedFont(QStringLiteral("Arial"), 21.75));
 
-    auto* caption = new QLabel(QStringLiteral("Strokes"), design);
+    auto* caption = new QLabel(design);
+    caption_ = caption;
     caption->setObjectName(QStringLiteral("Label9"));
     caption->setGeometry(twipsRect(120, 1230, 1035, 405));
     caption->setFont(namedFont(QStringLiteral("Arial"), 14.25));
@@ -41,4 +42,16 @@ void StrokesWindow::buildControls(QWidget* design) {
     };
     connect(&candidates(), &CandidateList::changed, page, showPage);
     showPage();
+    retranslateUi();
+}
+
+QString StrokesWindow::caption() {
+    return tr("Pelinart – Strokes");
+}
+
+void StrokesWindow::retranslateUi() {
+    setWindowTitle(caption());
+    StripWindow::retranslateUi();
+    if (caption_)
+        caption_->setText(tr("Strokes"));
 }

@@ -263,9 +263,10 @@ QString Toolbar::objectName(Icon which) {
 }
 
 QString Toolbar::toolTip(Icon which) {
-    static const std::array<const char*, IconCount> tips{"Import Text", "Copy", "Paste to Word",
-                                                         "Editor",      "Help", "About"};
-    return QString::fromLatin1(tips[which]);
+    static const std::array<const char*, IconCount> tips{
+        QT_TR_NOOP("Import Text"), QT_TR_NOOP("Copy"), QT_TR_NOOP("Paste to Word"),
+        QT_TR_NOOP("Editor"),      QT_TR_NOOP("Help"), QT_TR_NOOP("About")};
+    return tr(tips[which]);
 }
 
 Toolbar::Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readingBox,
@@ -283,7 +284,6 @@ Toolbar::Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readin
         const auto index = static_cast<size_t>(i);
         auto* icon = new ToolIcon(pictures[index], design);
         icon->setObjectName(objectName(which));
-        icon->setToolTip(toolTip(which));
         icon->setGeometry(twipsRect(iconLeft, iconTops[index], iconSize, iconSize));
         connect(icon, &ToolIcon::clicked, this, actions[index]);
         connect(icon, &ToolIcon::hovered, icon, [icon] { icon->setBorder(1); });
@@ -291,6 +291,12 @@ Toolbar::Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readin
         connect(icon, &ToolIcon::focusLeft, this, [this, which] { iconFocused(which, false); });
         icons_[index] = icon;
     }
+    retranslateUi();
+}
+
+void Toolbar::retranslateUi() {
+    for (int i = 0; i < IconCount; ++i)
+        icons_[static_cast<size_t>(i)]->setToolTip(toolTip(static_cast<Icon>(i)));
 }
 
 void Toolbar::pointerMoved(QPoint at) {
@@ -352,7 +358,7 @@ void Toolbar::showHelp() {
     if (!launcher.openHelp()) {
         if (window)
             window->show();
-        emit notice(QStringLiteral("The help could not be opened. Its pages are in %1.")
+        emit notice(tr("The help could not be opened. Its pages are in %1.")
                         .arg(QDir::toNativeSeparators(QFileInfo(launcher.helpIndex()).path())));
     }
 }

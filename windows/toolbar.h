@@ -67,7 +67,10 @@ public:
     ToolIcon* icon(Icon which) const { return icons_[which]; }
     // The design names: "Picture5", "Picture7" ... "Picture11".
     static QString objectName(Icon which);
+    // The icon's tooltip in the current language.
     static QString toolTip(Icon which);
+    // Sets the tooltips again (the language changed).
+    void retranslateUi();
 
     // The pointer moved over the window's background; at is in the window's
     // own coordinates (pixels).

@@ -3,7 +3,7 @@
 #include "shell/session.h"
 
 VietHanWindow::VietHanWindow(Session& session)
-    : DictionaryWindow(session, QStringLiteral("viethan"), QStringLiteral("Pelinart – Viet → Han"),
+    : DictionaryWindow(session, QStringLiteral("viethan"), caption(),
                        {.readingWidth = 1380,
                         .detailRect = QRect(1890, 630, 960, 645),
                         .detailPoints = 24,
@@ -13,4 +13,13 @@ VietHanWindow::VietHanWindow(Session& session)
                         .takesSyllable = true}) {
     setController(std::make_unique<VietHanController>(session.services(), *this));
     rebuild();
+}
+
+QString VietHanWindow::caption() {
+    return tr("Pelinart – Viet → Han");
+}
+
+void VietHanWindow::retranslateUi() {
+    setWindowTitle(caption());
+    DictionaryWindow::retranslateUi();
 }

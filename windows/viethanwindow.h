@@ -10,4 +10,10 @@ class VietHanWindow : public DictionaryWindow {
 
 public:
     explicit VietHanWindow(Session& session);
+
+    // The window's title in the current language.
+    static QString caption();
+
+protected:
+    void retranslateUi() override;
 };

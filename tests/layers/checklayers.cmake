@@ -1,27 +1,29 @@
 # Fails when a source file includes a header of a folder it may not use.
 # Folders are layers, and includes run only downward:
-#   spelling <- store <- lookup <- shell <- windows <- app
-# with bridge beside store (neither includes the other, and lookup knows
-# nothing of the bridge), secrets below lookup and outside store, and the
-# tools and the input method using nothing above lookup.
+#   i18n <- spelling <- store <- lookup <- shell <- windows <- app
+# with the translations (i18n) below everything, bridge beside store
+# (neither includes the other, and lookup knows nothing of the bridge),
+# secrets below lookup and outside store, and the tools and the input
+# method using nothing above lookup.
 # Run: cmake -DROOT=<source tree> -P checklayers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
     message(FATAL_ERROR "ROOT is not set")
 endif()
 
-set(allowed_spelling spelling)
-set(allowed_store store spelling)
-set(allowed_secrets secrets)
-set(allowed_bridge bridge)
-set(allowed_lookup lookup store spelling secrets)
-set(allowed_shell shell lookup store spelling secrets bridge)
-set(allowed_windows windows shell lookup store spelling secrets bridge)
-set(allowed_app app windows shell lookup store spelling secrets bridge)
-set(allowed_tools tools lookup store spelling secrets)
-set(allowed_ime ime lookup store spelling secrets)
+set(allowed_spelling spelling i18n)
+set(allowed_store store i18n spelling)
+set(allowed_secrets secrets i18n)
+set(allowed_bridge bridge i18n)
+set(allowed_lookup lookup i18n store spelling secrets)
+set(allowed_shell shell i18n lookup store spelling secrets bridge)
+set(allowed_windows windows i18n shell lookup store spelling secrets bridge)
+set(allowed_app app i18n windows shell lookup store spelling secrets bridge)
+set(allowed_tools tools i18n lookup store spelling secrets)
+set(allowed_ime ime i18n lookup store spelling secrets)
 set(allowed_packaging packaging)
-set(layers spelling store secrets bridge lookup shell windows app tools ime packaging)
+set(allowed_i18n i18n)
+set(layers i18n spelling store secrets bridge lookup shell windows app tools ime packaging)
 
 set(violations 0)
 foreach(layer IN LISTS layers)

@@ -1,0 +1,707 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="vi_VN">
+<context>
+    <name>AboutWindow</name>
+    <message>
+        <source>The Pelinart developers</source>
+        <translation>Nhóm phát triển Pelinart</translation>
+    </message>
+    <message>
+        <source>Writing Vietnamese with Han and Nôm</source>
+        <translation>Viết tiếng Việt bằng chữ Hán và chữ Nôm</translation>
+    </message>
+    <message>
+        <source>Website: </source>
+        <translation>Trang web: </translation>
+    </message>
+    <message>
+        <source>The dictionary is built from the Unihan database of the Unicode Consortium, the Han and Nôm tables of m17n-db by HueCIT (LGPL-2.1 or later), Nôm usage counts from Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) and rime-essay (LGPL-3).</source>
+        <translation>Từ điển được dựng từ cơ sở dữ liệu Unihan của Unicode Consortium, các bảng chữ Hán và chữ Nôm của m17n-db do HueCIT soạn (LGPL-2.1 trở lên), số lần dùng chữ Nôm từ Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) và rime-essay (LGPL-3).</translation>
+    </message>
+</context>
+<context>
+    <name>Board</name>
+    <message>
+        <source>Viet-to-Han dictionary</source>
+        <translation>Từ điển Việt – Hán</translation>
+    </message>
+    <message>
+        <source>Han-to-Viet dictionary</source>
+        <translation>Từ điển Hán – Việt</translation>
+    </message>
+    <message>
+        <source>Forget every character you chose, so that the dictionary&apos;s own order comes back?</source>
+        <translation>Quên mọi chữ bạn đã chọn để trở lại thứ tự vốn có của từ điển?</translation>
+    </message>
+    <message>
+        <source>Your choices could not be forgotten.</source>
+        <translation>Không xoá được các lựa chọn của bạn.</translation>
+    </message>
+    <message>
+        <source>Character font in documents…</source>
+        <translation>Phông chữ Hán Nôm trong văn bản…</translation>
+    </message>
+    <message>
+        <source>Character font in documents</source>
+        <translation>Phông chữ Hán Nôm trong văn bản</translation>
+    </message>
+    <message>
+        <source>Second candidate font…</source>
+        <translation>Phông thứ hai cho các ô chữ…</translation>
+    </message>
+    <message>
+        <source>Second candidate font</source>
+        <translation>Phông thứ hai cho các ô chữ</translation>
+    </message>
+    <message>
+        <source>Clear both fonts</source>
+        <translation>Bỏ cả hai phông</translation>
+    </message>
+    <message>
+        <source>Typing Vietnamese</source>
+        <translation>Gõ tiếng Việt</translation>
+    </message>
+    <message>
+        <source>Telex (hoaf → hoà)</source>
+        <translation>Telex (hoaf → hoà)</translation>
+    </message>
+    <message>
+        <source>VNI (hoa2 → hoà)</source>
+        <translation>VNI (hoa2 → hoà)</translation>
+    </message>
+    <message>
+        <source>Off (use your own input method)</source>
+        <translation>Tắt (dùng bộ gõ riêng của bạn)</translation>
+    </message>
+    <message>
+        <source>Order candidates</source>
+        <translation>Xếp thứ tự các chữ</translation>
+    </message>
+    <message>
+        <source>Most likely first</source>
+        <translation>Chữ hay dùng trước</translation>
+    </message>
+    <message>
+        <source>By character code</source>
+        <translation>Theo mã chữ</translation>
+    </message>
+    <message>
+        <source>Learn from my choices</source>
+        <translation>Học theo lựa chọn của tôi</translation>
+    </message>
+    <message>
+        <source>Forget what I chose…</source>
+        <translation>Quên các chữ tôi đã chọn…</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Ngôn ngữ</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Theo hệ thống</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryDb</name>
+    <message>
+        <source>The dictionary file cannot be written (it is read-only).</source>
+        <translation>Không ghi được vào tệp từ điển (tệp chỉ cho đọc).</translation>
+    </message>
+    <message>
+        <source>Pelinart is running and holds the dictionary: quit it first.</source>
+        <translation>Pelinart đang chạy và giữ từ điển: hãy thoát Pelinart trước.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Ổ đĩa đã đầy.</translation>
+    </message>
+    <message>
+        <source>The dictionary file could not be read or written.</source>
+        <translation>Không đọc hoặc ghi được tệp từ điển.</translation>
+    </message>
+    <message>
+        <source>The dictionary file is damaged.</source>
+        <translation>Tệp từ điển bị hỏng.</translation>
+    </message>
+    <message>
+        <source>The dictionary file is not a dictionary, or its password is wrong.</source>
+        <translation>Tệp này không phải từ điển, hoặc mật khẩu của nó sai.</translation>
+    </message>
+    <message>
+        <source>The dictionary file cannot be opened.</source>
+        <translation>Không mở được tệp từ điển.</translation>
+    </message>
+    <message>
+        <source>Access to the dictionary file was refused.</source>
+        <translation>Không được phép truy cập tệp từ điển.</translation>
+    </message>
+    <message>
+        <source>The dictionary refused the entry.</source>
+        <translation>Từ điển không nhận mục này.</translation>
+    </message>
+    <message>
+        <source>The dictionary reported error %1.</source>
+        <translation>Từ điển báo lỗi %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>Tệp %1 không tồn tại.</translation>
+    </message>
+    <message>
+        <source>%1 is a loop of symbolic links that never reaches a file.</source>
+        <translation>%1 là một vòng liên kết tượng trưng không bao giờ dẫn tới tệp nào.</translation>
+    </message>
+    <message>
+        <source>A part of %1 is not a folder.</source>
+        <translation>Một phần của %1 không phải là thư mục.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: permission denied.</source>
+        <translation>Không truy cập được %1: không có quyền.</translation>
+    </message>
+    <message>
+        <source>The name %1 is too long.</source>
+        <translation>Tên %1 quá dài.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: %2.</source>
+        <translation>Không truy cập được %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a dictionary file.</source>
+        <translation>%1 là một thư mục, không phải tệp từ điển.</translation>
+    </message>
+    <message>
+        <source>%1 is not a dictionary file.</source>
+        <translation>%1 không phải là tệp từ điển.</translation>
+    </message>
+    <message>
+        <source>The dictionary is not open.</source>
+        <translation>Từ điển chưa được mở.</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryEditor</name>
+    <message>
+        <source>The dictionary gave no reason.</source>
+        <translation>Từ điển không cho biết lý do.</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Đã xong</translation>
+    </message>
+    <message>
+        <source>The entry was not added.</source>
+        <translation>Chưa thêm được mục này.</translation>
+    </message>
+    <message>
+        <source>Type the reading: an entry without one cannot be looked up.</source>
+        <translation>Hãy gõ âm đọc: mục không có âm đọc thì không tra được.</translation>
+    </message>
+    <message>
+        <source>Type the character: an entry without one cannot be looked up.</source>
+        <translation>Hãy gõ chữ: mục không có chữ thì không tra được.</translation>
+    </message>
+    <message>
+        <source>The entries were not deleted.</source>
+        <translation>Chưa xoá được các mục này.</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryLocation</name>
+    <message>
+        <source>no bundled dictionary at %1</source>
+        <translation>không có từ điển kèm theo ở %1</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>không tạo được thư mục %1</translation>
+    </message>
+    <message>
+        <source>Your own copy of the dictionary could not be made: %1.</source>
+        <translation>Không tạo được bản từ điển riêng của bạn: %1.</translation>
+    </message>
+    <message>
+        <source>Your own copy of the dictionary was made: %1.</source>
+        <translation>Đã tạo bản từ điển riêng của bạn: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryUpgrade</name>
+    <message>
+        <source>cannot be written (it is read-only)</source>
+        <translation>không ghi được (tệp chỉ cho đọc)</translation>
+    </message>
+    <message>
+        <source>is in use by another program</source>
+        <translation>đang được một chương trình khác dùng</translation>
+    </message>
+    <message>
+        <source>cannot be written: the disk is full</source>
+        <translation>không ghi được: ổ đĩa đã đầy</translation>
+    </message>
+    <message>
+        <source>could not be read or written</source>
+        <translation>không đọc hoặc ghi được</translation>
+    </message>
+    <message>
+        <source>is damaged</source>
+        <translation>bị hỏng</translation>
+    </message>
+    <message>
+        <source>is not a dictionary, or its password is wrong</source>
+        <translation>không phải từ điển, hoặc mật khẩu sai</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>không mở được</translation>
+    </message>
+    <message>
+        <source>cannot be reached: access was refused</source>
+        <translation>không truy cập được: không có quyền</translation>
+    </message>
+    <message>
+        <source>reported error %1</source>
+        <translation>báo lỗi %1</translation>
+    </message>
+    <message>
+        <source>your dictionary</source>
+        <translation>từ điển của bạn</translation>
+    </message>
+    <message>
+        <source>the dictionary that comes with the program</source>
+        <translation>từ điển kèm theo chương trình</translation>
+    </message>
+    <message>
+        <source>the new dictionary file</source>
+        <translation>tệp từ điển mới</translation>
+    </message>
+    <message>
+        <source>is not a dictionary</source>
+        <translation>không phải từ điển</translation>
+    </message>
+    <message>
+        <source>Your dictionary could not be brought up to date: %1. It was left as it was and still works; the update will be tried again at the next start.</source>
+        <translation>Không cập nhật được từ điển của bạn: %1. Từ điển vẫn được giữ nguyên và vẫn dùng được; lần khởi động sau sẽ thử cập nhật lại.</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>không đọc được</translation>
+    </message>
+    <message>
+        <source>no backup of it could be made in %1</source>
+        <translation>không sao lưu được vào %1</translation>
+    </message>
+    <message>
+        <source>could not be written in %1</source>
+        <translation>không ghi được vào %1</translation>
+    </message>
+    <message>
+        <source>Your dictionary was brought up to date with the one that comes with this version of the program; your own entries (%1) and picked characters (%2) were kept. The old copy is saved as %3.</source>
+        <translation>Từ điển của bạn đã được cập nhật theo từ điển kèm theo phiên bản này của chương trình; các mục riêng của bạn (%1) và các chữ bạn đã chọn (%2) vẫn được giữ. Bản cũ được lưu thành %3.</translation>
+    </message>
+    <message>
+        <source>is incomplete</source>
+        <translation>không đầy đủ</translation>
+    </message>
+    <message>
+        <source>could not be given the old one&apos;s access rights</source>
+        <translation>không nhận được quyền truy cập của tệp cũ</translation>
+    </message>
+    <message>
+        <source>the update was stopped before it was finished</source>
+        <translation>việc cập nhật bị dừng trước khi xong</translation>
+    </message>
+    <message>
+        <source>could not take the place of the old one</source>
+        <translation>không thay được tệp cũ</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryWindow</name>
+    <message>
+        <source>Don&apos;t put this first</source>
+        <translation>Đừng xếp chữ này lên đầu</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Đổi</translation>
+    </message>
+    <message>
+        <source>Change the dictionary</source>
+        <translation>Đổi sang từ điển kia</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ẩn</translation>
+    </message>
+    <message>
+        <source>Hide this dictionary</source>
+        <translation>Ẩn từ điển này</translation>
+    </message>
+    <message>
+        <source>prev</source>
+        <translation>trang trước</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>trang sau</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSender</name>
+    <message>
+        <source>Writer is not reachable: %1 is on the clipboard. Right-click the board to start Writer.</source>
+        <translation>Không kết nối được Writer: %1 đã nằm trong bộ nhớ tạm. Nhấp chuột phải vào bảng chính để mở Writer.</translation>
+    </message>
+    <message>
+        <source>Writer did not answer in time: %1 is on the clipboard. It may still arrive in the document.</source>
+        <translation>Writer không trả lời kịp: %1 đã nằm trong bộ nhớ tạm. Có thể chữ vẫn sẽ vào văn bản.</translation>
+    </message>
+    <message>
+        <source>Writer could not take %1: it is on the clipboard. Is a document open in Writer?</source>
+        <translation>Writer không nhận được %1: chữ đã nằm trong bộ nhớ tạm. Writer có đang mở văn bản nào không?</translation>
+    </message>
+</context>
+<context>
+    <name>EditorWindow</name>
+    <message>
+        <source>Font</source>
+        <translation>Phông</translation>
+    </message>
+    <message>
+        <source>Pelinart – Dictionary editor</source>
+        <translation>Pelinart – Sửa từ điển</translation>
+    </message>
+    <message>
+        <source>Viet</source>
+        <extracomment>The reading, in Vietnamese.</extracomment>
+        <translation>Việt</translation>
+    </message>
+    <message>
+        <source>Han</source>
+        <extracomment>The Han or Nôm character.</extracomment>
+        <translation>Hán</translation>
+    </message>
+    <message>
+        <source>Nghia</source>
+        <extracomment>The meaning.</extracomment>
+        <translation>Nghĩa</translation>
+    </message>
+    <message>
+        <source>Take the selection from the document</source>
+        <translation>Lấy đoạn đang chọn trong văn bản</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Thêm</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Xoá</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ẩn</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Mất kết nối</translation>
+    </message>
+    <message>
+        <source>Halt</source>
+        <translation>Dừng</translation>
+    </message>
+</context>
+<context>
+    <name>FileCopy</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>không đọc được %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>không ghi được %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>không tạo được %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot rename %1 to %2: %3</source>
+        <translation>không đổi tên được %1 thành %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>HanVietWindow</name>
+    <message>
+        <source>Pelinart – Han → Viet</source>
+        <translation>Pelinart – Hán → Việt</translation>
+    </message>
+    <message>
+        <source>Rad</source>
+        <extracomment>Short for &quot;Radical&quot; on a narrow button.</extracomment>
+        <translation>Bộ</translation>
+    </message>
+    <message>
+        <source>Radical</source>
+        <translation>Bộ thủ</translation>
+    </message>
+    <message>
+        <source>Strk</source>
+        <extracomment>Short for &quot;Strokes&quot; on a narrow button.</extracomment>
+        <translation>Nét</translation>
+    </message>
+    <message>
+        <source>Strokes</source>
+        <translation>Số nét</translation>
+    </message>
+</context>
+<context>
+    <name>HelpLauncher</name>
+    <message>
+        <source>The help pages are missing: they were not installed with the program (looked for in %1).</source>
+        <translation>Thiếu các trang trợ giúp: chúng không được cài cùng chương trình (đã tìm trong %1).</translation>
+    </message>
+    <message>
+        <source>There is no program to open the help with. Its pages are in %1: open index.html with a web browser.</source>
+        <translation>Không có chương trình nào để mở trợ giúp. Các trang nằm trong %1: hãy mở index.html bằng trình duyệt web.</translation>
+    </message>
+</context>
+<context>
+    <name>LookupWindow</name>
+    <message>
+        <source>Cannot continue</source>
+        <translation>Không thể tiếp tục</translation>
+    </message>
+</context>
+<context>
+    <name>RadicalWindow</name>
+    <message>
+        <source>Pelinart – Radicals</source>
+        <translation>Pelinart – Bộ thủ</translation>
+    </message>
+    <message>
+        <source>Radical</source>
+        <translation>Bộ thủ</translation>
+    </message>
+</context>
+<context>
+    <name>StripWindow</name>
+    <message>
+        <source>Han-to-Viet dictionary</source>
+        <translation>Từ điển Hán – Việt</translation>
+    </message>
+</context>
+<context>
+    <name>StrokesWindow</name>
+    <message>
+        <source>Pelinart – Strokes</source>
+        <translation>Pelinart – Số nét</translation>
+    </message>
+    <message>
+        <source>Strokes</source>
+        <translation>Số nét</translation>
+    </message>
+</context>
+<context>
+    <name>Toolbar</name>
+    <message>
+        <source>Import Text</source>
+        <translation>Lấy chữ từ văn bản</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Sao chép</translation>
+    </message>
+    <message>
+        <source>Paste to Word</source>
+        <translation>Dán vào văn bản</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Sửa từ điển</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Trợ giúp</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Giới thiệu</translation>
+    </message>
+    <message>
+        <source>The help could not be opened. Its pages are in %1.</source>
+        <translation>Không mở được trợ giúp. Các trang nằm trong %1.</translation>
+    </message>
+</context>
+<context>
+    <name>VietHanWindow</name>
+    <message>
+        <source>Pelinart – Viet → Han</source>
+        <translation>Pelinart – Việt → Hán</translation>
+    </message>
+</context>
+<context>
+    <name>pelinart</name>
+    <message>
+        <source>Write Vietnamese texts with Han and Nôm characters: type a reading, press F1–F9, and the character goes to the cursor of LibreOffice Writer.
+
+Dictionary in use: %1
+
+Environment:
+  PELINART_DICTIONARY  the dictionary file to use
+  PELINART_PASSWORD    the dictionary&apos;s password
+  PELINART_OFFICE      where LibreOffice listens (a UNO connection such as pipe,name=pelinart or socket,host=127.0.0.1,port=2002; now %2)</source>
+        <translation>Viết văn bản tiếng Việt bằng chữ Hán và chữ Nôm: gõ âm đọc, bấm F1–F9, chữ sẽ được đưa vào chỗ con trỏ trong LibreOffice Writer.
+
+Từ điển đang dùng: %1
+
+Biến môi trường:
+  PELINART_DICTIONARY  tệp từ điển cần dùng
+  PELINART_PASSWORD    mật khẩu của từ điển
+  PELINART_OFFICE      nơi LibreOffice chờ kết nối (một kết nối UNO như pipe,name=pelinart hoặc socket,host=127.0.0.1,port=2002; hiện là %2)</translation>
+    </message>
+    <message>
+        <source>Start LibreOffice Writer</source>
+        <translation>Mở LibreOffice Writer</translation>
+    </message>
+    <message>
+        <source>LibreOffice Writer could not be started. Is it installed (package libreoffice-writer)?</source>
+        <translation>Không mở được LibreOffice Writer. Máy đã cài Writer chưa (gói libreoffice-writer)?</translation>
+    </message>
+</context>
+<context>
+    <name>pelinart-dict</name>
+    <message>
+        <source>Builds the pelinart dictionary, and imports or exports its entries.
+
+  build --output FILE     build the bundled dictionary from Unihan and word tables
+  import FILE.tsv         add the entries and learned choices of a tab-separated
+                          list (- reads standard input)
+  export FILE.tsv         write every entry and learned choice as a tab-separated list
+  ime-data --output FILE  write the input method&apos;s data from the dictionary
+
+A list is UTF-8 text: a first line &quot;viet&lt;TAB&gt;han&lt;TAB&gt;nghia&quot;, then one entry a line; write a tab, line break or backslash inside a value as \t, \n or \\. The learned choices follow a line &quot;[picks]&quot; and a line &quot;viet&lt;TAB&gt;han&lt;TAB&gt;count&quot;.
+
+Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its password).
+
+</source>
+        <translation>Dựng từ điển pelinart, nhập hoặc xuất các mục của nó.
+
+  build --output TỆP      dựng từ điển kèm theo từ Unihan và các bảng từ
+  import TỆP.tsv          thêm các mục và lựa chọn đã học từ một danh sách
+                          phân cách bằng tab (- là đọc từ đầu vào chuẩn)
+  export TỆP.tsv          ghi mọi mục và lựa chọn đã học thành danh sách phân cách bằng tab
+  ime-data --output TỆP   ghi dữ liệu cho bộ gõ từ từ điển
+
+Danh sách là văn bản UTF-8: dòng đầu là &quot;viet&lt;TAB&gt;han&lt;TAB&gt;nghia&quot;, sau đó mỗi dòng một mục; trong một giá trị, viết dấu tab, xuống dòng hay gạch chéo ngược thành \t, \n hay \\. Các lựa chọn đã học đứng sau một dòng &quot;[picks]&quot; và một dòng &quot;viet&lt;TAB&gt;han&lt;TAB&gt;count&quot;.
+
+Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD (mật khẩu của nó).
+
+</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>lệnh</translation>
+    </message>
+    <message>
+        <source>build, import, export or ime-data</source>
+        <translation>build, import, export hoặc ime-data</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>tệp</translation>
+    </message>
+    <message>
+        <source>the list to import or export</source>
+        <translation>danh sách cần nhập hoặc xuất</translation>
+    </message>
+    <message>
+        <source>The file to build (build, ime-data).</source>
+        <translation>Tệp cần dựng (build, ime-data).</translation>
+    </message>
+    <message>
+        <source>Folder of the Unihan files.</source>
+        <translation>Thư mục chứa các tệp Unihan.</translation>
+    </message>
+    <message>
+        <source>dir</source>
+        <translation>thư-mục</translation>
+    </message>
+    <message>
+        <source>A word table (.mim) to merge; may be repeated.</source>
+        <translation>Một bảng từ (.mim) cần gộp vào; có thể nêu nhiều lần.</translation>
+    </message>
+    <message>
+        <source>The dictionary to import into or export from.</source>
+        <translation>Từ điển để nhập vào hoặc xuất ra.</translation>
+    </message>
+    <message>
+        <source>Counts of running Nôm text: reading, character, count.</source>
+        <translation>Số lần gặp trong văn bản Nôm: âm đọc, chữ, số lần.</translation>
+    </message>
+    <message>
+        <source>Counts of words of running Nôm text: reading, characters, count; words seen twice or more become entries.</source>
+        <translation>Số lần gặp các từ trong văn bản Nôm: âm đọc, các chữ, số lần; từ gặp từ hai lần trở lên thành một mục.</translation>
+    </message>
+    <message>
+        <source>Preferred characters: reading, character, reason.</source>
+        <translation>Các chữ được ưu tiên: âm đọc, chữ, lý do.</translation>
+    </message>
+    <message>
+        <source>Character counts of a Chinese corpus (rime-essay&apos;s essay.txt): a weak hint.</source>
+        <translation>Số lần gặp các chữ trong một kho văn bản tiếng Trung (essay.txt của rime-essay): chỉ là gợi ý nhẹ.</translation>
+    </message>
+    <message>
+        <source>Also write what each source says of each entry, as tab-separated text.</source>
+        <translation>Ghi thêm điều mỗi nguồn nói về từng mục, dưới dạng văn bản phân cách bằng tab.</translation>
+    </message>
+</context>
+<context>
+    <name>pelinart-lookup</name>
+    <message>
+        <source>Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.
+A reading lists its characters, numbered as the candidate slots show them; a character lists its readings with their meanings. Characters come most likely first; a reading that finds nothing finds the syllables written without tone and vowel marks (&quot;nguoi&quot;).
+
+Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.
+
+</source>
+        <translation>Tra một âm đọc tiếng Việt hoặc một chữ Hán/Nôm trong từ điển pelinart.
+Một âm đọc cho ra các chữ của nó, đánh số như trên các ô chữ; một chữ cho ra các âm đọc cùng nghĩa của chúng. Chữ hay dùng đứng trước; một âm đọc không tìm thấy gì thì được tra như các âm tiết viết không dấu (&quot;nguoi&quot;).
+
+Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD.
+
+</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>chữ</translation>
+    </message>
+    <message>
+        <source>a reading or a character</source>
+        <translation>một âm đọc hoặc một chữ</translation>
+    </message>
+    <message>
+        <source>The dictionary file.</source>
+        <translation>Tệp từ điển.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>tệp</translation>
+    </message>
+    <message>
+        <source>List in character code order, as the dictionary stores them, one line per entry.</source>
+        <translation>Liệt kê theo thứ tự mã chữ như từ điển lưu, mỗi mục một dòng.</translation>
+    </message>
+</context>
+<context>
+    <name>tools</name>
+    <message>
+        <source>Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary is in use (Pelinart is running), 4 the dictionary is missing, damaged or its password is wrong.</source>
+        <translation>Mã thoát: 0 xong, 1 không tìm thấy gì, 2 dùng sai, 3 từ điển đang được dùng (Pelinart đang chạy), 4 thiếu từ điển, từ điển hỏng hoặc mật khẩu sai.</translation>
+    </message>
+</context>
+</TS>
