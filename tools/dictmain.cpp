@@ -10,6 +10,7 @@
 #include "tools/exitstatus.h"
 #include "tools/imedatawriter.h"
 #include "tools/readingspelling.h"
+#include "tools/tool.h"
 #include "tools/wordlist.h"
 
 #include <QCommandLineParser>
@@ -155,37 +156,14 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
 // Opens the dictionary to work on; on failure says why, once, and sets status.
 // A tool that only reads opens the file read-only, beside other readers; one
 // that writes waits a moment for another tool's lock.
-std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args,
-                                                const QByteArray& password, int& status,
+std::unique_ptr<store::DictionaryDb> openTarget(const QCommandLineParser& args, int& status,
                                                 store::Sharing sharing) {
-    QString path = args.value(QStringLiteral("dictionary"));
-    QString copyProblem;
-    if (path.isEmpty()) {
-        // The user's dictionary: its copy is made (or brought up to date) now
-        // that it is opened, not before. A failed copy: the open below says why.
-        store::DictionaryLocation location =
-            store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
-        const store::UpgradeResult prepared =
-            location.prepareUserCopy(password, secrets::BuiltinPassword::value());
-        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
-            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
-            err() << "pelinart-dict: " << prepared.message << "\n";
-        else if (prepared.outcome == store::UpgradeResult::Outcome::CopyFailed)
-            copyProblem = prepared.message;
-        path = location.path;
-    }
-    auto db = std::make_unique<store::DictionaryDb>(path, password, sharing);
-    const store::OpenResult opened = db->openDictionary();
-    if (!opened.ok) {
-        // A copy that could not be made is why the open failed: say that alone.
-        err() << "pelinart-dict: " << (copyProblem.isEmpty() ? opened.detail : copyProblem) << "\n";
-        status = tools::exitStatusOf(opened);
-        return nullptr;
-    }
-    if (!copyProblem.isEmpty())
-        err() << "pelinart-dict: " << copyProblem << "\n";
-    status = tools::Done;
-    return db;
+    tools::OpenedDictionary opened =
+        tools::Tool::openDictionary(args.value(QStringLiteral("dictionary")), sharing);
+    for (const QString& message : opened.messages)
+        err() << "pelinart-dict: " << message << "\n";
+    status = opened.status;
+    return std::move(opened.db);
 }
 
 // A list to import must be a regular file or a pipe: a device (/dev/zero) or
@@ -235,7 +213,7 @@ store::StatementResult mergePicks(store::DictionaryDb& db, const std::vector<sto
     return db.savePicks(raised);
 }
 
-int importList(const QCommandLineParser& args, const QString& file, const QByteArray& password) {
+int importList(const QCommandLineParser& args, const QString& file) {
     QFile input;
     if (!openList(file, input))
         return tools::BadUsage;
@@ -255,7 +233,7 @@ int importList(const QCommandLineParser& args, const QString& file, const QByteA
         return tools::BadUsage;
     }
     int status = tools::Done;
-    auto db = openTarget(args, password, status, store::Sharing::Writer);
+    auto db = openTarget(args, status, store::Sharing::Writer);
     if (!db)
         return status;
     const store::StatementResult result = db->insertEntries(parsed.entries);
@@ -290,9 +268,9 @@ bool isDictionary(const QString& path, const store::DictionaryDb& db) {
            target.st_dev == dictionary.st_dev && target.st_ino == dictionary.st_ino;
 }
 
-int exportList(const QCommandLineParser& args, const QString& file, const QByteArray& password) {
+int exportList(const QCommandLineParser& args, const QString& file) {
     int status = tools::Done;
-    auto db = openTarget(args, password, status, store::Sharing::ReadOnly);
+    auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
         return status;
     if (isDictionary(file, *db)) {
@@ -342,9 +320,9 @@ int exportList(const QCommandLineParser& args, const QString& file, const QByteA
 }
 
 // SQLite's full check of the dictionary: every page and every index.
-int checkDictionary(const QCommandLineParser& args, const QByteArray& password) {
+int checkDictionary(const QCommandLineParser& args) {
     int status = tools::Done;
-    auto db = openTarget(args, password, status, store::Sharing::ReadOnly);
+    auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
         return status;
     const store::IntegrityResult result = db->checkIntegrity(store::DictionaryDb::CheckDepth::Full);
@@ -391,10 +369,9 @@ void reportSkipped(const QString& what, const store::SalvageReport& report) {
 
 // Saves what can be read of a damaged dictionary, stepping over the parts
 // that cannot be read; the file is written even when something was left out.
-int exportSalvaged(const QCommandLineParser& args, const QString& file,
-                   const QByteArray& password) {
+int exportSalvaged(const QCommandLineParser& args, const QString& file) {
     int status = tools::Done;
-    auto db = openTarget(args, password, status, store::Sharing::ReadOnly);
+    auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
         return status;
     if (isDictionary(file, *db)) {
@@ -436,8 +413,7 @@ int exportSalvaged(const QCommandLineParser& args, const QString& file,
     return tools::Incomplete;
 }
 
-// The input method's data from a dictionary made with the built-in password
-// (the bundled one by default).
+// The input method's data from a dictionary (the bundled one by default).
 int imeData(const QCommandLineParser& args) {
     const QString output = args.value(QStringLiteral("output"));
     if (output.isEmpty()) {
@@ -445,7 +421,7 @@ int imeData(const QCommandLineParser& args) {
         return tools::BadUsage;
     }
     int status = tools::Done;
-    auto db = openTarget(args, secrets::BuiltinPassword::value(), status, store::Sharing::ReadOnly);
+    auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
         return status;
     tools::ImeDataWriter writer;
@@ -537,9 +513,9 @@ bool isBundled(const QString& path, const store::DictionaryLocation& location) {
            (canonical == installed || canonical == QFileInfo(location.bundled).canonicalFilePath());
 }
 
-// Gives the user's dictionary a new password. The current one is the first
-// password of the chain (PELINART_PASSWORD, the keyring, the built-in one)
-// that opens the file; a password kept in the keyring is replaced.
+// Gives the user's dictionary a new password. The current one is the
+// password every tool uses (PELINART_PASSWORD, else the keyring's, else the
+// built-in one); a password kept in the keyring is replaced.
 int changePassword(const QCommandLineParser& args) {
     store::DictionaryLocation location =
         store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
@@ -551,7 +527,7 @@ int changePassword(const QCommandLineParser& args) {
                      "password; name your own copy with --dictionary\n";
             return tools::BadUsage;
         }
-        location.prepareUserCopy(secrets::PasswordChain::standard().find().password,
+        location.prepareUserCopy(tools::Tool::passwordFor(location.path),
                                  secrets::BuiltinPassword::value());
         path = location.path;
     }
@@ -560,21 +536,14 @@ int changePassword(const QCommandLineParser& args) {
               << " is the bundled dictionary and keeps the built-in password\n";
         return tools::BadUsage;
     }
-    auto keyring = std::make_shared<secrets::SystemKeyring>();
-    const secrets::PasswordChain chain = secrets::PasswordChain::forDictionary(path, keyring);
-    std::unique_ptr<store::DictionaryDb> db;
-    store::OpenResult opened;
-    for (const secrets::ChainedPassword& candidate : chain.candidates()) {
-        db = std::make_unique<store::DictionaryDb>(path, candidate.password);
-        opened = db->openDictionary();
-        // Only a wrong password is worth another try.
-        if (opened.ok || opened.problem != store::OpenProblem::Unusable)
-            break;
+    // Waits a moment for another tool's lock, as every writer does.
+    tools::OpenedDictionary opened = tools::Tool::openDictionary(path, store::Sharing::Writer);
+    if (!opened.db) {
+        for (const QString& message : opened.messages)
+            err() << "pelinart-dict: " << message << "\n";
+        return opened.status;
     }
-    if (!opened.ok) {
-        err() << "pelinart-dict: " << opened.detail << "\n";
-        return tools::exitStatusOf(opened);
-    }
+    const std::unique_ptr<store::DictionaryDb> db = std::move(opened.db);
     const QByteArray password = newPassword();
     if (password.isEmpty())
         return tools::BadUsage;
@@ -584,6 +553,7 @@ int changePassword(const QCommandLineParser& args) {
         return tools::NoDictionary;
     }
     out() << "changed the password of " << path << "\n";
+    auto keyring = std::make_shared<secrets::SystemKeyring>();
     const QString key = secrets::Keyring::keyFor(path);
     if (keyring->read(key).ok()) {
         if (keyring->write(key, password).ok())
@@ -603,12 +573,7 @@ int changePassword(const QCommandLineParser& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelinart-dict"));
-    // The tool tells the user of every failure itself, in its own words: the
-    // libraries' log lines would say each one a second time.
-    QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
-    // --help in the language of the system's locale.
-    i18n::Translations::install(i18n::Language::System);
+    const tools::Tool tool(QStringLiteral("pelinart-dict"));
     QCommandLineParser args;
     args.setApplicationDescription(
         QCoreApplication::translate(
@@ -632,13 +597,14 @@ int main(int argc, char** argv) {
             "The learned choices follow a line \"[picks]\" and a line "
             "\"viet<TAB>han<TAB>count\".\n\n"
             "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its "
-            "password); without it the built-in password, and for password also the one kept "
-            "in the desktop keyring for the file.\n\n") +
+            "password); without it the one kept in the desktop keyring for the file, else the "
+            "built-in password.\n\n") +
         tools::exitStatusHelp());
     args.addHelpOption();
     args.addPositionalArgument(
         QCoreApplication::translate("pelinart-dict", "command"),
-        QCoreApplication::translate("pelinart-dict", "build, import, export, check, ime-data or password"));
+        QCoreApplication::translate("pelinart-dict",
+                                    "build, import, export, check, ime-data or password"));
     args.addPositionalArgument(
         QCoreApplication::translate("pelinart-dict", "file"),
         QCoreApplication::translate("pelinart-dict", "the list to import or export"));
@@ -654,15 +620,15 @@ int main(int argc, char** argv) {
                     QCoreApplication::translate("pelinart-dict",
                                                 "A word table (.mim) to merge; may be repeated."),
                     QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("dictionary"),
-                    QCoreApplication::translate("pelinart-dict",
-                                                "The dictionary to import into, export from, "
-                                                "check or give a password."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("salvage"),
-                    QCoreApplication::translate(
-                        "pelinart-dict",
-                        "Export what can be read of a damaged dictionary (export).")});
+    args.addOption(
+        {QStringLiteral("dictionary"),
+         QCoreApplication::translate("pelinart-dict", "The dictionary to import into, export from, "
+                                                      "check or give a password."),
+         QCoreApplication::translate("pelinart-dict", "file")});
+    args.addOption(
+        {QStringLiteral("salvage"),
+         QCoreApplication::translate("pelinart-dict",
+                                     "Export what can be read of a damaged dictionary (export).")});
     // The weights of the characters of a reading (build only).
     args.addOption({QStringLiteral("usage"),
                     QCoreApplication::translate(
@@ -704,21 +670,19 @@ int main(int argc, char** argv) {
 
     const QStringList positional = args.positionalArguments();
     const QString command = positional.value(0);
-    const auto password = [] { return secrets::PasswordChain::standard().find().password; };
     if (command == QLatin1String("build") && positional.size() == 1)
-        return build(args, password());
+        return build(args, secrets::PasswordChain::standard().find().password);
     if (command == QLatin1String("ime-data") && positional.size() == 1)
         return imeData(args);
     if (command == QLatin1String("password") && positional.size() == 1)
         return changePassword(args);
     if (command == QLatin1String("import") && positional.size() == 2)
-        return importList(args, positional[1], password());
+        return importList(args, positional[1]);
     if (command == QLatin1String("export") && positional.size() == 2)
-        return args.isSet(QStringLiteral("salvage"))
-                   ? exportSalvaged(args, positional[1], password())
-                   : exportList(args, positional[1], password());
+        return args.isSet(QStringLiteral("salvage")) ? exportSalvaged(args, positional[1])
+                                                     : exportList(args, positional[1]);
     if (command == QLatin1String("check") && positional.size() == 1)
-        return checkDictionary(args, password());
+        return checkDictionary(args);
     err() << args.helpText();
     return tools::BadUsage;
 }

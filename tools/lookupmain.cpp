@@ -2,20 +2,16 @@
 // (its characters, numbered as on the slots, most likely first) or for a
 // character (its readings and meanings). Handy for scripts and for checking a
 // dictionary without a display.
-#include "i18n/language.h"
 #include "lookup/candidatelist.h"
 #include "lookup/rankedindex.h"
 #include "lookup/readinglookup.h"
-#include "secrets/builtinpassword.h"
-#include "secrets/passwordchain.h"
 #include "store/dictionarydb.h"
-#include "store/dictionarylocation.h"
 #include "tools/exitstatus.h"
+#include "tools/tool.h"
 #include "tools/wordlist.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QTextStream>
 
@@ -30,12 +26,7 @@ bool startsWithHan(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelinart-lookup"));
-    // The tool tells the user of every failure itself, in its own words: the
-    // libraries' log lines would say each one a second time.
-    QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
-    // --help in the language of the system's locale.
-    i18n::Translations::install(i18n::Language::System);
+    const tools::Tool tool(QStringLiteral("pelinart-lookup"));
     QCommandLineParser args;
     args.setApplicationDescription(
         QCoreApplication::translate(
@@ -81,33 +72,14 @@ int main(int argc, char** argv) {
         return tools::BadUsage;
     }
 
-    const QByteArray password = secrets::PasswordChain::standard().find().password;
-    QString path = args.value(QStringLiteral("dictionary"));
-    QString copyProblem;
-    if (!args.isSet(QStringLiteral("dictionary"))) {
-        // The user's dictionary: its copy is made (or brought up to date) now
-        // that it is opened, not before. A failed copy: the open below says why.
-        store::DictionaryLocation location =
-            store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
-        const store::UpgradeResult prepared =
-            location.prepareUserCopy(password, secrets::BuiltinPassword::value());
-        if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded ||
-            prepared.outcome == store::UpgradeResult::Outcome::UpgradeFailed)
-            err << "pelinart-lookup: " << prepared.message << "\n";
-        else if (prepared.outcome == store::UpgradeResult::Outcome::CopyFailed)
-            copyProblem = prepared.message;
-        path = location.path;
-    }
     // Read-only, sharing the file with any other tool that reads it.
-    store::DictionaryDb db(path, password, store::Sharing::ReadOnly);
-    const store::OpenResult opened = db.openDictionary();
-    if (!opened.ok) {
-        // A copy that could not be made is why the open failed: say that alone.
-        err << "pelinart-lookup: " << (copyProblem.isEmpty() ? opened.detail : copyProblem) << "\n";
-        return tools::exitStatusOf(opened);
-    }
-    if (!copyProblem.isEmpty())
-        err << "pelinart-lookup: " << copyProblem << "\n";
+    tools::OpenedDictionary opened = tools::Tool::openDictionary(
+        args.value(QStringLiteral("dictionary")), store::Sharing::ReadOnly);
+    for (const QString& message : opened.messages)
+        err << "pelinart-lookup: " << message << "\n";
+    if (!opened.db)
+        return opened.status;
+    store::DictionaryDb& db = *opened.db;
 
     lookup::RankedIndex index;
     index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode

@@ -5,13 +5,16 @@
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
+#include "store/dictionarydb.h"
 #include "tests/common/fakekeyring.h"
+#include "tests/common/testdictionary.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,6 +135,44 @@ private slots:
         QCOMPARE(keyring.read(key).password, QByteArray("secret với dấu"));
         QVERIFY(keyring.remove(key).ok());
         QCOMPARE(keyring.read(key).status, KeyringResult::Status::NoEntry);
+    }
+
+    // A dictionary with a password of its own, kept in the keyring: the
+    // tools open it without being told the password, and not without it.
+    void toolsTakeThePasswordFromTheKeyring() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface() ||
+            !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
+            QSKIP("no Secret Service (org.freedesktop.secrets) on the session bus");
+        TestDictionaryContent content;
+        content.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}};
+        TestDictionary dict(content);
+        {
+            store::DictionaryDb db(dict.path(), TestDictionary::password());
+            QVERIFY(db.openDictionary().ok);
+            QVERIFY(db.changePassword("mật khẩu riêng").ok);
+        }
+        const auto lookUp = [&dict] {
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("PELINART_PASSWORD"));
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral(PELINART_LOOKUP_TOOL),
+                       {QStringLiteral("--dictionary"), dict.path(), QStringLiteral("nam")});
+            if (!tool.waitForFinished(60000))
+                return -1;
+            return tool.exitCode();
+        };
+        QCOMPARE(lookUp(), 4); // the built-in password does not open it
+
+        secrets::SystemKeyring keyring(std::chrono::seconds(30));
+        const QString key = Keyring::keyFor(dict.path());
+        const KeyringResult written = keyring.write(key, "mật khẩu riêng");
+        if (written.status == KeyringResult::Status::Unavailable)
+            QSKIP(qPrintable(QStringLiteral("the Secret Service refused: ") + written.problem));
+        QVERIFY(written.ok());
+        QCOMPARE(lookUp(), 0);
+        QVERIFY(keyring.remove(key).ok());
     }
 };
 

@@ -82,7 +82,7 @@ void FontChooserTest::opensOnTheCurrentChoice() {
 
 void FontChooserTest::sampleFollowsTheFamily() {
     const QStringList families = twoFamilies();
-    FontChooser chooser(QFont(families[0]), QStringLiteral("Font"));
+    FontChooser chooser{QFont(families[0]), QStringLiteral("Font")};
     chooser.show();
     QCOMPARE(sample(&chooser)->font().family(), families[0]);
     familyBox(&chooser)->setCurrentIndex(familyBox(&chooser)->findText(families[1]));

@@ -1,0 +1,39 @@
+// What every command-line tool does the same way: how it starts, and how it
+// finds and opens the dictionary it works on.
+#pragma once
+
+#include "store/dictionarydb.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace tools {
+
+// The dictionary a tool opened, or why it did not open.
+struct OpenedDictionary {
+    std::unique_ptr<store::DictionaryDb> db; // null when it did not open
+    int status = 0;                          // an ExitStatus
+    // What to tell the user, a line each (the tool's name goes first).
+    QStringList messages;
+};
+
+class Tool {
+public:
+    // Names the application, installs the translation of --help for the
+    // system's locale, and turns the libraries' log lines off: the tool tells
+    // the user of every failure itself, once, in its own words. Needs the
+    // QCoreApplication.
+    explicit Tool(const QString& name);
+
+    // The password of the dictionary at path: PELINART_PASSWORD when set,
+    // else the desktop keyring's entry for that file, else the built-in one.
+    static QByteArray passwordFor(const QString& path);
+
+    // Opens the file named by --dictionary, or else the user's dictionary
+    // (whose copy is made, or brought up to date, now that it is opened),
+    // with the password passwordFor() gives.
+    static OpenedDictionary openDictionary(const QString& named, store::Sharing sharing);
+};
+
+} // namespace tools
