@@ -102,6 +102,62 @@
         <source>System</source>
         <translation>Theo hệ thống</translation>
     </message>
+    <message>
+        <source>The dictionary&apos;s password was changed.</source>
+        <translation>Đã đổi mật khẩu của từ điển.</translation>
+    </message>
+    <message>
+        <source>Change password…</source>
+        <translation>Đổi mật khẩu…</translation>
+    </message>
+    <message>
+        <source>Quick typing</source>
+        <translation>Gõ nhanh</translation>
+    </message>
+    <message>
+        <source>In the Viet-to-Han window, Enter sends the first character, and spaces, punctuation and Ctrl+Enter go to the document</source>
+        <translation>Trong cửa sổ Việt → Hán, Enter gửi chữ thứ nhất; dấu cách, dấu câu và Ctrl+Enter đi thẳng vào văn bản</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change password</source>
+        <translation>Đổi mật khẩu</translation>
+    </message>
+    <message>
+        <source>The dictionary&apos;s new password. Keep it safe: without it the dictionary does not open.</source>
+        <translation>Mật khẩu mới của từ điển. Hãy giữ kỹ: không có nó thì từ điển không mở được.</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Mật khẩu mới:</translation>
+    </message>
+    <message>
+        <source>Again:</source>
+        <translation>Nhập lại:</translation>
+    </message>
+    <message>
+        <source>Keep it in the keyring</source>
+        <translation>Lưu vào kho khoá</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryCheck</name>
+    <message>
+        <source>The dictionary file %1 is damaged: parts of it can no longer be read.</source>
+        <translation>Tệp từ điển %1 bị hỏng: có những phần không còn đọc được.</translation>
+    </message>
+    <message>
+        <source>Quit Pelinart, then save what can still be read into a list with:
+    pelinart-dict export --salvage FILE</source>
+        <translation>Hãy thoát Pelinart, rồi lưu những gì còn đọc được vào một danh sách bằng lệnh:
+    pelinart-dict export --salvage TỆP</translation>
+    </message>
+    <message>
+        <source>Deleting your copy of the dictionary (%1) brings back the bundled one at the next start. Your own entries and learned choices go with it unless you exported them first; pelinart-dict import FILE brings them back.</source>
+        <translation>Xoá bản từ điển của bạn (%1) thì lần khởi động sau từ điển kèm theo sẽ trở lại. Các mục bạn tự thêm và các lựa chọn đã học sẽ mất theo, trừ khi bạn đã xuất chúng trước; lệnh pelinart-dict import TỆP đưa chúng trở lại.</translation>
+    </message>
 </context>
 <context>
     <name>DictionaryDb</name>
@@ -226,6 +282,21 @@
     <message>
         <source>Your own copy of the dictionary was made: %1.</source>
         <translation>Đã tạo bản từ điển riêng của bạn: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryUnlock</name>
+    <message>
+        <source>The dictionary did not open. Its password may be different from the one given, or the file may be damaged.</source>
+        <translation>Không mở được từ điển. Có thể mật khẩu của nó khác mật khẩu đã cho, hoặc tệp bị hỏng.</translation>
+    </message>
+    <message>
+        <source>The dictionary did not open with that password either: the password may be wrong, or the file may be damaged (%1). Pelinart ends now.</source>
+        <translation>Với mật khẩu này từ điển cũng không mở được: có thể mật khẩu sai, hoặc tệp bị hỏng (%1). Pelinart sẽ đóng lại.</translation>
+    </message>
+    <message>
+        <source>The password could not be kept in the keyring: %1</source>
+        <translation>Không lưu được mật khẩu vào kho khoá: %1</translation>
     </message>
 </context>
 <context>
@@ -435,6 +506,21 @@
     </message>
 </context>
 <context>
+    <name>FontChooser</name>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Phông:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Cỡ chữ:</translation>
+    </message>
+</context>
+<context>
     <name>HanVietWindow</name>
     <message>
         <source>Pelinart – Han → Viet</source>
@@ -475,6 +561,48 @@
     <message>
         <source>Cannot continue</source>
         <translation>Không thể tiếp tục</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordChange</name>
+    <message>
+        <source>The new password is empty.</source>
+        <translation>Mật khẩu mới đang để trống.</translation>
+    </message>
+    <message>
+        <source>The two passwords differ. Type the same password twice.</source>
+        <translation>Hai mật khẩu không giống nhau. Hãy gõ cùng một mật khẩu hai lần.</translation>
+    </message>
+    <message>
+        <source>The password was not changed; the dictionary keeps the old one. %1</source>
+        <translation>Mật khẩu chưa được đổi; từ điển vẫn giữ mật khẩu cũ. %1</translation>
+    </message>
+    <message>
+        <source>The new password could not be kept in the keyring (%1): Pelinart will ask for it at its next start.</source>
+        <translation>Không lưu được mật khẩu mới vào kho khoá (%1): lần khởi động sau Pelinart sẽ hỏi mật khẩu.</translation>
+    </message>
+    <message>
+        <source>The keyring still holds the old password (%1): Pelinart will ask for the new one at its next start.</source>
+        <translation>Kho khoá vẫn giữ mật khẩu cũ (%1): lần khởi động sau Pelinart sẽ hỏi mật khẩu mới.</translation>
+    </message>
+    <message>
+        <source>PELINART_PASSWORD still holds the old password: change it too.</source>
+        <translation>PELINART_PASSWORD vẫn chứa mật khẩu cũ: hãy đổi cả nó.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Password:</source>
+        <translation>Mật khẩu:</translation>
+    </message>
+    <message>
+        <source>Keep it in the keyring</source>
+        <translation>Lưu vào kho khoá</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Thoát</translation>
     </message>
 </context>
 <context>
@@ -576,40 +704,8 @@ Biến môi trường:
 <context>
     <name>pelinart-dict</name>
     <message>
-        <source>Builds the pelinart dictionary, and imports or exports its entries.
-
-  build --output FILE     build the bundled dictionary from Unihan and word tables
-  import FILE.tsv         add the entries and learned choices of a tab-separated
-                          list (- reads standard input)
-  export FILE.tsv         write every entry and learned choice as a tab-separated list
-  ime-data --output FILE  write the input method&apos;s data from the dictionary
-
-A list is UTF-8 text: a first line &quot;viet&lt;TAB&gt;han&lt;TAB&gt;nghia&quot;, then one entry a line; write a tab, line break or backslash inside a value as \t, \n or \\. The learned choices follow a line &quot;[picks]&quot; and a line &quot;viet&lt;TAB&gt;han&lt;TAB&gt;count&quot;.
-
-Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its password).
-
-</source>
-        <translation>Dựng từ điển pelinart, nhập hoặc xuất các mục của nó.
-
-  build --output TỆP      dựng từ điển kèm theo từ Unihan và các bảng từ
-  import TỆP.tsv          thêm các mục và lựa chọn đã học từ một danh sách
-                          phân cách bằng tab (- là đọc từ đầu vào chuẩn)
-  export TỆP.tsv          ghi mọi mục và lựa chọn đã học thành danh sách phân cách bằng tab
-  ime-data --output TỆP   ghi dữ liệu cho bộ gõ từ từ điển
-
-Danh sách là văn bản UTF-8: dòng đầu là &quot;viet&lt;TAB&gt;han&lt;TAB&gt;nghia&quot;, sau đó mỗi dòng một mục; trong một giá trị, viết dấu tab, xuống dòng hay gạch chéo ngược thành \t, \n hay \\. Các lựa chọn đã học đứng sau một dòng &quot;[picks]&quot; và một dòng &quot;viet&lt;TAB&gt;han&lt;TAB&gt;count&quot;.
-
-Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD (mật khẩu của nó).
-
-</translation>
-    </message>
-    <message>
         <source>command</source>
         <translation>lệnh</translation>
-    </message>
-    <message>
-        <source>build, import, export or ime-data</source>
-        <translation>build, import, export hoặc ime-data</translation>
     </message>
     <message>
         <source>file</source>
@@ -636,10 +732,6 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
         <translation>Một bảng từ (.mim) cần gộp vào; có thể nêu nhiều lần.</translation>
     </message>
     <message>
-        <source>The dictionary to import into or export from.</source>
-        <translation>Từ điển để nhập vào hoặc xuất ra.</translation>
-    </message>
-    <message>
         <source>Counts of running Nôm text: reading, character, count.</source>
         <translation>Số lần gặp trong văn bản Nôm: âm đọc, chữ, số lần.</translation>
     </message>
@@ -659,23 +751,65 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
         <source>Also write what each source says of each entry, as tab-separated text.</source>
         <translation>Ghi thêm điều mỗi nguồn nói về từng mục, dưới dạng văn bản phân cách bằng tab.</translation>
     </message>
-</context>
-<context>
-    <name>pelinart-lookup</name>
     <message>
-        <source>Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.
-A reading lists its characters, numbered as the candidate slots show them; a character lists its readings with their meanings. Characters come most likely first; a reading that finds nothing finds the syllables written without tone and vowel marks (&quot;nguoi&quot;).
+        <source>build, import, export, check, ime-data or password</source>
+        <translation>build, import, export, check, ime-data hoặc password</translation>
+    </message>
+    <message>
+        <source>The dictionary to import into, export from, check or give a password.</source>
+        <translation>Từ điển để nhập vào, xuất ra, kiểm tra hoặc đặt mật khẩu.</translation>
+    </message>
+    <message>
+        <source>Export what can be read of a damaged dictionary (export).</source>
+        <translation>Xuất những gì còn đọc được của một từ điển bị hỏng (export).</translation>
+    </message>
+    <message>
+        <source>Vietnamese names of the 214 radicals: number, radical, name.</source>
+        <translation>Tên tiếng Việt của 214 bộ thủ: số, bộ, tên.</translation>
+    </message>
+    <message>
+        <source>Builds the pelinart dictionary, and imports or exports its entries.
 
-Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.
+  build --output FILE     build the bundled dictionary from Unihan and word tables
+  import FILE.tsv         add the entries and learned choices of a tab-separated
+                          list (- reads standard input)
+  export FILE.tsv         write every entry and learned choice as a tab-separated list
+  export --salvage FILE.tsv
+                          the same from a damaged dictionary: saves what can be
+                          read, skips what cannot and says what was skipped
+  check                   check every page of the dictionary and say whether it is sound
+  ime-data --output FILE  write the input method&apos;s data from the dictionary
+  password                give your dictionary a password of its own: asked twice
+                          on a terminal, else the first line of standard input
+
+A list is UTF-8 text: a first line &quot;viet&lt;TAB&gt;han&lt;TAB&gt;nghia&quot;, then one entry a line; write a tab, line break or backslash inside a value as \t, \n or \\. The learned choices follow a line &quot;[picks]&quot; and a line &quot;viet&lt;TAB&gt;han&lt;TAB&gt;count&quot;.
+
+Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its password); without it the one kept in the desktop keyring for the file, else the built-in password.
 
 </source>
-        <translation>Tra một âm đọc tiếng Việt hoặc một chữ Hán/Nôm trong từ điển pelinart.
-Một âm đọc cho ra các chữ của nó, đánh số như trên các ô chữ; một chữ cho ra các âm đọc cùng nghĩa của chúng. Chữ hay dùng đứng trước; một âm đọc không tìm thấy gì thì được tra như các âm tiết viết không dấu (&quot;nguoi&quot;).
+        <translation>Dựng từ điển pelinart, nhập hoặc xuất các mục của nó.
 
-Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD.
+  build --output TỆP      dựng từ điển kèm theo từ Unihan và các bảng từ
+  import TỆP.tsv          thêm các mục và lựa chọn đã học từ một danh sách
+                          phân cách bằng tab (- là đọc từ đầu vào chuẩn)
+  export TỆP.tsv          ghi mọi mục và lựa chọn đã học thành danh sách phân cách bằng tab
+  export --salvage TỆP.tsv
+                          như trên, từ một từ điển bị hỏng: lưu những gì đọc được,
+                          bỏ qua những gì không đọc được và nói rõ đã bỏ qua gì
+  check                   kiểm tra mọi trang của từ điển và cho biết nó có lành không
+  ime-data --output TỆP   ghi dữ liệu cho bộ gõ từ từ điển
+  password                đặt cho từ điển của bạn một mật khẩu riêng: hỏi hai lần
+                          trên thiết bị đầu cuối, nếu không thì đọc dòng đầu của đầu vào chuẩn
+
+Danh sách là văn bản UTF-8: dòng đầu là &quot;viet&lt;TAB&gt;han&lt;TAB&gt;nghia&quot;, sau đó mỗi dòng một mục; trong một giá trị, viết dấu tab, xuống dòng hay gạch chéo ngược thành \t, \n hay \\. Các lựa chọn đã học đứng sau một dòng &quot;[picks]&quot; và một dòng &quot;viet&lt;TAB&gt;han&lt;TAB&gt;count&quot;.
+
+Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD (mật khẩu của nó); nếu không có thì dùng mật khẩu lưu trong kho khoá của máy cho tệp đó, nếu không nữa thì mật khẩu có sẵn.
 
 </translation>
     </message>
+</context>
+<context>
+    <name>pelinart-lookup</name>
     <message>
         <source>text</source>
         <translation>chữ</translation>
@@ -696,12 +830,26 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
         <source>List in character code order, as the dictionary stores them, one line per entry.</source>
         <translation>Liệt kê theo thứ tự mã chữ như từ điển lưu, mỗi mục một dòng.</translation>
     </message>
+    <message>
+        <source>Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.
+A reading lists its characters, numbered as the candidate slots show them; a character lists its readings with their meanings. Characters come most likely first; a reading that finds nothing finds the syllables written without tone and vowel marks (&quot;nguoi&quot;). A text may be up to 64 characters long.
+
+Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.
+
+</source>
+        <translation>Tra một âm đọc tiếng Việt hoặc một chữ Hán/Nôm trong từ điển pelinart.
+Một âm đọc cho ra các chữ của nó, đánh số như trên các ô chữ; một chữ cho ra các âm đọc cùng nghĩa của chúng. Chữ hay dùng đứng trước; một âm đọc không tìm thấy gì thì được tra như các âm tiết viết không dấu (&quot;nguoi&quot;). Chữ cần tra dài tối đa 64 ký tự.
+
+Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD.
+
+</translation>
+    </message>
 </context>
 <context>
     <name>tools</name>
     <message>
-        <source>Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary is in use (Pelinart is running), 4 the dictionary is missing, damaged or its password is wrong.</source>
-        <translation>Mã thoát: 0 xong, 1 không tìm thấy gì, 2 dùng sai, 3 từ điển đang được dùng (Pelinart đang chạy), 4 thiếu từ điển, từ điển hỏng hoặc mật khẩu sai.</translation>
+        <source>Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary is in use (Pelinart is running), 4 the dictionary is missing, damaged or its password is wrong, 5 export --salvage saved only part of the dictionary.</source>
+        <translation>Mã thoát: 0 xong, 1 không tìm thấy gì, 2 dùng sai, 3 từ điển đang được dùng (Pelinart đang chạy), 4 thiếu từ điển, từ điển hỏng hoặc mật khẩu sai, 5 export --salvage chỉ lưu được một phần từ điển.</translation>
     </message>
 </context>
 </TS>
