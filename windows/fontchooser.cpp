@@ -17,6 +17,9 @@ FontChooser::FontChooser(const QFont& current, const QString& title, QWidget* pa
     : QDialog(parent) {
     setObjectName(QStringLiteral("fontChooser"));
     setWindowTitle(title);
+    // Wide enough for its title (window managers cut a long one short) and
+    // for the sample at larger sizes.
+    setMinimumWidth(qMax(400, fontMetrics().horizontalAdvance(title) + 160));
 
     families_ = new QFontComboBox(this);
     families_->setObjectName(QStringLiteral("family"));
@@ -28,7 +31,7 @@ FontChooser::FontChooser(const QFont& current, const QString& title, QWidget* pa
     sample_ = new QLabel(sampleText(), this);
     sample_->setObjectName(QStringLiteral("sample"));
     sample_->setAlignment(Qt::AlignCenter);
-    sample_->setMinimumSize(260, 90);
+    sample_->setMinimumSize(360, 110);
     sample_->setFrameShape(QFrame::StyledPanel);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
