@@ -268,22 +268,43 @@ bool isDictionary(const QString& path, const store::DictionaryDb& db) {
            target.st_dev == dictionary.st_dev && target.st_ino == dictionary.st_ino;
 }
 
-int exportList(const QCommandLineParser& args, const QString& file) {
-    int status = tools::Done;
+// The dictionary an export reads and the file it writes; both null, with
+// status set, when either cannot be opened. The file is written beside the
+// target and renamed over it once complete: an interrupted export leaves the
+// old file, never half a new one.
+struct ExportTarget {
+    std::unique_ptr<store::DictionaryDb> db;
+    std::unique_ptr<QSaveFile> output;
+};
+
+ExportTarget openExport(const QCommandLineParser& args, const QString& file, int& status) {
+    ExportTarget target;
     auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
-        return status;
+        return target;
     if (isDictionary(file, *db)) {
         err() << "pelinart-dict: " << file << " is the dictionary itself: export to another file\n";
-        return tools::BadUsage;
+        status = tools::BadUsage;
+        return target;
     }
-    // Written beside the target and renamed over it once complete: an
-    // interrupted export leaves the old file, never half a new one.
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly)) {
-        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
-        return tools::BadUsage;
+    auto output = std::make_unique<QSaveFile>(file);
+    if (!output->open(QIODevice::WriteOnly)) {
+        err() << "pelinart-dict: cannot write " << file << ": " << output->errorString() << "\n";
+        status = tools::BadUsage;
+        return target;
     }
+    target.db = std::move(db);
+    target.output = std::move(output);
+    return target;
+}
+
+int exportList(const QCommandLineParser& args, const QString& file) {
+    int status = tools::Done;
+    ExportTarget target = openExport(args, file, status);
+    if (!target.db)
+        return status;
+    store::DictionaryDb* db = target.db.get();
+    QSaveFile& output = *target.output;
     output.write(tools::headerLine());
     int count = 0;
     store::QueryStatus read = db->forEachEntry([&](const store::DictEntry& entry) {
@@ -371,18 +392,11 @@ void reportSkipped(const QString& what, const store::SalvageReport& report) {
 // that cannot be read; the file is written even when something was left out.
 int exportSalvaged(const QCommandLineParser& args, const QString& file) {
     int status = tools::Done;
-    auto db = openTarget(args, status, store::Sharing::ReadOnly);
-    if (!db)
+    ExportTarget target = openExport(args, file, status);
+    if (!target.db)
         return status;
-    if (isDictionary(file, *db)) {
-        err() << "pelinart-dict: " << file << " is the dictionary itself: export to another file\n";
-        return tools::BadUsage;
-    }
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly)) {
-        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
-        return tools::BadUsage;
-    }
+    store::DictionaryDb* db = target.db.get();
+    QSaveFile& output = *target.output;
     output.write(tools::headerLine());
     const store::SalvageReport entries = db->salvageEntries(
         [&](const store::DictEntry& entry) { output.write(tools::formatEntry(entry)); });
