@@ -107,6 +107,10 @@ KeyOutcome InputSession::press(const KeyPress& key) {
     if (key.withCommand)
         return {};
     if (key.name == Name::Character && isLetter(key.character)) {
+        // The reading box's limit: a longer text is no reading, and every
+        // letter would cost another look-up of it.
+        if (reading_.size() >= lookup::maxReadingLength)
+            return {true, {}};
         const QChar letter(static_cast<char16_t>(key.character));
         const auto composed = composer_.compose(reading_, letter);
         reading_ = composed ? *composed : reading_ + letter;

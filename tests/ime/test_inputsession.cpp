@@ -128,6 +128,10 @@ private slots:
         QTest::newRow("arrow kept from the program")
             << u"nam<left>"_qs << u""_qs << u"nam"_qs << false << 0;
         QTest::newRow("two in a row") << u"nam2vieetj1"_qs << u"男越"_qs << u""_qs << false << 0;
+        // A reading is a syllable or a short word: letters beyond 64 are
+        // taken and change nothing, as in the reading box.
+        QTest::newRow("64 letters at most")
+            << QString(100, u'x') << u""_qs << QString(64, u'x') << true << 0;
     }
     void keys() {
         QFETCH(QString, keys);
