@@ -9,7 +9,9 @@ namespace spelling {
 
 QString TelexDecoder::decode(const QString& key) {
     const QString text = VietComposer(InputConvention::Telex).composeAll(key);
-    return VietSpelling::isSyllable(text) ? text : QString();
+    // Keys holding marks of their own (combining ones) are left as typed by
+    // the composer: normalizing makes every result NFC.
+    return VietSpelling::isSyllable(text) ? VietSpelling::normalize(text) : QString();
 }
 
 } // namespace spelling

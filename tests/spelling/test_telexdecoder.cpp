@@ -53,6 +53,9 @@ void TestTelexDecoder::decode_data() {
     QTest::newRow("cooong") << u"cooong"_qs << u"coong"_qs;
     // The key's case stays.
     QTest::newRow("Lucj") << u"Lucj"_qs << u"Lục"_qs;
+    // Combining marks typed in the key come out NFC.
+    QTest::newRow("e+U+0302") << u"e\u0302"_qs << u"\u00EA"_qs;
+    QTest::newRow("hoa+U+0300") << u"hoa\u0300"_qs << u"ho\u00E0"_qs;
 
     // Malformed: no syllable, two syllables, stray characters, rhymes and
     // tones Vietnamese does not have, a doubled mark key.
