@@ -24,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -98,8 +99,19 @@ int main(int argc, char** argv) {
         secrets::PasswordChain::forDictionary(location.path, keyring).candidates();
     // Makes the user's copy, or brings an older one up to date; the outcome
     // (`prepared.message`) is logged. A failed copy: opening then fails.
-    const store::UpgradeResult prepared =
-        location.prepareUserCopy(passwords.front().password, secrets::BuiltinPassword::value());
+    // The bundled dictionary's format is read once per installed file, not
+    // at every start.
+    QSettings settings;
+    const store::BundledMemo known{
+        settings.value(QStringLiteral("dictionary/bundledStamp")).toString(),
+        settings.value(QStringLiteral("dictionary/bundledVersion"), -1).toInt()};
+    store::BundledMemo memo = known;
+    const store::UpgradeResult prepared = location.prepareUserCopy(
+        passwords.front().password, secrets::BuiltinPassword::value(), &memo);
+    if (memo.stamp != known.stamp || memo.version != known.version) {
+        settings.setValue(QStringLiteral("dictionary/bundledStamp"), memo.stamp);
+        settings.setValue(QStringLiteral("dictionary/bundledVersion"), memo.version);
+    }
     if (prepared.failed())
         qWarning().noquote() << prepared.message;
     else if (!prepared.message.isEmpty())

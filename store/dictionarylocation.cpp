@@ -55,12 +55,16 @@ DictionaryLocation DictionaryLocation::resolve(const QString& programDir, const 
 }
 
 UpgradeResult DictionaryLocation::prepareUserCopy(const QByteArray& password,
-                                                  const QByteArray& bundledPassword) {
+                                                  const QByteArray& bundledPassword,
+                                                  BundledMemo* memo) {
     problem.clear();
     if (source != Source::UserFolder)
         return {};
-    if (QFileInfo::exists(path))
-        return DictionaryUpgrade(path, bundled, password, bundledPassword).run();
+    if (QFileInfo::exists(path)) {
+        DictionaryUpgrade upgrade(path, bundled, password, bundledPassword);
+        upgrade.setBundledMemo(memo);
+        return upgrade.run();
+    }
 
     const QString dataDir = QFileInfo(path).path();
     if (!QFileInfo::exists(bundled)) {

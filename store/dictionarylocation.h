@@ -51,7 +51,10 @@ struct DictionaryLocation {
     // bundled dictionary with `bundledPassword`. Files named by
     // PELINART_DICTIONARY or beside the program are left alone.
     // CopyFailed, with `problem` set and logged, when the copy cannot be made.
-    UpgradeResult prepareUserCopy(const QByteArray& password, const QByteArray& bundledPassword);
+    // With a memo, an unchanged bundled dictionary is not opened again
+    // (DictionaryUpgrade::setBundledMemo).
+    UpgradeResult prepareUserCopy(const QByteArray& password, const QByteArray& bundledPassword,
+                                  BundledMemo* memo = nullptr);
 };
 
 } // namespace store

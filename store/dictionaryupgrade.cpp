@@ -235,6 +235,24 @@ DictionaryUpgrade::DictionaryUpgrade(QString userCopy, QString bundled, QByteArr
     : userCopy_(std::move(userCopy)), bundled_(std::move(bundled)), password_(std::move(password)),
       bundledPassword_(std::move(bundledPassword)) {}
 
+namespace {
+
+// The bundled file as it is now: path, size, modification time and inode;
+// empty when it cannot be read.
+QString bundledStamp(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return QString();
+    return QStringLiteral("%1|%2|%3.%4|%5")
+        .arg(path)
+        .arg(qint64(file.st_size))
+        .arg(qint64(file.st_mtim.tv_sec))
+        .arg(qint64(file.st_mtim.tv_nsec))
+        .arg(quint64(file.st_ino));
+}
+
+} // namespace
+
 QString DictionaryUpgrade::backupName(const QString& userCopy, int version) {
     return userCopy + QStringLiteral(".v%1.bak").arg(version);
 }
@@ -284,7 +302,10 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
     }
 
     QString why;
-    {
+    const QString stamp = bundledStamp(bundled_);
+    if (memo_ && !stamp.isEmpty() && memo_->stamp == stamp && memo_->version >= 0) {
+        result.toVersion = memo_->version;
+    } else {
         SqliteHandle bundled =
             openDictionaryFile(bundled_, bundledPassword_, true, bundledDictionary(), why);
         if (!bundled)
@@ -292,6 +313,8 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         result.toVersion = userVersion(bundled.get(), bundledDictionary(), why);
         if (result.toVersion < 0)
             return fail(why);
+        if (memo_ && !stamp.isEmpty())
+            *memo_ = {stamp, result.toVersion};
     }
     int code = SQLITE_OK;
     SqliteHandle user =

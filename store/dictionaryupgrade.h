@@ -35,6 +35,14 @@ struct UpgradeResult {
     }
 };
 
+// What an earlier start learned of the bundled dictionary: its format, and
+// the file it was read from (size, time, inode), so that an unchanged
+// bundled dictionary is not opened (a key derivation) at every start.
+struct BundledMemo {
+    QString stamp;    // empty: nothing known yet
+    int version = -1; // the bundled dictionary's user_version
+};
+
 class DictionaryUpgrade {
 public:
     // userCopy opens with `password`, the bundled dictionary with
@@ -46,6 +54,9 @@ public:
     // name; returning false stops the upgrade there, as a crash or a full disk
     // would (the tests use it).
     void setBeforeReplace(std::function<bool()> check) { beforeReplace_ = std::move(check); }
+    // Takes the bundled dictionary's format from memo while its file is the
+    // same, and notes it there when it had to be read.
+    void setBundledMemo(BundledMemo* memo) { memo_ = memo; }
 
     // Upgrades the copy when its user_version is lower than the bundled
     // dictionary's. Every handle on either file is closed on return, so the
@@ -64,6 +75,7 @@ private:
     QByteArray password_;
     QByteArray bundledPassword_;
     std::function<bool()> beforeReplace_;
+    BundledMemo* memo_ = nullptr;
 };
 
 } // namespace store

@@ -371,6 +371,36 @@ private slots:
         QCOMPARE(userVersion(chosen, builtin()), 0);
     }
 
+    // The bundled dictionary's format is read once per installed file: with
+    // the memo of an unchanged file it is not opened again (a password it
+    // refuses goes unnoticed), and once the file changed it is read again.
+    void bundledFormatIsReadOncePerFile() {
+        InstalledLayout installed;
+        TestDictionary release{nextRelease()};
+        QVERIFY(release.ok() && installed.install(release.path()) &&
+                installed.giveUserCopy(release.path()));
+        store::BundledMemo memo;
+        DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.prepareUserCopy(builtin(), builtin(), &memo).outcome,
+                 Outcome::NothingToDo);
+        QVERIFY(!memo.stamp.isEmpty());
+        QCOMPARE(memo.version, userVersion(installed.bundled(), builtin()));
+
+        const QByteArray refused("not the bundled password");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot upgrade"));
+        QCOMPARE(location.prepareUserCopy(builtin(), refused).outcome, Outcome::UpgradeFailed);
+        QCOMPARE(location.prepareUserCopy(builtin(), refused, &memo).outcome, Outcome::NothingToDo);
+
+        QFile bundled(installed.bundled());
+        QVERIFY(bundled.open(QIODevice::ReadWrite));
+        QVERIFY(bundled.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                    QFileDevice::FileModificationTime));
+        bundled.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot upgrade"));
+        QCOMPARE(location.prepareUserCopy(builtin(), refused, &memo).outcome,
+                 Outcome::UpgradeFailed);
+    }
+
     // The real bundled dictionary over a copy of itself in the previous format.
     void bundledDictionaryUpgradesPreviousFormat() {
         const QString built = QStringLiteral(PELINART_BUNDLED_DICTIONARY);
