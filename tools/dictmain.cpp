@@ -314,15 +314,7 @@ int exportList(const QCommandLineParser& args, const QString& file) {
     std::vector<store::Pick> picks;
     if (read == store::QueryStatus::Done)
         read = db->queryPicks([&](const store::Pick& pick) { picks.push_back(pick); });
-    if (!picks.empty()) {
-        // The order of the table is no order: sorted, so that two exports compare.
-        std::sort(picks.begin(), picks.end(), [](const store::Pick& a, const store::Pick& b) {
-            return a.viet != b.viet ? a.viet < b.viet : a.han < b.han;
-        });
-        output.write(tools::picksHeader());
-        for (const store::Pick& pick : picks)
-            output.write(tools::formatPick(pick));
-    }
+    output.write(tools::formatPicks(picks));
     if (read != store::QueryStatus::Done) {
         output.cancelWriting();
         err() << "pelinart-dict: the dictionary could not be read; " << file
@@ -403,14 +395,7 @@ int exportSalvaged(const QCommandLineParser& args, const QString& file) {
     std::vector<store::Pick> picks;
     const store::SalvageReport chosen =
         db->salvagePicks([&](const store::Pick& pick) { picks.push_back(pick); });
-    if (!picks.empty()) {
-        std::sort(picks.begin(), picks.end(), [](const store::Pick& a, const store::Pick& b) {
-            return a.viet != b.viet ? a.viet < b.viet : a.han < b.han;
-        });
-        output.write(tools::picksHeader());
-        for (const store::Pick& pick : picks)
-            output.write(tools::formatPick(pick));
-    }
+    output.write(tools::formatPicks(picks));
     if (!output.commit()) {
         err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
         return tools::BadUsage;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace tools {
 namespace {
@@ -156,6 +157,18 @@ QByteArray formatPick(const store::Pick& pick) {
     return (escape(pick.viet) + QLatin1Char('\t') + escape(pick.han) + QLatin1Char('\t') +
             QString::number(pick.count) + QLatin1Char('\n'))
         .toUtf8();
+}
+
+QByteArray formatPicks(std::vector<store::Pick> picks) {
+    if (picks.empty())
+        return {};
+    std::sort(picks.begin(), picks.end(), [](const store::Pick& a, const store::Pick& b) {
+        return a.viet != b.viet ? a.viet < b.viet : a.han < b.han;
+    });
+    QByteArray section = picksHeader();
+    for (const store::Pick& pick : picks)
+        section += formatPick(pick);
+    return section;
 }
 
 ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits) {

@@ -49,6 +49,9 @@ QByteArray headerLine();
 QByteArray formatEntry(const store::DictEntry& entry);
 QByteArray picksHeader();
 QByteArray formatPick(const store::Pick& pick);
+// The learned choices as the section after the entries, sorted by reading and
+// character so that two exports compare; empty when there are none.
+QByteArray formatPicks(std::vector<store::Pick> picks);
 
 // The code point of the first control character in text (C0 and C1, DEL,
 // but not TAB), or -1 when there is none.

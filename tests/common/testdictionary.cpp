@@ -1,6 +1,7 @@
 #include "tests/common/testdictionary.h"
 
 #include "secrets/builtinpassword.h"
+#include "store/dictionarydb.h"
 #include "store/dictionarywriter.h"
 
 #include <QCryptographicHash>
@@ -27,6 +28,11 @@ TestDictionary::TestDictionary(const TestDictionaryContent& content) {
 
 QString TestDictionary::path() const {
     return QDir(dir_.path()).filePath(QStringLiteral("zor.dat"));
+}
+
+bool TestDictionary::opensWith(const QString& path, const QByteArray& password) {
+    store::DictionaryDb db(path, password);
+    return db.openDictionary().ok;
 }
 
 QByteArray TestDictionary::password() {

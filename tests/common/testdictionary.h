@@ -42,6 +42,8 @@ public:
     QString path() const;
     QString dir() const { return dir_.path(); }
     static QByteArray password();
+    // Whether the dictionary file at path opens with password.
+    static bool opensWith(const QString& path, const QByteArray& password);
 
     // count entries read "reading" for characters starting at U+4E00.
     static std::vector<store::DictEntry> numberedEntries(const QString& reading, int count);

@@ -36,11 +36,6 @@ std::vector<secrets::ChainedPassword> chainOf(const QList<QByteArray>& passwords
     return chain;
 }
 
-bool opensWith(const QString& path, const QByteArray& password) {
-    store::DictionaryDb db(path, password);
-    return db.openDictionary().ok;
-}
-
 TestDictionaryContent content() {
     TestDictionaryContent c;
     c.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}};
@@ -197,8 +192,8 @@ private slots:
         QVERIFY2(result.problem.contains(says), qPrintable(result.problem));
         QCOMPARE(result.problem.isEmpty(), changed);
         db.close();
-        QCOMPARE(opensWith(dict.path(), mine), changed);
-        QCOMPARE(opensWith(dict.path(), TestDictionary::password()), !changed);
+        QCOMPARE(TestDictionary::opensWith(dict.path(), mine), changed);
+        QCOMPARE(TestDictionary::opensWith(dict.path(), TestDictionary::password()), !changed);
         if (changed) {
             QCOMPARE(keyring.entries.contains(key), keep);
             if (keep)

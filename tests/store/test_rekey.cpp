@@ -29,11 +29,6 @@ QStringList picksOf(DictionaryDb& db) {
     return picks;
 }
 
-bool opensWith(const QString& path, const QByteArray& password) {
-    DictionaryDb db(path, password);
-    return db.openDictionary().ok;
-}
-
 TestDictionaryContent content() {
     TestDictionaryContent c;
     c.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")},
@@ -83,8 +78,8 @@ private slots:
         // And back again: the key the connection keeps is the new one.
         QVERIFY(db.changePassword(TestDictionary::password()).ok);
         db.close();
-        QVERIFY(opensWith(dict.path(), TestDictionary::password()));
-        QVERIFY(!opensWith(dict.path(), fresh));
+        QVERIFY(TestDictionary::opensWith(dict.path(), TestDictionary::password()));
+        QVERIFY(!TestDictionary::opensWith(dict.path(), fresh));
     }
 
     void failureKeepsTheOldPassword_data() {
@@ -109,7 +104,7 @@ private slots:
             QVERIFY2(!changed.detail.contains(QLatin1String(fresh)), qPrintable(changed.detail));
         }
         QCOMPARE(fileHash(dict.path()), hash);
-        QVERIFY(!opensWith(dict.path(), fresh));
+        QVERIFY(!TestDictionary::opensWith(dict.path(), fresh));
         DictionaryDb db(dict.path(), TestDictionary::password());
         QVERIFY(db.openDictionary().ok);
         QCOMPARE(entriesOf(db).size(), size_t(3));

@@ -44,11 +44,6 @@ Run runPassword(const QStringList& extra, const QString& dictionary, const QByte
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-bool opensWith(const QString& path, const QByteArray& password) {
-    store::DictionaryDb db(path, password);
-    return db.openDictionary().ok;
-}
-
 TestDictionaryContent content() {
     TestDictionaryContent c;
     c.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}};
@@ -82,8 +77,8 @@ private slots:
         QVERIFY(run.out.contains(QStringLiteral("changed the password")));
         QVERIFY(!run.out.contains(QString::fromUtf8(expected)));
         QVERIFY(!run.err.contains(QString::fromUtf8(expected)));
-        QVERIFY(opensWith(dict.path(), expected));
-        QVERIFY(!opensWith(dict.path(), TestDictionary::password()));
+        QVERIFY(TestDictionary::opensWith(dict.path(), expected));
+        QVERIFY(!TestDictionary::opensWith(dict.path(), TestDictionary::password()));
     }
 
     void refusals_data() {
@@ -132,7 +127,7 @@ private slots:
         QVERIFY2(run.err.contains(says), qPrintable(run.err));
         holder.close();
         QCOMPARE(fileHash(dict.path()), hash);
-        QVERIFY(opensWith(dict.path(), current));
+        QVERIFY(TestDictionary::opensWith(dict.path(), current));
     }
 };
 

@@ -49,11 +49,6 @@ void click(QWidget* dialog, const char* name) {
     button->click();
 }
 
-bool opensWith(const QString& path, const QByteArray& password) {
-    store::DictionaryDb db(path, password);
-    return db.openDictionary().ok;
-}
-
 const QString mine = QStringLiteral("mật khẩu của tôi");
 
 } // namespace
@@ -140,8 +135,8 @@ private slots:
         QCOMPARE(db.queryHanOfReading(QStringLiteral("nam"), [](const store::DictEntry&) {}),
                  store::QueryStatus::Done);
         db.close();
-        QVERIFY(opensWith(dict.path(), mine.toUtf8()));
-        QVERIFY(!opensWith(dict.path(), TestDictionary::password()));
+        QVERIFY(TestDictionary::opensWith(dict.path(), mine.toUtf8()));
+        QVERIFY(!TestDictionary::opensWith(dict.path(), TestDictionary::password()));
     }
 };
 
