@@ -11,6 +11,7 @@
 #include "shell/languagesetting.h"
 #include "shell/options.h"
 #include "shell/passwordchange.h"
+#include "shell/quitonsignal.h"
 #include "shell/session.h"
 #include "shell/singleinstance.h"
 #include "shell/windowregistry.h"
@@ -82,6 +83,12 @@ int main(int argc, char** argv) {
     // The installed icon (hicolor theme); none in a build tree, where Qt's default stays.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pelinart")));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A desktop that logs out sends SIGTERM: the program quits as its menu's
+    // Quit does, keeping the choices made in the last moments. A signal that
+    // comes before the event loop runs is acted on when it starts.
+    QuitOnSignal quitOnSignal;
+    QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, &app,
+                     [] { QCoreApplication::exit(0); });
     installFontSubstitutions();
     // The texts in the language chosen in the board's menu, or the system's.
     LanguageSetting::apply();
@@ -176,5 +183,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &session, [&session, message = unlocked.keepProblem] {
             session.showMessage(message, QString());
         });
+    if (quitOnSignal.wasRequested())
+        return 0;
     return app.exec();
 }

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-svg-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qtkeychain-qt6-dev gettext
-  libsqlcipher-dev sqlcipher libbz2-dev
+  libsqlcipher-dev sqlcipher libbz2-dev libssl-dev
   # dictionary sources
   unicode-data m17n-db rime-essay
   # fonts that draw CJK Extension B and later (Nôm)

@@ -2,6 +2,7 @@
 #include "shell/passwordchange.h"
 
 #include "store/dictionarystore.h"
+#include "store/passwordtext.h"
 
 PasswordChange::PasswordChange(store::DictionaryStore& store, secrets::Keyring& keyring,
                                QString dictionaryPath)
@@ -14,11 +15,11 @@ bool PasswordChange::isKept() {
 PasswordChange::Result PasswordChange::change(const QByteArray& first, const QByteArray& repeat,
                                               bool keep) {
     Result result;
-    if (first.isEmpty()) {
-        result.problem = tr("The new password is empty.");
+    if (const QString refused = store::PasswordText::refusal(first); !refused.isEmpty()) {
+        result.problem = refused;
         return result;
     }
-    if (first != repeat) {
+    if (store::PasswordText::composed(first) != store::PasswordText::composed(repeat)) {
         result.problem = tr("The two passwords differ. Type the same password twice.");
         return result;
     }
@@ -30,7 +31,9 @@ PasswordChange::Result PasswordChange::change(const QByteArray& first, const QBy
     }
     result.changed = true;
     QStringList notes;
-    const secrets::KeyringResult kept = keep ? keyring_.write(key_, first) : keyring_.remove(key_);
+    // The store keeps the password composed: so does the keyring.
+    const secrets::KeyringResult kept =
+        keep ? keyring_.write(key_, store::PasswordText::composed(first)) : keyring_.remove(key_);
     if (!kept.ok())
         notes << (keep ? tr("The new password could not be kept in the keyring (%1): Pelinart "
                             "will ask for it at its next start.")

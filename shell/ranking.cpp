@@ -62,7 +62,7 @@ void Ranking::remember(const QString& reading, const QString& han, int count) {
 void Ranking::picked(const QString& reading, const QString& han) {
     if (!learning() || !loaded_ || reading.isEmpty() || han.isEmpty())
         return;
-    remember(reading, han, picks_.value(reading).value(han) + 1);
+    remember(reading, han, store::Pick::oneMore(picks_.value(reading).value(han)));
 }
 
 void Ranking::dontPutFirst(const QString& reading, const QString& han) {

@@ -1,16 +1,20 @@
 #include "store/dictionarydb.h"
 
+#include "store/passwordtext.h"
 #include "store/sql.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStore, "pelinart.store", QtInfoMsg)
 
@@ -36,6 +40,34 @@ OpenResult failedOpen(const QString& detail, OpenProblem problem = OpenProblem::
     return {false, QStringLiteral("unexpected error"), detail, problem};
 }
 
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The process that holds a lock SQLite takes on the file (its lock bytes
+// start at 1 GiB), and that process's name; 0 when none holds one. A file
+// open in this process is not asked: closing a descriptor of it would drop
+// this process's own locks.
+pid_t lockHolder(const QByteArray& nativePath, QString& name) {
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 2 + 510; // the pending and reserved bytes, then the shared range
+    const bool asked = ::fcntl(fd, F_GETLK, &lock) == 0;
+    ::close(fd);
+    if (!asked || lock.l_type == F_UNLCK || lock.l_pid <= 0)
+        return 0;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(lock.l_pid));
+    if (comm.open(QIODevice::ReadOnly))
+        name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    return lock.l_pid;
+}
+
 OpenProblem problemOf(int code) {
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -52,7 +84,11 @@ OpenResult failedOpen(int code) {
 // Why the last change failed; in use when another process holds the file.
 StatementResult failedChange(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db);
-    return {false, 0, DictionaryDb::describe(code), problemOf(code) == OpenProblem::InUse};
+    if (isBusy(code))
+        return {false, 0,
+                DictionaryDb::describeBusy(QFile::decodeName(sqlite3_db_filename(db, "main"))),
+                true};
+    return {false, 0, DictionaryDb::describe(code), false};
 }
 
 // Reads one field by name; false when the column is absent or NULL.
@@ -116,6 +152,12 @@ QString DictionaryDb::describe(int code) {
 QString DictionaryDb::describeUnreachable(const QString& path, int error) {
     switch (error) {
     case ENOENT:
+        // A name that was not UTF-8 reached us with its bytes replaced.
+        if (path.contains(QChar::ReplacementCharacter))
+            return QCoreApplication::translate(
+                       "DictionaryDb", "The name %1 is not UTF-8 text, which this program cannot "
+                                       "pass on: give the file a name in UTF-8.")
+                .arg(path);
         return QCoreApplication::translate("DictionaryDb", "The file %1 does not exist.").arg(path);
     case ELOOP:
         return QCoreApplication::translate(
@@ -137,8 +179,48 @@ QString DictionaryDb::describeUnreachable(const QString& path, int error) {
     }
 }
 
+// A connection to the file with the key checked, or null with code set
+// (notDictionary: it opens but lacks the dictionary's tables).
+SqliteHandle DictionaryDb::connect(const QByteArray& nativePath, const QByteArray& key, int access,
+                                   int& code, bool& notDictionary) const {
+    notDictionary = false;
+    sqlite3* raw = nullptr;
+    // No create flag: a missing file must never be left behind as an empty one.
+    // One thread uses the connection: no locking inside the library for every call.
+    code = sqlite3_open_v2(nativePath.constData(), &raw, access | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteHandle candidate(raw);
+    if (code != SQLITE_OK)
+        return {};
+    // A tool waits a moment for another tool's lock; the program's lock lasts
+    // as long as the program, and the wait ends with "in use".
+    if (sharing_ != Sharing::Exclusive)
+        sqlite3_busy_timeout(candidate.get(), toolBusyTimeoutMs);
+    code = sqlite3_key(candidate.get(), key.constData(), static_cast<int>(key.size()));
+    if (code != SQLITE_OK)
+        return {};
+    // SQLCipher only checks the key at the first statement.
+    Statement check(candidate.get(), sql::countTables);
+    if (!check.isValid()) {
+        code = sqlite3_extended_errcode(candidate.get());
+        return {};
+    }
+    code = check.step();
+    if (code != SQLITE_ROW) {
+        code = sqlite3_extended_errcode(candidate.get());
+        return {};
+    }
+    code = SQLITE_OK;
+    if (sqlite3_column_int(check.get(), 0) != 4) {
+        notDictionary = true;
+        return {};
+    }
+    check = Statement();
+    return candidate;
+}
+
 OpenResult DictionaryDb::openDictionary() {
-    const QByteArray nativePath = QFileInfo(path_).absoluteFilePath().toLocal8Bit();
+    const QByteArray nativePath = QFile::encodeName(QFileInfo(path_).absoluteFilePath());
+    notice_.clear();
     struct stat info {};
     if (::stat(nativePath.constData(), &info) != 0)
         return failedOpen(describeUnreachable(path_, errno), OpenProblem::Missing);
@@ -150,40 +232,52 @@ OpenResult DictionaryDb::openDictionary() {
     if (!S_ISREG(info.st_mode))
         return failedOpen(
             QCoreApplication::translate("DictionaryDb", "%1 is not a dictionary file.").arg(path_));
+    if (::access(nativePath.constData(), R_OK) != 0)
+        return failedOpen(describeUnreachable(path_, errno), OpenProblem::Missing);
 
     // Every window re-opens on activation: the file we already hold exclusively
     // cannot have been changed by anyone else, so the open connection is kept.
     if (db_ && info.st_dev == device_ && info.st_ino == inode_)
         return {true, {}, {}};
+    if (key_.isEmpty())
+        return failedOpen(QCoreApplication::translate(
+            "DictionaryDb", "No password was given for the dictionary: the password is empty."));
 
-    sqlite3* raw = nullptr;
-    // No create flag: a missing file must never be left behind as an empty one.
-    // One thread uses the connection: no locking inside the library for every call.
     const int access = sharing_ == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(nativePath.constData(), &raw, access | SQLITE_OPEN_NOMUTEX, nullptr);
-    SqliteHandle candidate(raw);
-    if (rc != SQLITE_OK)
+    int rc = SQLITE_OK;
+    bool notDictionary = false;
+    SqliteHandle candidate = connect(nativePath, key_, access, rc, notDictionary);
+    // The same password typed with its marks decomposed, or composed.
+    if (!candidate && (rc & 0xff) == SQLITE_NOTADB) {
+        const QByteArray composed = PasswordText::composed(key_);
+        if (composed != key_) {
+            int again = SQLITE_OK;
+            candidate = connect(nativePath, composed, access, again, notDictionary);
+            if (candidate)
+                key_ = composed;
+        }
+    }
+    // A change that was cut short (the tool killed, the power gone) left its
+    // journal beside the file: a read-only connection cannot undo it. It is
+    // undone now, under the writers' lock, and said.
+    if (!candidate && rc == SQLITE_READONLY_ROLLBACK) {
+        const QString undone = rollBackInterruptedChange(nativePath);
+        if (!undone.isEmpty())
+            return failedOpen(undone);
+        candidate = connect(nativePath, key_, access, rc, notDictionary);
+        if (candidate)
+            notice_ = QCoreApplication::translate(
+                "DictionaryDb", "A change to the dictionary was interrupted before it was "
+                                "finished; it was undone, and the dictionary is as it was "
+                                "before that change.");
+    }
+    if (notDictionary)
+        return failedOpen(
+            QCoreApplication::translate("DictionaryDb", "%1 is not a dictionary file.").arg(path_));
+    if (!candidate) {
+        if (isBusy(rc))
+            return failedOpen(describeBusy(path_), OpenProblem::InUse);
         return failedOpen(rc);
-    // A tool waits a moment for another tool's lock; the program's lock lasts
-    // as long as the program, and the wait ends with "in use".
-    if (sharing_ != Sharing::Exclusive)
-        sqlite3_busy_timeout(candidate.get(), toolBusyTimeoutMs);
-    rc = sqlite3_key(candidate.get(), key_.constData(), static_cast<int>(key_.size()));
-    if (rc != SQLITE_OK)
-        return failedOpen(rc);
-
-    // SQLCipher only checks the key at the first statement.
-    {
-        Statement check(candidate.get(), sql::countTables);
-        if (!check.isValid())
-            return failedOpen(check.prepareError());
-        rc = check.step();
-        if (rc != SQLITE_ROW)
-            return failedOpen(rc);
-        if (sqlite3_column_int(check.get(), 0) != 4)
-            return failedOpen(
-                QCoreApplication::translate("DictionaryDb", "%1 is not a dictionary file.")
-                    .arg(path_));
     }
     execute(candidate.get(), sql::cacheWholeFile);
     const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
@@ -466,9 +560,10 @@ StatementResult DictionaryDb::deleteEntry(const QString& reading, const QString&
     return runChange(DeleteEntry, {reading, character});
 }
 
-StatementResult DictionaryDb::changePassword(const QByteArray& newPassword) {
-    if (newPassword.isEmpty())
-        return {false, 0, QStringLiteral("The new password is empty.")};
+StatementResult DictionaryDb::changePassword(const QByteArray& given) {
+    if (const QString refused = PasswordText::refusal(given); !refused.isEmpty())
+        return {false, 0, refused};
+    const QByteArray newPassword = PasswordText::composed(given);
     const OpenResult opened = openDictionary();
     if (!opened.ok)
         return {false, 0, opened.detail};
@@ -511,7 +606,7 @@ QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
         Pick pick;
         if (!field(stmt, 0, pick.viet) || !field(stmt, 1, pick.han))
             return QueryStatus::Failed;
-        pick.count = sqlite3_column_int(stmt.get(), 2);
+        pick.count = std::min(sqlite3_column_int(stmt.get(), 2), Pick::maxCount);
         visit(pick);
     }
     return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
@@ -532,7 +627,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
         stmt.bind(1, pick.viet);
         stmt.bind(2, pick.han);
         if (pick.count > 0)
-            stmt.bind(3, QString::number(pick.count));
+            stmt.bind(3, QString::number(std::min(pick.count, Pick::maxCount)));
         if (stmt.step() != SQLITE_DONE) {
             result = failedChange(db_.get());
             break;
@@ -638,14 +733,48 @@ QueryStatus DictionaryDb::forEachEntry(const Visitor<DictEntry>& visit) {
 } // namespace store
 
 namespace store {
-namespace {
 
-bool isBusy(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+QString DictionaryDb::describeBusy(const QString& path) {
+    QString name;
+    const pid_t holder = lockHolder(QFile::encodeName(QFileInfo(path).absoluteFilePath()), name);
+    if (holder == 0 || name == QLatin1String("pelinart"))
+        return describe(SQLITE_BUSY);
+    return QCoreApplication::translate("DictionaryDb",
+                                       "Another program (%1, process %2) is using the dictionary: "
+                                       "wait until it has finished, or quit it first.")
+        .arg(name.isEmpty() ? QStringLiteral("?") : name)
+        .arg(holder);
 }
 
-} // namespace
+QString DictionaryDb::rollBackInterruptedChange(const QByteArray& nativePath) const {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(nativePath.constData(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteHandle writer(raw);
+    if (rc != SQLITE_OK) {
+        const int error = errno;
+        return QCoreApplication::translate(
+                   "DictionaryDb", "A change to the dictionary was interrupted and cannot be "
+                                   "undone, because the file cannot be written: %1")
+            .arg(::access(nativePath.constData(), W_OK) != 0 ? describeUnreachable(path_, error)
+                                                             : describe(rc));
+    }
+    sqlite3_busy_timeout(writer.get(), toolBusyTimeoutMs);
+    sqlite3_key(writer.get(), key_.constData(), static_cast<int>(key_.size()));
+    // The first read of a writer finds the journal and plays it back under
+    // an exclusive lock.
+    if (!execute(writer.get(), sql::countTables)) {
+        rc = sqlite3_extended_errcode(writer.get());
+        if (isBusy(rc))
+            return describeBusy(path_);
+        return QCoreApplication::translate(
+                   "DictionaryDb", "A change to the dictionary was interrupted and could not be "
+                                   "undone: %1")
+            .arg(describe(rc));
+    }
+    qCInfo(lcStore) << "an interrupted change to the dictionary was undone";
+    return {};
+}
 
 bool DictionaryDb::isHeldElsewhere(const QString& path, const QByteArray& key) {
     sqlite3* raw = nullptr;

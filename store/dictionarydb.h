@@ -54,6 +54,9 @@ public:
     void close();
 
     OpenResult openDictionary() override;
+    // What the last open did on its way that the user should hear of (an
+    // interrupted change undone); empty when nothing.
+    const QString& openNotice() const { return notice_; }
 
     QueryStatus queryByTotalStrokes(const QString& count,
                                     const Visitor<StrokeEntry>& visit) override;
@@ -77,8 +80,9 @@ public:
     StatementResult deleteEntry(const QString& reading, const QString& character) override;
 
     // Re-encrypts the whole file with the new password (opening it first when
-    // needed), in one transaction, and checks that it reads back. An empty
-    // password is refused.
+    // needed), in one transaction, and checks that it reads back. A password
+    // PasswordText refuses is refused; the password kept is its composed form
+    // (PasswordText::composed), which is what a keyring should keep.
     StatementResult changePassword(const QByteArray& newPassword) override;
 
     // Adds entries in one transaction, leaving out those already present with
@@ -109,6 +113,8 @@ public:
 
     // Words a user understands for an SQLite result code.
     static QString describe(int code);
+    // Words for a file held by another process: the program, or which other.
+    static QString describeBusy(const QString& path);
     // Words a user understands for why a file cannot be reached (an errno
     // value from stat or open).
     static QString describeUnreachable(const QString& path, int error);
@@ -131,10 +137,15 @@ private:
                          const Visitor<Row>& visit);
     StatementResult runChange(StatementId id, std::initializer_list<QString> values);
     SalvageReport salvage(const char* sql, const std::function<bool(const Statement&)>& take);
+    SqliteHandle connect(const QByteArray& nativePath, const QByteArray& key, int access, int& code,
+                         bool& notDictionary) const;
+    // Plays back the journal a killed writer left; empty on success, else why not.
+    QString rollBackInterruptedChange(const QByteArray& nativePath) const;
 
     QString path_;
     QByteArray key_;
     Sharing sharing_;
+    QString notice_;
     SqliteHandle db_;
     dev_t device_ = 0;
     ino_t inode_ = 0;

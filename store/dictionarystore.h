@@ -49,6 +49,12 @@ struct Pick {
     QString viet;
     QString han;
     int count = 0; // 0 or less: forgotten
+
+    // Counts stop here: one more pick, or a larger imported count, changes
+    // nothing, and no sum of counts can overflow.
+    static constexpr int maxCount = 1'000'000;
+    // count + 1, saturated.
+    static int oneMore(int count) { return count >= maxCount ? maxCount : count + 1; }
 };
 
 // Why a dictionary could not be opened, for callers that act on the reason

@@ -362,12 +362,19 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         return fail(yourDictionary() + QLatin1Char(' ') +
                     QCoreApplication::translate("DictionaryUpgrade", "cannot be read"));
 
-    // The backup never replaces an earlier one.
-    QString backup = backupName(userCopy_, result.fromVersion);
-    FileCopy::Result copied = FileCopy::copyOnce(held, backup);
-    for (int n = 2; copied.outcome == FileCopy::Outcome::TargetExists && n < 1000; ++n) {
-        backup = userCopy_ + QStringLiteral(".v%1-%2.bak").arg(result.fromVersion).arg(n);
-        copied = FileCopy::copyOnce(held, backup);
+    // One backup of the format being left: an earlier upgrade from it that
+    // was interrupted made one of the same copy, which a fresh one replaces
+    // (the copy may have changed since), so repeated tries never pile up.
+    const QString backup = backupName(userCopy_, result.fromVersion);
+    const QString freshBackup =
+        backup + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(freshBackup);
+    FileCopy::Result copied = FileCopy::copyOnce(held, freshBackup);
+    if (copied.outcome == FileCopy::Outcome::Copied) {
+        if (const QString replaced = FileCopy::replace(freshBackup, backup); !replaced.isEmpty()) {
+            QFile::remove(freshBackup);
+            copied = {FileCopy::Outcome::Failed, replaced};
+        }
     }
     if (copied.outcome != FileCopy::Outcome::Copied) {
         qCWarning(lcUpgrade).noquote() << copied.error;

@@ -114,4 +114,12 @@ inline constexpr char upgradeHasPicks[] =
 // one row "ok" for a sound file.
 inline constexpr char upgradeQuickCheck[] = "PRAGMA quick_check;";
 
+// The page-by-page salvage (store/pagesalvage.cpp) sends no SQL: it reads the
+// file's pages itself. Its tests ask SQLite where a table's b-tree begins, to
+// damage that page ...
+inline constexpr char pageSalvageTestRootPage[] =
+    "select rootpage from sqlite_master where type='table' and name=?";
+// ... and how many pages are on the free list, to be sure a test file has some.
+inline constexpr char pageSalvageTestFreePages[] = "PRAGMA freelist_count;";
+
 } // namespace store::sql

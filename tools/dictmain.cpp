@@ -6,10 +6,14 @@
 #include "secrets/systemkeyring.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
+#include "store/outputfile.h"
+#include "store/pagesalvage.h"
+#include "store/passwordtext.h"
 #include "tools/dictionarybuilder.h"
 #include "tools/exitstatus.h"
 #include "tools/imedatawriter.h"
 #include "tools/readingspelling.h"
+#include "tools/terminalstream.h"
 #include "tools/tool.h"
 #include "tools/wordlist.h"
 
@@ -20,7 +24,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
@@ -32,12 +35,12 @@
 
 namespace {
 
-QTextStream& err() {
-    static QTextStream stream(stderr);
+tools::TerminalStream& err() {
+    static tools::TerminalStream stream(stderr);
     return stream;
 }
-QTextStream& out() {
-    static QTextStream stream(stdout);
+tools::TerminalStream& out() {
+    static tools::TerminalStream stream(stdout);
     return stream;
 }
 
@@ -52,10 +55,10 @@ bool loadRankingSources(const QCommandLineParser& args, tools::DictionaryBuilder
 }
 
 // What every source says of every entry, to weigh the sources by measuring.
-bool writeSignals(const tools::DictionaryBuilder& builder, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+bool writeSignals(const tools::DictionaryBuilder& builder, store::OutputFile& file,
+                  QString* error) {
+    if (!file.open()) {
+        *error = file.error();
         return false;
     }
     file.write("viet\than\tusage\tnom_rank\than_rank\tunihan_index\tfrequency\tessay\t"
@@ -73,7 +76,7 @@ bool writeSignals(const tools::DictionaryBuilder& builder, const QString& path, 
                    '\n');
     }
     if (!file.commit()) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+        *error = file.error();
         return false;
     }
     return true;
@@ -93,9 +96,17 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         err() << "pelinart-dict build: --output is required\n";
         return tools::BadUsage;
     }
-    // A dictionary the program holds is not replaced under it.
+    // A dictionary the program holds is not replaced under it, and the
+    // dictionary in use, with the user's entries and choices, not at all.
     if (heldByTheProgram(output, password))
         return tools::InUse;
+    const store::ProtectedFiles inUse =
+        tools::Tool::dictionariesInUse(args.value(QStringLiteral("dictionary")), true);
+    store::OutputFile target(output, inUse, store::OutputFile::Streams::Refuse);
+    if (!target.open()) {
+        err() << "pelinart-dict: " << target.error() << "\n";
+        return tools::BadUsage;
+    }
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -106,7 +117,7 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
     }
     tools::DictionaryBuilder builder(*unihan, tools::readingSpelling());
     builder.addUnihanReadings();
-    if (!tools::addWordTables(builder, args.values(QStringLiteral("table")), err()))
+    if (!tools::addWordTables(builder, args.values(QStringLiteral("table")), err().stream()))
         return tools::BadUsage;
     if (!loadRankingSources(args, builder, &error)) {
         err() << "pelinart-dict: " << error << "\n";
@@ -118,27 +129,26 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         err() << "pelinart-dict: " << error << "\n";
         return tools::BadUsage;
     }
-    if (args.isSet(QStringLiteral("signals")) &&
-        !writeSignals(builder, args.value(QStringLiteral("signals")), &error)) {
-        err() << "pelinart-dict: " << error << "\n";
-        return tools::BadUsage;
+    if (args.isSet(QStringLiteral("signals"))) {
+        store::OutputFile signalsFile(args.value(QStringLiteral("signals")), inUse,
+                                      store::OutputFile::Streams::WriteThrough);
+        if (!writeSignals(builder, signalsFile, &error)) {
+            err() << "pelinart-dict: " << error << "\n";
+            return tools::BadUsage;
+        }
     }
 
-    // Write beside the target and rename, so a failed build never leaves half a file.
-    const QString temporary = output + QStringLiteral(".part");
-    QFile::remove(temporary);
-    if (!builder.write(temporary, password, &error)) {
-        QFile::remove(temporary);
+    // Written beside the target and renamed, so a failed build never leaves half a file.
+    QFile::remove(target.temporaryPath());
+    if (!builder.write(target.temporaryPath(), password, &error)) {
+        target.cancel();
         err() << "pelinart-dict: cannot write " << output << ": " << error << "\n";
         return tools::BadUsage;
     }
-    if (heldByTheProgram(output, password)) {
-        QFile::remove(temporary);
+    if (heldByTheProgram(output, password))
         return tools::InUse;
-    }
-    QFile::remove(output);
-    if (!QFile::rename(temporary, output)) {
-        err() << "pelinart-dict: cannot replace " << output << "\n";
+    if (!target.commit()) {
+        err() << "pelinart-dict: " << target.error() << "\n";
         return tools::BadUsage;
     }
     const tools::BuildReport& r = builder.report();
@@ -182,6 +192,14 @@ bool openList(const QString& file, QFile& input) {
     }
     if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
         err() << "pelinart-dict: " << file << " is a device, not a list\n";
+        return false;
+    }
+    // A list is held whole until it is imported: one too large to hold is
+    // refused before anything is read.
+    if (const qint64 limit = tools::WordListLimits{}.maxBytes;
+        S_ISREG(info.st_mode) && info.st_size > limit) {
+        err() << "pelinart-dict: " << file << " is larger than " << limit / (1024 * 1024)
+              << " MiB, more than a list to import may be; nothing imported\n";
         return false;
     }
     input.setFileName(file);
@@ -258,23 +276,13 @@ int importList(const QCommandLineParser& args, const QString& file) {
     return tools::Done;
 }
 
-// True when path names the dictionary file itself, through any link or
-// relative name: writing there would destroy it.
-bool isDictionary(const QString& path, const store::DictionaryDb& db) {
-    struct stat target {};
-    struct stat dictionary {};
-    return ::stat(QFile::encodeName(path).constData(), &target) == 0 &&
-           ::stat(QFile::encodeName(db.path()).constData(), &dictionary) == 0 &&
-           target.st_dev == dictionary.st_dev && target.st_ino == dictionary.st_ino;
-}
-
 // The dictionary an export reads and the file it writes; both null, with
-// status set, when either cannot be opened. The file is written beside the
-// target and renamed over it once complete: an interrupted export leaves the
-// old file, never half a new one.
+// status set, when either cannot be opened. A regular file is written beside
+// the target and renamed over it once complete: an interrupted export leaves
+// the old file, never half a new one.
 struct ExportTarget {
     std::unique_ptr<store::DictionaryDb> db;
-    std::unique_ptr<QSaveFile> output;
+    std::unique_ptr<store::OutputFile> output;
 };
 
 ExportTarget openExport(const QCommandLineParser& args, const QString& file, int& status) {
@@ -282,14 +290,13 @@ ExportTarget openExport(const QCommandLineParser& args, const QString& file, int
     auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
         return target;
-    if (isDictionary(file, *db)) {
-        err() << "pelinart-dict: " << file << " is the dictionary itself: export to another file\n";
-        status = tools::BadUsage;
-        return target;
-    }
-    auto output = std::make_unique<QSaveFile>(file);
-    if (!output->open(QIODevice::WriteOnly)) {
-        err() << "pelinart-dict: cannot write " << file << ": " << output->errorString() << "\n";
+    store::ProtectedFiles inUse =
+        tools::Tool::dictionariesInUse(args.value(QStringLiteral("dictionary")));
+    inUse.addDictionary(db->path());
+    auto output =
+        std::make_unique<store::OutputFile>(file, inUse, store::OutputFile::Streams::WriteThrough);
+    if (!output->open()) {
+        err() << "pelinart-dict: " << output->error() << "\n";
         status = tools::BadUsage;
         return target;
     }
@@ -304,7 +311,7 @@ int exportList(const QCommandLineParser& args, const QString& file) {
     if (!target.db)
         return status;
     store::DictionaryDb* db = target.db.get();
-    QSaveFile& output = *target.output;
+    store::OutputFile& output = *target.output;
     output.write(tools::headerLine());
     int count = 0;
     store::QueryStatus read = db->forEachEntry([&](const store::DictEntry& entry) {
@@ -316,13 +323,13 @@ int exportList(const QCommandLineParser& args, const QString& file) {
         read = db->queryPicks([&](const store::Pick& pick) { picks.push_back(pick); });
     output.write(tools::formatPicks(picks));
     if (read != store::QueryStatus::Done) {
-        output.cancelWriting();
+        output.cancel();
         err() << "pelinart-dict: the dictionary could not be read; " << file
               << " is left as it was (export --salvage saves what can be read)\n";
         return tools::NoDictionary;
     }
     if (!output.commit()) {
-        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
+        err() << "pelinart-dict: " << output.error() << "\n";
         return tools::BadUsage;
     }
     out() << "exported " << count << " entries";
@@ -361,54 +368,56 @@ int checkDictionary(const QCommandLineParser& args) {
     return tools::NoDictionary;
 }
 
-// What a salvaging read left out, in words.
-void reportSkipped(const QString& what, const store::SalvageReport& report) {
-    if (report.tableLost) {
-        err() << "pelinart-dict: the " << what << " could not be read at all\n";
-        return;
-    }
-    for (const auto& [first, last] : report.skipped) {
-        if (last < 0)
-            err() << "pelinart-dict: skipped the " << what << " from number " << first
-                  << " on: they lie in a damaged part of the file\n";
-        else if (first == last)
-            err() << "pelinart-dict: skipped the " << what << " number " << first
-                  << ": it lies in a damaged part of the file\n";
-        else
-            err() << "pelinart-dict: skipped the " << what << " numbered " << first << " to "
-                  << last << ": they lie in a damaged part of the file\n";
-    }
-}
-
-// Saves what can be read of a damaged dictionary, stepping over the parts
-// that cannot be read; the file is written even when something was left out.
+// Saves what can be read of a damaged dictionary, page by page, stepping
+// over the parts that cannot be read; the file is written even when
+// something was left out. The dictionary is only read, never written.
 int exportSalvaged(const QCommandLineParser& args, const QString& file) {
-    int status = tools::Done;
-    ExportTarget target = openExport(args, file, status);
-    if (!target.db)
-        return status;
-    store::DictionaryDb* db = target.db.get();
-    QSaveFile& output = *target.output;
-    output.write(tools::headerLine());
-    const store::SalvageReport entries = db->salvageEntries(
-        [&](const store::DictEntry& entry) { output.write(tools::formatEntry(entry)); });
-    std::vector<store::Pick> picks;
-    const store::SalvageReport chosen =
-        db->salvagePicks([&](const store::Pick& pick) { picks.push_back(pick); });
-    output.write(tools::formatPicks(picks));
-    if (!output.commit()) {
-        err() << "pelinart-dict: cannot write " << file << ": " << output.errorString() << "\n";
+    // Opened first, read-only, when it still opens: a change cut short is
+    // undone and said, and the shared lock keeps writers out meanwhile. A
+    // file that no longer opens is read all the same.
+    tools::OpenedDictionary opened = tools::Tool::openDictionary(
+        args.value(QStringLiteral("dictionary")), store::Sharing::ReadOnly);
+    if (opened.status == tools::InUse || opened.path.isEmpty()) {
+        for (const QString& message : opened.messages)
+            err() << "pelinart-dict: " << message << "\n";
+        return opened.status;
+    }
+    if (opened.db) {
+        for (const QString& message : opened.messages)
+            err() << "pelinart-dict: " << message << "\n";
+    }
+    store::ProtectedFiles inUse =
+        tools::Tool::dictionariesInUse(args.value(QStringLiteral("dictionary")));
+    inUse.addDictionary(opened.path);
+    store::OutputFile output(file, inUse, store::OutputFile::Streams::WriteThrough);
+    if (!output.open()) {
+        err() << "pelinart-dict: " << output.error() << "\n";
         return tools::BadUsage;
     }
-    reportSkipped(QStringLiteral("entries"), entries);
-    reportSkipped(QStringLiteral("learned choices"), chosen);
-    out() << "saved " << entries.rowsRead << " entries";
+    output.write(tools::headerLine());
+    std::vector<store::Pick> picks;
+    store::PageSalvage salvage(opened.path, tools::Tool::passwordFor(opened.path));
+    const store::PageSalvageReport report =
+        salvage.run([&](const store::DictEntry& entry) { output.write(tools::formatEntry(entry)); },
+                    [&](const store::Pick& pick) { picks.push_back(pick); });
+    if (!report.opened) {
+        output.cancel();
+        err() << "pelinart-dict: nothing could be saved: " << report.detail << "\n";
+        return tools::NoDictionary;
+    }
+    output.write(tools::formatPicks(picks));
+    if (!output.commit()) {
+        err() << "pelinart-dict: " << output.error() << "\n";
+        return tools::BadUsage;
+    }
+    out() << "saved " << report.entries << " entries";
     if (!picks.empty())
         out() << " and " << picks.size() << " learned choices";
     out() << " to " << file << "\n";
-    if (entries.complete() && chosen.complete())
+    if (report.complete())
         return tools::Done;
-    err() << "pelinart-dict: only part of the dictionary was saved to " << file << "\n";
+    err() << "pelinart-dict: " << report.detail << " Only part of the dictionary was saved to "
+          << file << "\n";
     return tools::Incomplete;
 }
 
@@ -423,10 +432,22 @@ int imeData(const QCommandLineParser& args) {
     auto db = openTarget(args, status, store::Sharing::ReadOnly);
     if (!db)
         return status;
+    store::ProtectedFiles inUse =
+        tools::Tool::dictionariesInUse(args.value(QStringLiteral("dictionary")));
+    inUse.addDictionary(db->path());
+    store::OutputFile file(output, inUse, store::OutputFile::Streams::WriteThrough);
+    if (!file.open()) {
+        err() << "pelinart-dict: " << file.error() << "\n";
+        return tools::BadUsage;
+    }
     tools::ImeDataWriter writer;
     QString error;
-    if (!writer.collect(*db, &error) || !writer.write(output, &error)) {
+    if (!writer.collect(*db, &error)) {
         err() << "pelinart-dict: cannot make " << output << ": " << error << "\n";
+        return tools::BadUsage;
+    }
+    if (!file.write(writer.contents()) || !file.commit()) {
+        err() << "pelinart-dict: " << file.error() << "\n";
         return tools::BadUsage;
     }
     out() << "wrote " << output << ": " << writer.readingCount() << " readings, "
@@ -485,15 +506,15 @@ QByteArray newPassword() {
         err() << "pelinart-dict password: no new password on standard input\n";
         return {};
     }
-    if (first.isEmpty()) {
-        err() << "pelinart-dict password: the new password is empty; the password is unchanged\n";
+    if (const QString refused = store::PasswordText::refusal(first); !refused.isEmpty()) {
+        err() << "pelinart-dict password: " << refused << " The password is unchanged.\n";
         return {};
     }
     if (terminal) {
         QByteArray second;
         err() << "The new password again: " << Qt::flush;
         readPasswordLine(true, second);
-        if (second != first) {
+        if (store::PasswordText::composed(second) != store::PasswordText::composed(first)) {
             err() << "pelinart-dict password: the two passwords differ; the password is "
                      "unchanged\n";
             return {};
@@ -555,7 +576,7 @@ int changePassword(const QCommandLineParser& args) {
     auto keyring = std::make_shared<secrets::SystemKeyring>();
     const QString key = secrets::Keyring::keyFor(path);
     if (keyring->read(key).ok()) {
-        if (keyring->write(key, password).ok())
+        if (keyring->write(key, store::PasswordText::composed(password)).ok())
             out() << "the password kept in the keyring is the new one\n";
         else
             err() << "pelinart-dict: the keyring still holds the old password; Pelinart will "

@@ -1,7 +1,8 @@
 #include "tools/imedatawriter.h"
 
+#include "store/outputfile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -65,7 +66,7 @@ int ImeDataWriter::characterCount() const {
     return count;
 }
 
-bool ImeDataWriter::write(const QString& path, QString* error) const {
+QByteArray ImeDataWriter::contents() const {
     QByteArray text;
     QByteArray readings;
     QByteArray candidates;
@@ -91,10 +92,13 @@ bool ImeDataWriter::write(const QString& path, QString* error) const {
     file += readings;
     file += candidates;
     file += text;
+    return file;
+}
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
-        *error = out.errorString();
+bool ImeDataWriter::write(const QString& path, QString* error) const {
+    store::OutputFile out(path, {}, store::OutputFile::Streams::WriteThrough);
+    if (!out.open() || !out.write(contents()) || !out.commit()) {
+        *error = out.error();
         return false;
     }
     return true;

@@ -27,6 +27,8 @@ public:
     bool collect(store::DictionaryDb& db, QString* error);
     // Adds one reading directly (tests).
     void add(const QString& reading, const QStringList& characters);
+    // The file's bytes.
+    QByteArray contents() const;
     // Writes beside path and renames, so a failure never leaves half a file.
     bool write(const QString& path, QString* error) const;
 

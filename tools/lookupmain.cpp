@@ -7,6 +7,7 @@
 #include "lookup/readinglookup.h"
 #include "store/dictionarydb.h"
 #include "tools/exitstatus.h"
+#include "tools/terminalstream.h"
 #include "tools/tool.h"
 #include "tools/wordlist.h"
 
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
                     QCoreApplication::translate(
                         "pelinart-lookup", "List in character code order, as the dictionary stores "
                                            "them, one line per entry.")});
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    tools::TerminalStream out(stdout);
+    tools::TerminalStream err(stderr);
     // parse, not process: process ends the program with status 1 on a bad
     // option, which here means "nothing found".
     if (!args.parse(QCoreApplication::arguments())) {

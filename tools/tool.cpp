@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <csignal>
 
 namespace tools {
 
@@ -24,10 +25,25 @@ Tool::Tool(const QString& name) {
     QCoreApplication::setApplicationName(name);
     QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
     i18n::Translations::install(i18n::Language::System);
+    // A reader of our output that goes away (a pipe closed) is a write error
+    // to report, not a signal that ends the tool without a word.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 QByteArray Tool::passwordFor(const QString& path) {
     return chainFor(path).find().password;
+}
+
+store::ProtectedFiles Tool::dictionariesInUse(const QString& named, bool forBuild) {
+    store::ProtectedFiles files;
+    files.addDictionary(named);
+    const store::DictionaryLocation location =
+        store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath());
+    if (!forBuild || location.source != store::DictionaryLocation::Source::ProgramFolder)
+        files.addDictionary(location.path);
+    files.addDictionary(store::DictionaryLocation::userDataDir() + QLatin1Char('/') +
+                        store::DictionaryLocation::fileName());
+    return files;
 }
 
 OpenedDictionary Tool::openDictionary(const QString& named, store::Sharing sharing) {
@@ -46,8 +62,19 @@ OpenedDictionary Tool::openDictionary(const QString& named, store::Sharing shari
             copyProblem = prepared.message;
         path = location.path;
     }
+    if (qEnvironmentVariableIsSet("PELINART_PASSWORD") &&
+        qEnvironmentVariableIsEmpty("PELINART_PASSWORD")) {
+        result.messages << QCoreApplication::translate(
+            "tools", "PELINART_PASSWORD is set but empty: set it to the dictionary's password, "
+                     "or unset it to use the keyring's or the built-in one.");
+        result.status = NoDictionary;
+        return result;
+    }
+    result.path = path;
     result.db = std::make_unique<store::DictionaryDb>(path, passwordFor(path), sharing);
     const store::OpenResult opened = result.db->openDictionary();
+    if (!result.db->openNotice().isEmpty())
+        result.messages << result.db->openNotice();
     if (!opened.ok) {
         result.db.reset();
         // A copy that could not be made is why the open failed: say that alone.

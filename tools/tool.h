@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/dictionarydb.h"
+#include "store/protectedfiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@ namespace tools {
 // The dictionary a tool opened, or why it did not open.
 struct OpenedDictionary {
     std::unique_ptr<store::DictionaryDb> db; // null when it did not open
+    QString path;                            // the file it is, opened or not
     int status = 0;                          // an ExitStatus
     // What to tell the user, a line each (the tool's name goes first).
     QStringList messages;
@@ -34,6 +36,12 @@ public:
     // (whose copy is made, or brought up to date, now that it is opened),
     // with the password passwordFor() gives.
     static OpenedDictionary openDictionary(const QString& named, store::Sharing sharing);
+
+    // The dictionaries a tool must never write over: the one named by
+    // --dictionary, the one in use (PELINART_DICTIONARY, beside the program,
+    // or the user's copy) and the user's copy. A build may make the bundled
+    // dictionary beside the program: with forBuild, that one is not protected.
+    static store::ProtectedFiles dictionariesInUse(const QString& named, bool forBuild = false);
 };
 
 } // namespace tools

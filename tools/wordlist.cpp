@@ -70,7 +70,8 @@ const QByteArray picksSection = QByteArrayLiteral("[picks]");
 // the C library's line reading behind a QFile on standard input would cut at.
 class LineReader {
 public:
-    LineReader(QIODevice& input, qsizetype limit) : input_(input), limit_(limit) {}
+    LineReader(QIODevice& input, qsizetype limit, qint64 totalLimit)
+        : input_(input), limit_(limit), totalLimit_(totalLimit) {}
 
     // False at the end of the input. tooLong: the line is longer than the
     // limit, and what follows it is not read.
@@ -86,6 +87,7 @@ public:
                 position_ = 0;
                 if (n <= 0)
                     return any;
+                total_ += n;
             }
             any = true;
             const qsizetype end = block_.indexOf('\n', position_);
@@ -103,18 +105,25 @@ public:
         }
     }
 
+    // True once more than the total limit was read.
+    bool pastTotal() const { return total_ > totalLimit_; }
+
 private:
     static constexpr qint64 blockSize = 64 * 1024;
     QIODevice& input_;
     qsizetype limit_;
+    qint64 totalLimit_;
+    qint64 total_ = 0;
     QByteArray block_;
     qsizetype position_ = 0;
 };
 
+// A whole number above 0; a count past the largest kept is that largest.
 bool parseCount(const QString& text, int& count) {
     bool ok = false;
-    count = text.toInt(&ok);
-    return ok && count > 0 && !text.startsWith(QLatin1Char('+'));
+    const qlonglong value = text.toLongLong(&ok);
+    count = int(std::min<qlonglong>(value, store::Pick::maxCount));
+    return ok && value > 0 && !text.startsWith(QLatin1Char('+'));
 }
 
 } // namespace
@@ -132,6 +141,18 @@ QString printable(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         if (isControl(c.unicode()))
+            out += QStringLiteral("\\u") + hex4(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString printableMessage(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\t') && isControl(c.unicode()))
             out += QStringLiteral("\\u") + hex4(c.unicode());
         else
             out += c;
@@ -173,7 +194,7 @@ QByteArray formatPicks(std::vector<store::Pick> picks) {
 
 ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits) {
     ParsedWordList result;
-    LineReader reader(input, limits.maxLineBytes);
+    LineReader reader(input, limits.maxLineBytes, limits.maxBytes);
     enum class Part { Header, Entries, PicksHeader, Picks } part = Part::Header;
     const auto problem = [&](int line, const QString& what) {
         result.problems.push_back({line, what});
@@ -183,6 +204,13 @@ ParsedWordList readWordList(QIODevice& input, const WordListLimits& limits) {
     bool tooLong = false;
     int lineNumber = 0;
     while (reader.next(bytes, tooLong)) {
+        if (reader.pastTotal()) {
+            problem(lineNumber + 1, QStringLiteral("the list is larger than %1 MiB")
+                                        .arg(limits.maxBytes / (1024 * 1024)));
+            result.stoppedEarly = true;
+            result.stoppedAtLimit = true;
+            return result;
+        }
         if (lineNumber == limits.maxLines) {
             problem(lineNumber + 1,
                     QStringLiteral("the list has more than %1 lines").arg(limits.maxLines));

@@ -38,6 +38,10 @@ struct WordListLimits {
     // Reading ends after this many lines: a list is the dictionary's entries
     // and choices, and input that never ends must not fill the memory.
     int maxLines = 2'000'000;
+    // Reading ends past this many bytes, so that memory stays bounded (the
+    // list is held whole until it is imported, at 2 to 4 times its size); the
+    // bundled dictionary exported with every meaning is about 3 MB.
+    qint64 maxBytes = 64 * 1024 * 1024;
     int maxProblems = 100; // reading stops after this many
 };
 
@@ -59,5 +63,7 @@ int firstControl(const QString& text);
 // text with every control character (TAB and line breaks included) written
 // as \uXXXX, so that printing it cannot move the cursor or change colours.
 QString printable(const QString& text);
+// The same, but line breaks and tabs stay: for messages of several lines.
+QString printableMessage(const QString& text);
 
 } // namespace tools

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -41,6 +42,8 @@ class SingleInstanceTest : public QObject {
 
 private slots:
     void secondStartBringsTheFirstForward();
+    void endsAsAQuitOnSignals_data();
+    void endsAsAQuitOnSignals();
 };
 
 void SingleInstanceTest::secondStartBringsTheFirstForward() {
@@ -76,6 +79,40 @@ void SingleInstanceTest::secondStartBringsTheFirstForward() {
     QCOMPARE(first.state(), QProcess::Running);
     first.terminate();
     QVERIFY(first.waitForFinished(60000));
+}
+
+void SingleInstanceTest::endsAsAQuitOnSignals_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A desktop that logs out sends SIGTERM, a closed terminal SIGHUP: the
+// program ends as its Quit ends it (status 0, what is kept on quitting
+// written), not killed by the signal.
+void SingleInstanceTest::endsAsAQuitOnSignals() {
+    QFETCH(int, signal);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    TestDictionaryContent content;
+    content.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}};
+    TestDictionary dict(content);
+    QProcessEnvironment env = environment(home, dict);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("pelinart.instance.info=true\npelinart.signals.info=true"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(PELINART_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QByteArray output;
+    QVERIFY2(waitForOutput(program, output, "waiting for other starts"), output.constData());
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    QVERIFY(program.waitForFinished(60000));
+    output += program.readAll();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(output.contains("received: quitting"), output.constData());
 }
 
 QTEST_MAIN(SingleInstanceTest)

@@ -327,21 +327,25 @@ private slots:
         QCOMPARE(installed.prepare().outcome, Outcome::Upgraded);
     }
 
-    // An earlier backup is never overwritten: the next one takes another name.
-    void earlierBackupIsKept() {
+    // An upgrade killed after its backup was made leaves that backup; the
+    // next try makes a fresh one in its place instead of another beside it,
+    // so that repeated interruptions never pile up full-size copies.
+    void interruptedUpgradeLeavesOneBackup() {
         Upgrading installed;
         QVERIFY(installed.ready);
-        const QString earlier = installed.userCopy() + QStringLiteral(".v0.bak");
-        QFile file(earlier);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
-        file.close();
+        const QString leftOver = installed.userCopy() + QStringLiteral(".v0.bak");
+        for (const QString& name : {leftOver, leftOver + QStringLiteral(".part-1"),
+                                    installed.userCopy() + QStringLiteral(".upgrade-1")}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("left by a killed upgrade") > 0);
+        }
 
         const UpgradeResult result = installed.prepare();
         QCOMPARE(result.outcome, Outcome::Upgraded);
-        QCOMPARE(result.backup, installed.userCopy() + QStringLiteral(".v0-2.bak"));
+        QCOMPARE(result.backup, leftOver);
         QCOMPARE(userVersion(result.backup, builtin()), 0);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("earlier"));
+        QCOMPARE(installed.dataFiles(),
+                 (QStringList{QStringLiteral("zor.dat"), QStringLiteral("zor.dat.v0.bak")}));
     }
 
     // Only the user's copy in the data folder is upgraded: a file named by the

@@ -10,11 +10,13 @@
 #include "shell/documentsender.h"
 #include "shell/handover.h"
 #include "shell/options.h"
+#include "shell/quitonsignal.h"
 #include "shell/ranking.h"
 #include "store/dictionarydb.h"
 
 #include <QProcess>
 #include <QtTest>
+#include <climits>
 #include <csignal>
 
 namespace {
@@ -111,6 +113,9 @@ private slots:
     void offNeitherRecordsNorApplies();
     void byCodeIsTheDictionarysOrder();
     void forgettingRestoresTheOrder();
+    void countsSaturate();
+    void keptWhenEndedBySignalRightAfterAPick_data();
+    void keptWhenEndedBySignalRightAfterAPick();
 };
 
 void LearningTest::sentCharacterComesFirstNextTime() {
@@ -208,12 +213,68 @@ void LearningTest::forgettingRestoresTheOrder() {
     QCOMPARE(again.lookUp(QStringLiteral("nam")), likely);
 }
 
-// The child of keptWhenKilledAfterAFewSeconds: picks 喃 for "nam", says so, and
-// waits to be killed.
-int pickAndWait(const QString& path) {
+// A count as large as a list may bring (an import of 2147483647) stays the
+// largest on the next pick instead of running over and being forgotten.
+void LearningTest::countsSaturate() {
+    TestDictionary dict(content());
+    {
+        store::DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY(db.openDictionary().ok);
+        QVERIFY(db.savePicks({{QStringLiteral("nam"), QStringLiteral("喃"), INT_MAX}}).ok);
+    }
+    {
+        Run run(dict.path());
+        QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+        run.sendSlot(0);
+        run.sendSlot(0);
+        QVERIFY(run.ranking.flush());
+        QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+    }
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QList<int> counts;
+    db.queryPicks([&](const store::Pick& pick) { counts << pick.count; });
+    QCOMPARE(counts, QList<int>{store::Pick::maxCount});
+}
+
+void LearningTest::keptWhenEndedBySignalRightAfterAPick_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (logging out)") << int(SIGTERM);
+    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+}
+
+// A desktop logging out ends the program with SIGTERM at once: the pick made
+// just before is kept, as a quit keeps it.
+void LearningTest::keptWhenEndedBySignalRightAfterAPick() {
+    QFETCH(int, signal);
+    TestDictionary dict(content());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--pick-until-signal"), dict.path()});
+    QVERIFY(child.waitForReadyRead(10000));
+    QCOMPARE(child.readLine().trimmed(), QByteArray("picked"));
+    ::kill(static_cast<pid_t>(child.processId()), signal);
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    Run after(dict.path());
+    QVERIFY(after.opened);
+    QCOMPARE(after.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+}
+
+// The children of the tests above: pick 喃 for "nam", say so, and wait to
+// be killed, or to be ended by a signal as the program is.
+int pickAndWait(const QString& path, bool quitOnSignal) {
     Run run(path);
     if (!run.opened)
         return 2;
+    std::unique_ptr<QuitOnSignal> quitting;
+    if (quitOnSignal) {
+        quitting = std::make_unique<QuitOnSignal>();
+        QObject::connect(quitting.get(), &QuitOnSignal::quitRequested, qApp,
+                         &QCoreApplication::quit);
+    }
     run.lookUp(QStringLiteral("nam"));
     run.sendSlot(2);
     std::printf("picked\n");
@@ -224,7 +285,9 @@ int pickAndWait(const QString& path) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--pick") == 0)
-        return pickAndWait(QString::fromLocal8Bit(argv[2]));
+        return pickAndWait(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 3 && qstrcmp(argv[1], "--pick-until-signal") == 0)
+        return pickAndWait(QString::fromLocal8Bit(argv[2]), true);
     LearningTest test;
     return QTest::qExec(&test, argc, argv);
 }

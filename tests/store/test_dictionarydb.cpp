@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/prctl.h>
 
 using store::DictEntry;
 using store::DictionaryDb;
@@ -632,6 +633,9 @@ int main(int argc, char** argv) {
         return holdReading(QString::fromLocal8Bit(argv[2]));
     }
     if (argc == 3 && (qstrcmp(argv[1], "--hold") == 0 || qstrcmp(argv[1], "--try-open") == 0)) {
+        // The holder stands for the running program, and is named as it is.
+        if (qstrcmp(argv[1], "--hold") == 0)
+            ::prctl(PR_SET_NAME, "pelinart");
         QCoreApplication app(argc, argv);
         return childMain(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     }

@@ -7,16 +7,22 @@
 #include "tests/common/testdictionary.h"
 #include "tools/wordlist.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <bzlib.h>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -166,6 +172,9 @@ class DictionaryToolTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Where this process holds a dictionary, it stands for the running
+    // program, and is named as the program is.
+    void initTestCase() { ::prctl(PR_SET_NAME, "pelinart"); }
     void buildsFromUnihanAndWordTables();
     void weighsAndMarksEachReading();
     void refusesMissingSources();
@@ -180,8 +189,10 @@ private slots:
     void everyRadicalHasItsName();
     void stripsShowTheUsualReading_data();
     void stripsShowTheUsualReading();
-    void refusesExportOntoTheDictionary_data();
-    void refusesExportOntoTheDictionary();
+    void refusesHostileTargets_data();
+    void refusesHostileTargets();
+    void writesThroughPipesAndDevices_data();
+    void writesThroughPipesAndDevices();
     void exportLeavesNoHalfFile();
     void refusesListsThatAreNotFiles_data();
     void refusesListsThatAreNotFiles();
@@ -200,6 +211,11 @@ private slots:
     void salvageSavesWhatCanBeRead();
     void endlessInputEnds_data();
     void endlessInputEnds();
+    void readersUndoAnInterruptedChange_data();
+    void readersUndoAnInterruptedChange();
+    void countsSaturate();
+    void refusesListsTooLarge();
+    void namesReachTheTerminalEscaped();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -598,41 +614,165 @@ void DictionaryToolTest::stripsShowTheUsualReading() {
     QCOMPARE(found, QStringList{shown});
 }
 
-void DictionaryToolTest::refusesExportOntoTheDictionary_data() {
+void DictionaryToolTest::refusesHostileTargets_data() {
+    QTest::addColumn<QStringList>("command");
     QTest::addColumn<QString>("how");
-    QTest::newRow("the same path") << "same";
-    QTest::newRow("a relative path") << "relative";
-    QTest::newRow("a symbolic link") << "link";
-    QTest::newRow("a hard link") << "hard";
+    QTest::addColumn<QString>("said");
+    const QList<std::pair<const char*, QStringList>> commands{
+        {"export", {"export", "@"}},
+        {"salvage", {"export", "--salvage", "@"}},
+        {"ime-data", {"ime-data", "--output", "@"}},
+        {"build", {"build", "--output", "@", "--unihan", "@nowhere"}},
+    };
+    const QList<std::pair<const char*, const char*>> targets{
+        {"same", "one of its own files"},       {"relative", "one of its own files"},
+        {"link", "one of its own files"},       {"hard", "one of its own files"},
+        {"journal", "one of its own files"},    {"wal", "one of its own files"},
+        {"backup", "one of its own files"},     {"folder", "is a folder"},
+        {"socket", "socket or a block device"}, {"fifo without reader", "no program is reading"},
+    };
+    for (const auto& [name, arguments] : commands) {
+        for (const auto& [how, said] : targets) {
+            // A database is written by name: a pipe is refused as such.
+            const QString expected =
+                QString::fromLatin1(name) == "build" && QString::fromLatin1(how).startsWith("fifo")
+                    ? QStringLiteral("not a regular file")
+                    : QString::fromLatin1(said);
+            QTest::addRow("%s onto %s", name, how) << arguments << QString(how) << expected;
+        }
+    }
 }
 
-void DictionaryToolTest::refusesExportOntoTheDictionary() {
+// No tool writes over the dictionary in use, a link to it or a file that
+// belongs to it (SQLite's journals, the upgrade's backup), and none replaces
+// what is not a regular file: each is refused with exit 2, the dictionary
+// untouched.
+void DictionaryToolTest::refusesHostileTargets() {
+    QFETCH(QStringList, command);
     QFETCH(QString, how);
+    QFETCH(QString, said);
     TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
     const QByteArray before = fileHash(dict.path());
+    QTemporaryDir elsewhere;
     QString target = dict.path();
     QString workingDir;
+    std::unique_ptr<QLocalServer> socket;
     if (how == "relative") {
         workingDir = dict.dir();
         target = "./" + QFileInfo(dict.path()).fileName();
     } else if (how == "link") {
-        target = dict.dir() + "/link.tsv";
+        target = elsewhere.filePath("link.tsv");
         QVERIFY(QFile::link(dict.path(), target));
     } else if (how == "hard") {
         target = dict.dir() + "/hard.tsv";
         QCOMPARE(::link(QFile::encodeName(dict.path()).constData(),
                         QFile::encodeName(target).constData()),
                  0);
+    } else if (how == "journal" || how == "wal") {
+        target = dict.path() + "-" + how; // not there yet: refused by its name
+    } else if (how == "backup") {
+        target = dict.path() + ".v0.bak";
+        QVERIFY(QFile::copy(dict.path(), target));
+    } else if (how == "folder") {
+        target = elsewhere.filePath("folder");
+        QVERIFY(QDir().mkpath(target));
+    } else if (how == "socket") {
+        target = elsewhere.filePath("socket");
+        socket = std::make_unique<QLocalServer>();
+        socket->setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(socket->listen(target));
+    } else if (how.startsWith("fifo")) {
+        target = elsewhere.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     }
-    const Run run = runProgram(QStringLiteral(PELINART_DICT_TOOL), {"export", target}, dict.path(),
-                               nullptr, workingDir);
+    QStringList arguments;
+    for (const QString& argument : command)
+        arguments << (argument == "@"          ? target
+                      : argument == "@nowhere" ? elsewhere.filePath("nowhere")
+                                               : argument);
+    arguments << "--dictionary" << dict.path();
+    const Run run =
+        runProgram(QStringLiteral(PELINART_DICT_TOOL), arguments, dict.path(), nullptr, workingDir);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("is the dictionary itself"), qPrintable(run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(fileHash(dict.path()), before);
+    QVERIFY(!QFile::exists(dict.path() + "-journal"));
+    const QFileInfo afterwards(target);
+    if (how == "socket" || how.startsWith("fifo") || how == "folder")
+        QVERIFY(!afterwards.isFile()); // still what it was
     store::DictionaryDb db(dict.path(), TestDictionary::password());
     QVERIFY(db.openDictionary().ok);
     QCOMPARE(characters(db, "nam"), QStringList{"南:south"});
+}
+
+// A pipe with a reader and a character device are written through, never
+// replaced by a file: the reader gets the export, a full device fails the
+// export with the reason.
+void DictionaryToolTest::writesThroughPipesAndDevices_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("export to a pipe") << "fifo" << QStringList{"export", "@"};
+    QTest::newRow("ime-data to a pipe") << "fifo" << QStringList{"ime-data", "--output", "@"};
+    QTest::newRow("export to a null device") << "null" << QStringList{"export", "@"};
+    QTest::newRow("ime-data to a null device")
+        << "null" << QStringList{"ime-data", "--output", "@"};
+    QTest::newRow("export to a full device") << "full" << QStringList{"export", "@"};
+}
+
+void DictionaryToolTest::writesThroughPipesAndDevices() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, command);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QTemporaryDir dir;
+    const QString target = dir.filePath(kind);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else {
+        // A device node of our own, never the system's /dev/null: only root
+        // may make one, and only root could have a device node replaced.
+        if (::geteuid() != 0)
+            QSKIP("making a character device (mknod) needs root");
+        const dev_t device = kind == "null" ? makedev(1, 3) : makedev(1, 7);
+        QCOMPARE(::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, device), 0);
+    }
+    // The reader of the pipe: a process that copies it to a file.
+    QProcess reader;
+    const QString received = dir.filePath("received");
+    if (kind == "fifo") {
+        reader.start("/bin/sh", {"-c", "cat \"$0\" > \"$1\"", target, received});
+        QVERIFY(reader.waitForStarted());
+    }
+    QStringList arguments;
+    for (const QString& argument : command)
+        arguments << (argument == "@" ? target : argument);
+    arguments << "--dictionary" << dict.path();
+    // The reader may not have opened the pipe yet: the tool then refuses at
+    // once; try again until it is there.
+    Run run;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        run = runProgram(QStringLiteral(PELINART_DICT_TOOL), arguments, dict.path());
+        if (!run.err.contains("no program is reading"))
+            break;
+        QTest::qWait(50);
+    }
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &info), 0);
+    QVERIFY(kind == "fifo" ? S_ISFIFO(info.st_mode) : S_ISCHR(info.st_mode));
+    if (kind == "full") {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("No space left"), qPrintable(run.err));
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    if (kind == "fifo") {
+        QVERIFY(reader.waitForFinished(60000));
+        QFile file(received);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray got = file.readAll();
+        QVERIFY(command.first() == "export" ? got.startsWith("viet\than\tnghia\nnam\t南\tsouth\n")
+                                            : got.startsWith("PLNIME01"));
+    }
 }
 
 // The export is written beside the target and renamed over it: nothing else
@@ -965,6 +1105,10 @@ void DictionaryToolTest::readersRunTogether() {
     write(list, "viet\than\tnghia\nnôm\t喃\tto chatter\n");
     run = runTool({"import", list}, dict.path());
     QCOMPARE(run.exitCode, 3);
+    // Told which program holds it, not that Pelinart runs.
+    QVERIFY2(run.err.contains(QStringLiteral("Another program (test_dictionary, process %1)")
+                                  .arg(reader.processId())),
+             qPrintable(run.err));
     QCOMPARE(fileHash(dict.path()), before);
 
     reader.closeWriteChannel();
@@ -1028,8 +1172,8 @@ void DictionaryToolTest::salvageSavesWhatCanBeRead() {
 
     run = runTool({"export", "--salvage", list}, dict.path());
     QCOMPARE(run.exitCode, 5);
-    QVERIFY2(run.err.contains("skipped the entries numbered"), qPrintable(run.err));
-    QVERIFY(run.err.contains("only part of the dictionary was saved to " + list));
+    QVERIFY2(run.err.contains("pages cannot be read"), qPrintable(run.err));
+    QVERIFY(run.err.contains("Only part of the dictionary was saved to " + list));
     QFile saved(list);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = saved.readAll().split('\n');
@@ -1157,6 +1301,127 @@ int holdReading(const QString& path) {
         in.readAll();
     });
     return status == store::QueryStatus::Done ? 0 : 1;
+}
+
+void DictionaryToolTest::readersUndoAnInterruptedChange_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QStringList>("command");
+    for (const char* writer : {"import", "password"}) {
+        QTest::addRow("%s killed, then look-up", writer) << writer << QStringList{"@lookup", "nam"};
+        QTest::addRow("%s killed, then check", writer) << writer << QStringList{"check"};
+        QTest::addRow("%s killed, then export", writer) << writer << QStringList{"export", "@out"};
+        QTest::addRow("%s killed, then salvage", writer)
+            << writer << QStringList{"export", "--salvage", "@out"};
+        QTest::addRow("%s killed, then ime-data", writer)
+            << writer << QStringList{"ime-data", "--output", "@out"};
+    }
+}
+
+// A writer killed in the middle of its change leaves a journal beside the
+// file. Every tool that only reads (the ones a user is told to run when
+// something went wrong) undoes the change first, under the writers' lock
+// and with the password in force before it, says so, and works.
+void DictionaryToolTest::readersUndoAnInterruptedChange() {
+    QFETCH(QString, writer);
+    QFETCH(QStringList, command);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QStringList writerArguments{writer, dict.path(), QString::fromUtf8(TestDictionary::password())};
+    if (writer == "password")
+        writerArguments << "a new password";
+    QProcess killed;
+    killed.start(QStringLiteral(PELINART_INTERRUPTED_WRITER), writerArguments);
+    QVERIFY(killed.waitForFinished(60000));
+    QVERIFY2(killed.exitStatus() == QProcess::CrashExit, killed.readAllStandardError().constData());
+    const QString journal = dict.path() + "-journal";
+    QVERIFY(QFileInfo(journal).size() > 0);
+
+    QTemporaryDir out;
+    QStringList arguments;
+    QString program = QStringLiteral(PELINART_DICT_TOOL);
+    for (const QString& argument : command) {
+        if (argument == "@lookup")
+            program = QStringLiteral(PELINART_LOOKUP_TOOL);
+        else
+            arguments << (argument == "@out" ? out.filePath("out") : argument);
+    }
+    const Run run = runProgram(program, arguments, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains("was interrupted before it was finished; it was undone"),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(journal));
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    QCOMPARE(characters(db, "nam"), QStringList{"南:south"});
+    QCOMPARE(characters(db, "killed0"), QStringList());
+    QCOMPARE(db.checkIntegrity(store::DictionaryDb::CheckDepth::Full).verdict,
+             store::IntegrityResult::Verdict::Sound);
+}
+
+// An imported count past the largest kept is kept as the largest.
+void DictionaryToolTest::countsSaturate() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QTemporaryDir dir;
+    const QString list = dir.filePath("list.tsv");
+    write(list, "viet\than\tnghia\n[picks]\nviet\than\tcount\nnam\t南\t2147483647\n"
+                "nam\t男\t99999999999\n");
+    const Run run = runTool({"import", list}, dict.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    store::DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    const QString max = QString::number(store::Pick::maxCount);
+    QCOMPARE(picksText(picksOf(db)), "nam:南:" + max + " nam:男:" + max);
+}
+
+// A list larger than an import holds in memory is refused before it is read,
+// and a pipe that goes on past that size is stopped there.
+void DictionaryToolTest::refusesListsTooLarge() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    const QByteArray before = fileHash(dict.path());
+    QTemporaryDir dir;
+    const QString list = dir.filePath("huge.tsv");
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("viet\than\tnghia\n");
+        QVERIFY(file.resize(tools::WordListLimits{}.maxBytes + 1)); // sparse: nothing to read
+    }
+    const Run run = runTool({"import", list}, dict.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("larger than 64 MiB"), qPrintable(run.err));
+    QCOMPARE(fileHash(dict.path()), before);
+
+    // Many short valid lines through a pipe: stopped at the size, not at the end.
+    QByteArray text = "viet\than\tnghia\n";
+    for (int i = 0; i < 20 * 4096; ++i)
+        text += "nam\t南\tsouth\n";
+    QBuffer input(&text);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    tools::WordListLimits limits;
+    limits.maxBytes = 256 * 1024;
+    const tools::ParsedWordList parsed = tools::readWordList(input, limits);
+    QVERIFY(parsed.stoppedAtLimit);
+    QVERIFY2(parsed.problems.back().what.contains("larger than"),
+             qPrintable(parsed.problems.back().what));
+}
+
+// A file name holding an escape sequence reaches the terminal escaped, as
+// look-up texts do, in every message that names it.
+void DictionaryToolTest::namesReachTheTerminalEscaped() {
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QTemporaryDir dir;
+    const QString hostile = dir.filePath("list\x1b[2J\x1b]0;owned\x07.tsv");
+    const Run missing = runTool({"import", hostile}, dict.path());
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(!missing.err.contains(QChar(0x1b)), qPrintable(missing.err));
+    QVERIFY2(missing.err.contains("list\\u001B[2J\\u001B]0;owned\\u0007.tsv"),
+             qPrintable(missing.err));
+    const Run exported = runTool({"export", hostile}, dict.path());
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(!exported.out.contains(QChar(0x1b)));
+    QVERIFY(QFile::exists(hostile));
+    const Run lookedUp = runLookup({"nam"}, hostile);
+    QCOMPARE(lookedUp.exitCode, 4);
+    QVERIFY(!lookedUp.err.contains(QChar(0x1b)));
 }
 
 int main(int argc, char** argv) {

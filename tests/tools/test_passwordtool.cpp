@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -56,7 +57,12 @@ class PasswordToolTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false")); }
+    void initTestCase() {
+        QLoggingCategory::setFilterRules(QStringLiteral("pelinart.*=false"));
+        // Where this process holds a dictionary, it stands for the running
+        // program, and is named as the program is.
+        ::prctl(PR_SET_NAME, "pelinart");
+    }
 
     void newPasswordFromStandardInput_data() {
         QTest::addColumn<QByteArray>("input");
@@ -81,6 +87,22 @@ private slots:
         QVERIFY(!TestDictionary::opensWith(dict.path(), TestDictionary::password()));
     }
 
+    // Input methods write Vietnamese marks composed or decomposed: the
+    // password is kept composed, and opens typed either way.
+    void newPasswordIsKeptComposed() {
+        TestDictionary dict(content());
+        QVERIFY(dict.ok());
+        const QByteArray composed = QStringLiteral("mật khẩu").toUtf8();
+        const QByteArray decomposed =
+            QStringLiteral("mật khẩu").normalized(QString::NormalizationForm_D).toUtf8();
+        QVERIFY(composed != decomposed);
+        const Run run = runPassword({}, dict.path(), decomposed + "\n", dict.dir());
+        QVERIFY2(run.exitCode == tools::Done, qPrintable(run.err));
+        QVERIFY(TestDictionary::opensWith(dict.path(), composed));
+        QVERIFY(TestDictionary::opensWith(dict.path(), decomposed));
+        QVERIFY(!TestDictionary::opensWith(dict.path(), TestDictionary::password()));
+    }
+
     void refusals_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QByteArray>("input");
@@ -98,6 +120,14 @@ private slots:
                                  << "does not exist";
         QTest::newRow("other password")
             << "other" << QByteArray("x\n") << int(tools::NoDictionary) << "password is wrong";
+        // No later way of giving a password could carry these: the user
+        // would be locked out.
+        QTest::newRow("a NUL byte")
+            << "" << QByteArray("ab\0cd\n", 6) << int(tools::BadUsage) << "control character";
+        QTest::newRow("a tab") << "" << QByteArray("ab\tcd\n") << int(tools::BadUsage)
+                               << "control character";
+        QTest::newRow("not UTF-8")
+            << "" << QByteArray("m\xe1t\n") << int(tools::BadUsage) << "not valid UTF-8";
     }
     void refusals() {
         QFETCH(QString, how);
