@@ -237,6 +237,30 @@
         <source>The dictionary is not open.</source>
         <translation>Từ điển chưa được mở.</translation>
     </message>
+    <message>
+        <source>The name %1 is not UTF-8 text, which this program cannot pass on: give the file a name in UTF-8.</source>
+        <translation>Tên %1 không phải văn bản UTF-8, chương trình không chuyển tiếp được: hãy đặt cho tệp một tên bằng UTF-8.</translation>
+    </message>
+    <message>
+        <source>No password was given for the dictionary: the password is empty.</source>
+        <translation>Chưa có mật khẩu cho từ điển: mật khẩu để trống.</translation>
+    </message>
+    <message>
+        <source>A change to the dictionary was interrupted before it was finished; it was undone, and the dictionary is as it was before that change.</source>
+        <translation>Một thay đổi trên từ điển đã bị ngắt trước khi xong; thay đổi đó đã được huỷ, từ điển trở lại như trước khi thay đổi.</translation>
+    </message>
+    <message>
+        <source>Another program (%1, process %2) is using the dictionary: wait until it has finished, or quit it first.</source>
+        <translation>Một chương trình khác (%1, tiến trình %2) đang dùng từ điển: hãy chờ nó xong, hoặc thoát nó trước.</translation>
+    </message>
+    <message>
+        <source>A change to the dictionary was interrupted and cannot be undone, because the file cannot be written: %1</source>
+        <translation>Một thay đổi trên từ điển đã bị ngắt và không huỷ được, vì không ghi được vào tệp: %1</translation>
+    </message>
+    <message>
+        <source>A change to the dictionary was interrupted and could not be undone: %1</source>
+        <translation>Một thay đổi trên từ điển đã bị ngắt và không huỷ được: %1</translation>
+    </message>
 </context>
 <context>
     <name>DictionaryEditor</name>
@@ -564,11 +588,69 @@
     </message>
 </context>
 <context>
-    <name>PasswordChange</name>
+    <name>OutputFile</name>
     <message>
-        <source>The new password is empty.</source>
-        <translation>Mật khẩu mới đang để trống.</translation>
+        <source>cannot write %1: %2</source>
+        <translation>không ghi được %1: %2</translation>
     </message>
+    <message>
+        <source>%1 is a folder: name a file in it.</source>
+        <translation>%1 là một thư mục: hãy đặt tên một tệp trong đó.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file: name a file to write.</source>
+        <translation>%1 không phải tệp thường: hãy đặt tên một tệp để ghi.</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe that no program is reading from: nothing was written.</source>
+        <translation>%1 là một đường ống không có chương trình nào đang đọc: không ghi gì cả.</translation>
+    </message>
+    <message>
+        <source>%1 is a socket or a block device, not a file to write.</source>
+        <translation>%1 là một socket hoặc thiết bị khối, không phải tệp để ghi.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is not open</source>
+        <translation>không ghi được %1: tệp chưa được mở</translation>
+    </message>
+    <message>
+        <source>%1 is no longer a regular file: nothing was written.</source>
+        <translation>%1 không còn là tệp thường: không ghi gì cả.</translation>
+    </message>
+</context>
+<context>
+    <name>PageSalvage</name>
+    <message>
+        <source>The first page of %1 cannot be decrypted: the password is wrong, or the beginning of the file is damaged.</source>
+        <translation>Không giải mã được trang đầu của %1: mật khẩu sai, hoặc phần đầu tệp bị hỏng.</translation>
+    </message>
+    <message>
+        <source>%1 of the file&apos;s %2 pages cannot be read.</source>
+        <translation>Không đọc được %1 trong %2 trang của tệp.</translation>
+    </message>
+    <message>
+        <source>The list of the dictionary&apos;s tables cannot be read whole.</source>
+        <translation>Không đọc được trọn danh sách các bảng của từ điển.</translation>
+    </message>
+    <message>
+        <source>%1 rows were left out: their pages may belong to another table.</source>
+        <translation>Đã bỏ qua %1 dòng: các trang chứa chúng có thể thuộc về một bảng khác.</translation>
+    </message>
+    <message>
+        <source>%1 rows were left out: they continue on pages that cannot be read.</source>
+        <translation>Đã bỏ qua %1 dòng: phần tiếp của chúng nằm trên những trang không đọc được.</translation>
+    </message>
+    <message>
+        <source>Parts of the dictionary do not fit together; what they hold was left out.</source>
+        <translation>Một số phần của từ điển không khớp với nhau; những gì chúng chứa đã bị bỏ qua.</translation>
+    </message>
+    <message>
+        <source>A journal of an unfinished change lies beside the file; it was not applied.</source>
+        <translation>Bên cạnh tệp có nhật ký của một thay đổi chưa hoàn tất; nhật ký đó không được áp dụng.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordChange</name>
     <message>
         <source>The two passwords differ. Type the same password twice.</source>
         <translation>Hai mật khẩu không giống nhau. Hãy gõ cùng một mật khẩu hai lần.</translation>
@@ -603,6 +685,28 @@
     <message>
         <source>Quit</source>
         <translation>Thoát</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordText</name>
+    <message>
+        <source>The new password is empty.</source>
+        <translation>Mật khẩu mới để trống.</translation>
+    </message>
+    <message>
+        <source>The new password is not valid UTF-8 text: type it as text.</source>
+        <translation>Mật khẩu mới không phải văn bản UTF-8 hợp lệ: hãy gõ nó dưới dạng chữ.</translation>
+    </message>
+    <message>
+        <source>The new password holds a control character (such as a NUL byte or a tab), which cannot be typed back later: choose one of letters, digits, spaces and signs.</source>
+        <translation>Mật khẩu mới chứa một ký tự điều khiển (như byte NUL hay dấu tab), sau này không gõ lại được: hãy chọn mật khẩu gồm chữ, số, dấu cách và các dấu.</translation>
+    </message>
+</context>
+<context>
+    <name>ProtectedFiles</name>
+    <message>
+        <source>%1 is the dictionary %2 or one of its own files: writing there would destroy it. Choose another file.</source>
+        <translation>%1 là từ điển %2 hoặc một tệp của chính nó: ghi vào đó sẽ phá hỏng từ điển. Hãy chọn tệp khác.</translation>
     </message>
 </context>
 <context>
@@ -850,6 +954,10 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
     <message>
         <source>Exit status: 0 done, 1 nothing found, 2 bad usage, 3 the dictionary is in use (Pelinart is running), 4 the dictionary is missing, damaged or its password is wrong, 5 export --salvage saved only part of the dictionary.</source>
         <translation>Mã thoát: 0 xong, 1 không tìm thấy gì, 2 dùng sai, 3 từ điển đang được dùng (Pelinart đang chạy), 4 thiếu từ điển, từ điển hỏng hoặc mật khẩu sai, 5 export --salvage chỉ lưu được một phần từ điển.</translation>
+    </message>
+    <message>
+        <source>PELINART_PASSWORD is set but empty: set it to the dictionary&apos;s password, or unset it to use the keyring&apos;s or the built-in one.</source>
+        <translation>PELINART_PASSWORD được đặt nhưng để trống: hãy đặt nó bằng mật khẩu của từ điển, hoặc bỏ nó đi để dùng mật khẩu trong kho khoá hay mật khẩu có sẵn.</translation>
     </message>
 </context>
 </TS>

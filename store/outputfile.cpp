@@ -19,10 +19,6 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString translate(const char* text) {
-    return QCoreApplication::translate("OutputFile", text);
-}
-
 // Durable once the folder holding the new name is written.
 void syncFolderOf(const QString& path) {
     const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
@@ -78,21 +74,28 @@ bool OutputFile::open() {
     struct stat info {};
     const bool exists = ::stat(native.constData(), &info) == 0;
     if (!exists && errno != ENOENT)
-        return fail(translate("cannot write %1: %2").arg(path_, systemError(errno)));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                        .arg(path_, systemError(errno)));
     if (exists && S_ISDIR(info.st_mode))
-        return fail(translate("%1 is a folder: name a file in it.").arg(path_));
+        return fail(QCoreApplication::translate("OutputFile", "%1 is a folder: name a file in it.")
+                        .arg(path_));
     if (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
         if (streams_ == Streams::Refuse)
-            return fail(translate("%1 is not a regular file: name a file to write.").arg(path_));
+            return fail(QCoreApplication::translate(
+                            "OutputFile", "%1 is not a regular file: name a file to write.")
+                            .arg(path_));
         // A FIFO with no reader would make open wait for one forever:
         // without a reader the non-blocking open fails at once (ENXIO).
         fd_ = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0) {
             if (errno == ENXIO)
-                return fail(translate("%1 is a pipe that no program is reading from: nothing was "
-                                      "written.")
+                return fail(QCoreApplication::translate(
+                                "OutputFile",
+                                "%1 is a pipe that no program is reading from: nothing was "
+                                "written.")
                                 .arg(path_));
-            return fail(translate("cannot write %1: %2").arg(path_, systemError(errno)));
+            return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                            .arg(path_, systemError(errno)));
         }
         // Writes wait for the reader from here on, as they would on a pipe.
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
@@ -100,7 +103,9 @@ bool OutputFile::open() {
         return true;
     }
     if (exists && !S_ISREG(info.st_mode))
-        return fail(translate("%1 is a socket or a block device, not a file to write.").arg(path_));
+        return fail(QCoreApplication::translate(
+                        "OutputFile", "%1 is a socket or a block device, not a file to write.")
+                        .arg(path_));
 
     // A regular file, or none yet: written beside it, renamed over it when complete.
     const QString templateName =
@@ -108,7 +113,8 @@ bool OutputFile::open() {
     QByteArray name = QFile::encodeName(templateName);
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0)
-        return fail(translate("cannot write %1: %2").arg(path_, systemError(errno)));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                        .arg(path_, systemError(errno)));
     temporary_ = QFile::decodeName(name);
     // The new file is as private as the old one; else as a new file would be.
     if (exists) {
@@ -129,7 +135,8 @@ bool OutputFile::write(const QByteArray& bytes) {
     if (failed_)
         return false;
     if (fd_ < 0)
-        return fail(translate("cannot write %1: it is not open").arg(path_));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: it is not open")
+                        .arg(path_));
     // Gathered into large writes: a pipe's reader sees whole lines sooner or later either way.
     pending_ += bytes;
     if (pending_.size() < (1 << 16))
@@ -138,7 +145,8 @@ bool OutputFile::write(const QByteArray& bytes) {
     const bool written = writeAll(fd_, pending_.constData(), pending_.size(), error);
     pending_.clear();
     if (!written)
-        return fail(translate("cannot write %1: %2").arg(path_, systemError(error)));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                        .arg(path_, systemError(error)));
     return true;
 }
 
@@ -151,7 +159,8 @@ bool OutputFile::commit() {
     if (fd_ >= 0 && !pending_.isEmpty() &&
         !writeAll(fd_, pending_.constData(), pending_.size(), error)) {
         cancel();
-        return fail(translate("cannot write %1: %2").arg(path_, systemError(error)));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                        .arg(path_, systemError(error)));
     }
     pending_.clear();
     if (stream_) {
@@ -161,7 +170,8 @@ bool OutputFile::commit() {
     if (fd_ >= 0 && ::fsync(fd_) != 0) {
         error = errno;
         cancel();
-        return fail(translate("cannot write %1: %2").arg(path_, systemError(error)));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                        .arg(path_, systemError(error)));
     }
     closeDescriptor();
     // Whatever came to the target's place meanwhile is only replaced when it
@@ -170,7 +180,9 @@ bool OutputFile::commit() {
     const QByteArray native = QFile::encodeName(final_);
     if (::lstat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
         cancel();
-        return fail(translate("%1 is no longer a regular file: nothing was written.").arg(path_));
+        return fail(QCoreApplication::translate(
+                        "OutputFile", "%1 is no longer a regular file: nothing was written.")
+                        .arg(path_));
     }
     const QString refused = protected_.refusal(final_);
     if (!refused.isEmpty()) {
@@ -180,7 +192,8 @@ bool OutputFile::commit() {
     if (::rename(QFile::encodeName(temporary_).constData(), native.constData()) != 0) {
         error = errno;
         cancel();
-        return fail(translate("cannot write %1: %2").arg(path_, systemError(error)));
+        return fail(QCoreApplication::translate("OutputFile", "cannot write %1: %2")
+                        .arg(path_, systemError(error)));
     }
     temporary_.clear();
     syncFolderOf(final_);

@@ -130,6 +130,7 @@ PairSignals RankingSources::signalsOf(const QString& reading, const QString& cha
     s.hanRank = hanRanks_.value(key, -1);
     s.essay = essay_.value(character);
     s.preferred = preferred_.value(reading) == character;
+    s.beyondBmp = !character.isEmpty() && character.front().isHighSurrogate();
     if (unihan) {
         s.frequency = unihan->frequency;
         for (qsizetype i = 0; i < unihan->vietnamese.size(); ++i) {
@@ -167,10 +168,18 @@ int RankingSources::weight(const PairSignals& s) {
 }
 
 QString RankingSources::kind(const PairSignals& s) {
-    if (s.unihanIndex >= 0 || s.hanRank >= 0)
+    // The Han table lists Sino-Vietnamese readings, the Nôm table Vietnamese
+    // words: asked in that order, a character both list for the reading (南
+    // nam) is read in Sino-Vietnamese. Unihan's kVietnamese mixes the two (媄
+    // mĩ and mẹ, 渃 nhược and nước), so it decides only where neither table
+    // lists the pair: a character beyond the BMP is a character made for Nôm
+    // (𠊛 người), one in it a Han character read in Sino-Vietnamese.
+    if (s.hanRank >= 0)
         return QStringLiteral("sv");
     if (s.nomRank >= 0)
         return QStringLiteral("nom");
+    if (s.unihanIndex >= 0)
+        return s.beyondBmp ? QStringLiteral("nom") : QStringLiteral("sv");
     return {};
 }
 

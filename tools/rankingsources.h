@@ -26,6 +26,7 @@ struct PairSignals {
     int frequency = 0;    // kFrequency, 1 (most frequent) to 5; 0 when not given
     qint64 essay = 0;     // count in the Chinese corpus
     bool preferred = false;
+    bool beyondBmp = false; // the character (or its first) lies beyond U+FFFF
 };
 
 // A word (two or more syllables) of the usage counts.
@@ -67,9 +68,10 @@ public:
 
     // The stored weight: higher is more common.
     static int weight(const PairSignals& s);
-    // "sv" for a Sino-Vietnamese reading (Unihan's kVietnamese, or the Han
-    // word table), "nom" for a reading only the Nôm word table gives, and
-    // empty when neither says.
+    // "sv" for a Sino-Vietnamese reading, "nom" for a Vietnamese word
+    // written with the character, empty when no source says: the Han word
+    // table, then the Nôm word table, then Unihan's kVietnamese (a character
+    // beyond the BMP being a Nôm character).
     static QString kind(const PairSignals& s);
 
 private:

@@ -274,9 +274,24 @@ void DictionaryToolTest::buildsFromUnihanAndWordTables() {
 void DictionaryToolTest::weighsAndMarksEachReading() {
     QTemporaryDir dir;
     writeUnihan(dir.path());
+    // Unihan's kVietnamese gives Nôm readings too: 媄 mĩ (Sino-Vietnamese)
+    // and mẹ (Nôm), 渃 nhược and nước, 𠊛 người (a Nôm character).
+    QFile readings(dir.filePath("Unihan_Readings.txt"));
+    QVERIFY(readings.open(QIODevice::Append));
+    readings.write("U+5A84\tkVietnamese\tmĩ mẹ\nU+6E03\tkVietnamese\tnhược nước\n"
+                   "U+2029B\tkVietnamese\tngười\nU+20C8E\tkVietnamese\tvới\n");
+    readings.close();
+    QFile sources(dir.filePath("Unihan_IRGSources.txt"));
+    QVERIFY(sources.open(QIODevice::Append));
+    sources.write("U+5A84\tkRSUnicode\t38.9\nU+5A84\tkTotalStrokes\t12\n"
+                  "U+6E03\tkRSUnicode\t85.9\nU+6E03\tkTotalStrokes\t12\n"
+                  "U+20C8E\tkRSUnicode\t30.10\nU+20C8E\tkTotalStrokes\t13\n");
+    sources.close();
     const QString han = dir.filePath("vi-han.mim"), nom = dir.filePath("vi-nom.mim");
-    write(han, "(map\n (starter\n  (\"nguowif\" (\"人\"))\n  (\"nam\" (\"南\"))\n))\n");
-    write(nom, "(map\n (starter\n  (\"nguowif\" (\"𠊛人\"))\n  (\"nawmf\" (\"南\"))\n))\n");
+    write(han, "(map\n (starter\n  (\"nguowif\" (\"人\"))\n  (\"nam\" (\"南\"))\n"
+               "  (\"nhuwowcj\" (\"渃\"))\n))\n");
+    write(nom, "(map\n (starter\n  (\"nguowif\" (\"𠊛人\"))\n  (\"nawmf\" (\"南\"))\n"
+               "  (\"mej\" (\"媄\"))\n  (\"nwowcs\" (\"渃\"))\n))\n");
     const QString usage = dir.filePath("syllables.tsv"), words = dir.filePath("words.tsv");
     const QString preferred = dir.filePath("preferred.tsv"), essay = dir.filePath("essay.txt");
     write(usage, "# reading\tcharacter\tcount\n"
@@ -320,6 +335,12 @@ void DictionaryToolTest::weighsAndMarksEachReading() {
     QCOMPARE(ranked.value("năm|南").kind, QString("sv"));  // kVietnamese, though not first
     QCOMPARE(ranked.value("nằm|南").kind, QString("nom")); // only the Nôm table
     QCOMPARE(ranked.value("một|一").kind, QString());      // only the usage counts
+    // Where Unihan mixes the two, the word tables decide.
+    QCOMPARE(ranked.value("mẹ|媄").kind, QString("nom"));
+    QCOMPARE(ranked.value("mĩ|媄").kind, QString("sv"));
+    QCOMPARE(ranked.value("nước|渃").kind, QString("nom"));
+    QCOMPARE(ranked.value("nhược|渃").kind, QString("sv"));
+    QCOMPARE(ranked.value("với|𠲎").kind, QString("nom")); // beyond the BMP, Unihan alone
 
     // The stroke query names no order: the rows come as inserted, most common
     // first (𠊛 before 南 although its code point is higher).
