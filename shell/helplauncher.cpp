@@ -74,6 +74,10 @@ bool HelpLauncher::openHelp() {
     return open(QUrl::fromLocalFile(index));
 }
 
+QUrl HelpLauncher::websiteUrl() {
+    return QUrl(QStringLiteral(PELINART_HOMEPAGE));
+}
+
 bool HelpLauncher::openWebsite() {
     return open(websiteUrl());
 }

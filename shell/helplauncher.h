@@ -9,9 +9,6 @@
 
 class Session;
 
-// The project's web address, shown in the About window.
-inline constexpr char websiteAddress[] = "https://pelinart.example.org";
-
 class HelpLauncher : public QObject {
     Q_OBJECT
 
@@ -48,7 +45,10 @@ public:
     // is only logged: the user is shown nothing of ours.
     bool openHelp();
     bool openWebsite();
-    static QUrl websiteUrl() { return QUrl(QString::fromLatin1(websiteAddress)); }
+    // The project's home on the web, shown in the About window: the build's
+    // PELINART_HOMEPAGE setting, empty when the project has none (and then
+    // no address is shown).
+    static QUrl websiteUrl();
 
 private:
     bool open(const QUrl& url);

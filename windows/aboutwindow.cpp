@@ -63,36 +63,40 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
                         namedFont(QStringLiteral("Arial"), 11.25));
     purpose_ = label(this, QStringLiteral("Label2"), QString(), twipsRect(90, 570, 4155, 405),
                      namedFont(QStringLiteral("Arial"), 9.75));
-    website_ = label(this, QStringLiteral("Label3"), QString(), twipsRect(120, 1020, 3045, 285),
-                     namedFont(QStringLiteral("Arial"), 9.75), QColor(0, 0, 192));
-
+    // The address of the project's home, when it has one: an invented one
+    // would send the user nowhere.
     const QUrl url = HelpLauncher::websiteUrl();
-    const QString shown = url.host(); // the address as people write it
-    QFont addressFont = namedFont(QStringLiteral("Arial"), 9.75);
-    // The design's label is 2175 twips wide; a longer address widens it and
-    // the click area alike, so nothing is cut off.
-    const int textWidth = QFontMetrics(addressFont).horizontalAdvance(shown);
-    const int width = std::max(twipsToPixels(2175), textWidth + 4);
-    QLabel* address =
-        label(this, QStringLiteral("Label4"), shown,
-              QRect(twipsRect(120, 1290, 2175, 255).topLeft(), QSize(width, twipsToPixels(255))),
-              addressFont, QColor(0, 0, 255));
-    address->setToolTip(url.toString());
+    if (!url.isEmpty()) {
+        website_ = label(this, QStringLiteral("Label3"), QString(), twipsRect(120, 1020, 3045, 285),
+                         namedFont(QStringLiteral("Arial"), 9.75), QColor(0, 0, 192));
 
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1"));
-    // It underlines the address itself, as a link is underlined.
-    line->setGeometry(twipsToPixels(120), twipsToPixels(1500), textWidth, 1);
-    line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, QColor(0, 0, 255));
-    line->setPalette(linePalette);
+        const QString shown = url.host(); // the address as people write it
+        QFont addressFont = namedFont(QStringLiteral("Arial"), 9.75);
+        // The design's label is 2175 twips wide; a longer address widens it and
+        // the click area alike, so nothing is cut off.
+        const int textWidth = QFontMetrics(addressFont).horizontalAdvance(shown);
+        const int width = std::max(twipsToPixels(2175), textWidth + 4);
+        QLabel* address = label(
+            this, QStringLiteral("Label4"), shown,
+            QRect(twipsRect(120, 1290, 2175, 255).topLeft(), QSize(width, twipsToPixels(255))),
+            addressFont, QColor(0, 0, 255));
+        address->setToolTip(url.toString());
 
-    auto* link = new LinkArea(this, [this] { HelpLauncher::of(session_).openWebsite(); });
-    link->setObjectName(QStringLiteral("Image2"));
-    link->setGeometry(QRect(twipsRect(90, 1260, 2235, 345).topLeft(),
-                            QSize(width + twipsToPixels(60), twipsToPixels(345))));
-    link->setToolTip(url.toString());
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line1"));
+        // It underlines the address itself, as a link is underlined.
+        line->setGeometry(twipsToPixels(120), twipsToPixels(1500), textWidth, 1);
+        line->setAutoFillBackground(true);
+        QPalette linePalette = line->palette();
+        linePalette.setColor(QPalette::Window, QColor(0, 0, 255));
+        line->setPalette(linePalette);
+
+        auto* link = new LinkArea(this, [this] { HelpLauncher::of(session_).openWebsite(); });
+        link->setObjectName(QStringLiteral("Image2"));
+        link->setGeometry(QRect(twipsRect(90, 1260, 2235, 345).topLeft(),
+                                QSize(width + twipsToPixels(60), twipsToPixels(345))));
+        link->setToolTip(url.toString());
+    }
 
     credits_ = label(this, QStringLiteral("Label5"), QString(), twipsRect(120, 1740, 4095, 1095),
                      namedFont(QStringLiteral("Arial"), 8.25));
@@ -104,7 +108,8 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
 void AboutWindow::retranslateUi() {
     developers_->setText(tr("The Pelinart developers"));
     purpose_->setText(tr("Writing Vietnamese with Han and Nôm"));
-    website_->setText(tr("Website: "));
+    if (website_)
+        website_->setText(tr("Website: "));
     credits_->setText(tr("The dictionary is built from the Unihan database of the Unicode "
                          "Consortium, the Han and Nôm tables of m17n-db by HueCIT "
                          "(LGPL-2.1 or later), Nôm usage counts from "

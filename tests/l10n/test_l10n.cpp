@@ -123,8 +123,6 @@ const std::vector<Text>& texts() {
         {WindowKind::About, QStringLiteral("Label2"), Text::Caption,
          QStringLiteral("Writing Vietnamese with Han and Nôm"),
          QStringLiteral("Viết tiếng Việt bằng chữ Hán và chữ Nôm")},
-        {WindowKind::About, QStringLiteral("Label3"), Text::Caption, QStringLiteral("Website: "),
-         QStringLiteral("Trang web: ")},
     };
     return all;
 }

@@ -505,25 +505,35 @@ void ToolbarTest::aboutWindowShowsItAllAndOpensTheAddress() {
     Fixture f;
     auto* about = f.session.windows().instanceAs<AboutWindow>(WindowKind::About);
     QVERIFY(about);
+    // The project's home is named only when the build names one: no
+    // invented address sends the user nowhere.
+    const QUrl home = HelpLauncher::websiteUrl();
+    auto* link = about->findChild<QWidget*>(QStringLiteral("Image2"));
+    QCOMPARE(link != nullptr, !home.isEmpty());
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label4")) != nullptr, !home.isEmpty());
     bool stillShown = false;
     QTimer::singleShot(0, [&] {
         QVERIFY(QTest::qWaitForWindowExposed(about));
-        QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Image2")), Qt::LeftButton);
+        if (link)
+            QTest::mouseClick(link, Qt::LeftButton);
         stillShown = about->isVisible() && about->isModal();
         about->hide();
     });
     f.session.windows().show(WindowKind::About, WindowRegistry::Mode::Modal);
     QVERIFY(stillShown);
-    QCOMPARE(f.opened, QList<QUrl>{QUrl(QStringLiteral("https://pelinart.example.org"))});
+    QCOMPARE(f.opened, home.isEmpty() ? QList<QUrl>{} : QList<QUrl>{home});
+    for (QLabel* label : about->findChildren<QLabel*>())
+        QVERIFY2(!label->text().contains("example.org"), qPrintable(label->text()));
 
     QCOMPARE(about->windowTitle(), QStringLiteral("Pelinart 1.0"));
     QVERIFY(about->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
              QStringLiteral("The Pelinart developers"));
-    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
-             QStringLiteral("Website: "));
-    QCOMPARE(about->findChild<QWidget*>(QStringLiteral("Image2"))->cursor().shape(),
-             Qt::PointingHandCursor);
+    if (link) {
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+                 QStringLiteral("Website: "));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    }
     const QString credits = about->findChild<QLabel*>(QStringLiteral("Label5"))->text();
     for (const char* word : {"Unihan", "m17n-db", "HueCIT", "LGPL-2.1"})
         QVERIFY2(credits.contains(word), qPrintable(word));
