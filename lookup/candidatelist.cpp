@@ -1,5 +1,7 @@
 #include "lookup/candidatelist.h"
 
+#include <QStringList>
+
 CandidateList::CandidateList(QObject* parent) : QObject(parent) {}
 
 Candidate CandidateList::row(int index) const {
@@ -79,4 +81,18 @@ void CandidateList::resetView() {
     secondary_.fill(QString());
     nextEnabled_ = previousEnabled_ = false;
     emit changed();
+}
+
+QString CandidateList::toolTip(int slot) const {
+    const Candidate shown = rowAtSlot(slot);
+    const QList<uint> codePoints = shown.primary.toUcs4();
+    if (codePoints.isEmpty() || QChar::script(codePoints.front()) != QChar::Script_Han)
+        return {};
+    QStringList codes;
+    for (const uint c : codePoints)
+        codes << QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+    QString tip = shown.primary + QLatin1Char(' ') + codes.join(QLatin1Char(' '));
+    if (!shown.tertiary.isEmpty())
+        tip += QLatin1Char('\n') + shown.tertiary;
+    return tip;
 }

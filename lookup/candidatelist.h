@@ -51,6 +51,10 @@ public:
     bool previousEnabled() const { return previousEnabled_; }
     const QString& caption(int slot) const { return captions_.at(slot); }
     const QString& secondaryText(int slot) const { return secondary_.at(slot); }
+    // What a slot's tooltip tells of the character on it: its code points
+    // (U+…), so that look-alikes (𥪞 and 𥪝) can be told apart, and its
+    // meaning; empty when the slot holds no Han character.
+    QString toolTip(int slot) const;
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // The row shown on slot of the current page; an empty row beyond the last.

@@ -83,6 +83,8 @@ void SlotView::refresh() {
         if (QLabel* label = widgets_.secondary[index];
             label && label->text() != list_.secondaryText(i))
             label->setText(list_.secondaryText(i));
+        if (const QString tip = list_.toolTip(i); widgets_.buttons[index]->toolTip() != tip)
+            widgets_.buttons[index]->setToolTip(tip);
         colourDigit(widgets_.digits[index], !caption.isEmpty());
     }
     widgets_.next->setEnabled(list_.nextEnabled());

@@ -37,6 +37,7 @@ private slots:
     void emptyOrFailedQueryShowsNothing();
     void secondaryTextsFollowThePage();
     void resetViewKeepsRowsAndPage();
+    void toolTipTellsLookAlikesApart();
 };
 
 void CandidateListTest::paging_data() {
@@ -133,6 +134,21 @@ void CandidateListTest::resetViewKeepsRowsAndPage() {
     QCOMPARE(list.rowAtSlot(0).primary, QStringLiteral("9"));
     list.showFirstPage();
     QCOMPARE(shown(list), QStringLiteral("0 1 2 3 4 5 6 7 8"));
+}
+
+// Look-alikes (𥪞 and 𥪝, "trong") are told apart by their code points; a
+// slot that holds a reading (the Han-to-Viet window) has no such tip.
+void CandidateListTest::toolTipTellsLookAlikesApart() {
+    CandidateList list;
+    list.beginLoad();
+    list.append({QStringLiteral("𥪞"), QString(), QStringLiteral("in, inside")});
+    list.append({QStringLiteral("𥪝"), QString(), QString()});
+    list.append({QStringLiteral("nam"), QStringLiteral("HV"), QStringLiteral("south")});
+    list.finishLoad(true);
+    QCOMPARE(list.toolTip(0), QStringLiteral("𥪞 U+25A9E\nin, inside"));
+    QCOMPARE(list.toolTip(1), QStringLiteral("𥪝 U+25A9D"));
+    QCOMPARE(list.toolTip(2), QString());
+    QCOMPARE(list.toolTip(3), QString());
 }
 
 QTEST_GUILESS_MAIN(CandidateListTest)
