@@ -32,8 +32,9 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QByteArray& key) {
     radicalChar_ = Statement(db_.get(), sql::insertRadicalCharRow);
     weight_ = Statement(db_.get(), sql::insertWeight);
     mark_ = Statement(db_.get(), sql::insertMark);
+    gloss_ = Statement(db_.get(), sql::insertGloss);
     if (!entry_.isValid() || !stroke_.isValid() || !radical_.isValid() || !radicalChar_.isValid() ||
-        !weight_.isValid() || !mark_.isValid())
+        !weight_.isValid() || !mark_.isValid() || !gloss_.isValid())
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
 }
 
@@ -44,7 +45,7 @@ DictionaryWriter::~DictionaryWriter() {
 }
 
 void DictionaryWriter::releaseStatements() {
-    for (Statement* stmt : {&entry_, &stroke_, &radical_, &radicalChar_, &weight_, &mark_})
+    for (Statement* stmt : {&entry_, &stroke_, &radical_, &radicalChar_, &weight_, &mark_, &gloss_})
         *stmt = Statement();
 }
 
@@ -75,6 +76,11 @@ void DictionaryWriter::addWeight(const QString& reading, const QString& characte
 void DictionaryWriter::addMark(const QString& reading, const QString& character,
                                const QString& kind) {
     insert(mark_, {reading, character, kind});
+}
+
+void DictionaryWriter::addGloss(const QString& reading, const QString& character,
+                                const QString& gloss) {
+    insert(gloss_, {reading, character, gloss});
 }
 
 void DictionaryWriter::addStrokeRow(const QString& totalStrokes, const StrokeEntry& row) {

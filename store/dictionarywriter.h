@@ -27,6 +27,8 @@ public:
     // "sv" (Sino-Vietnamese) or "nom".
     void addWeight(const QString& reading, const QString& character, int weight);
     void addMark(const QString& reading, const QString& character, const QString& kind);
+    // A Vietnamese gloss of the character for the reading (table `glosses`).
+    void addGloss(const QString& reading, const QString& character, const QString& gloss);
     void addStrokeRow(const QString& totalStrokes, const StrokeEntry& row);
     void addRadical(const QString& strokes, const LabelledEntry& radical);
     void addRadicalCharacter(const QString& radical, const QString& extraStrokes,
@@ -41,7 +43,7 @@ private:
     void releaseStatements();
 
     SqliteHandle db_;
-    Statement entry_, stroke_, radical_, radicalChar_, weight_, mark_;
+    Statement entry_, stroke_, radical_, radicalChar_, weight_, mark_, gloss_;
     QString error_;
     bool finished_ = false;
 };

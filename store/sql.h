@@ -73,8 +73,13 @@ inline constexpr char createSchema[] =
     " primary key (viet, han)) without rowid;"
     "create table marks (viet text not null, han text not null, kind text not null,"
     " primary key (viet, han)) without rowid;"
-    // 2: the weights and marks tables are there.
-    "PRAGMA user_version=2;";
+    // Vietnamese glosses written for the characters people write, per reading:
+    // a table of their own, so that `dict` stays as it was and an upgrade
+    // never takes a glossed row for one of the user's own entries.
+    "create table glosses (viet text not null, han text not null, gloss text not null,"
+    " primary key (viet, han)) without rowid;"
+    // 2: the weights and marks tables are there; 3: the glosses too.
+    "PRAGMA user_version=3;";
 inline constexpr char createIndexes[] = "create index dict_viet on dict (viet);"
                                         "create index dict_han on dict (han);"
                                         "create index tong_net_tnet on tong_net (tnet);"
@@ -87,6 +92,7 @@ inline constexpr char insertRadicalCharRow[] =
     "insert into bo_han (bo, them, han, uni) values (?,?,?,?)";
 inline constexpr char insertWeight[] = "insert into weights (viet, han, weight) values (?,?,?)";
 inline constexpr char insertMark[] = "insert into marks (viet, han, kind) values (?,?,?)";
+inline constexpr char insertGloss[] = "insert into glosses (viet, han, gloss) values (?,?,?)";
 inline constexpr char entryExists[] =
     "select 1 from dict where viet=? and han=? and nghia=? limit 1";
 inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict order by rowid";

@@ -73,6 +73,36 @@ bool DictionaryBuilder::loadRadicalNames(const QString& path, QString* error) {
     return true;
 }
 
+bool DictionaryBuilder::loadGlosses(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QHash<QString, QString> glosses;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++lineNumber;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 3 || fields[0].trimmed().isEmpty() || fields[1].trimmed().isEmpty() ||
+            fields[2].trimmed().isEmpty()) {
+            *error = QStringLiteral("%1:%2: expected reading, character and gloss separated by "
+                                    "tabs")
+                         .arg(path)
+                         .arg(lineNumber);
+            return false;
+        }
+        const QString reading =
+            normalize_(fields[0].trimmed().normalized(QString::NormalizationForm_C));
+        glosses.insert(reading + QLatin1Char('\t') + fields[1].trimmed(), fields[2].trimmed());
+    }
+    glosses_ = glosses;
+    return true;
+}
+
 QString DictionaryBuilder::shownReading(const QString& character) const {
     const QStringList readings = readingsOf_.value(character);
     if (readings.isEmpty())
@@ -219,6 +249,18 @@ bool DictionaryBuilder::write(const QString& path, const QByteArray& key, QStrin
         if (const char32_t cp = singleCodePoint(it.key()))
             characters.append(cp);
     }
+    // The glosses of the pairs the dictionary holds, each once.
+    QSet<QString> glossed;
+    for (const store::DictEntry& entry : entries_) {
+        const QString pair = entry.viet + QLatin1Char('\t') + entry.han;
+        if (const auto found = glosses_.constFind(pair);
+            found != glosses_.cend() && !glossed.contains(pair)) {
+            writer.addGloss(entry.viet, entry.han, found.value());
+            glossed.insert(pair);
+        }
+    }
+    report_.glosses = static_cast<int>(glossed.size());
+    report_.glossesUnknown = static_cast<int>(glosses_.size() - glossed.size());
     // The stroke and radical queries name no order: they return rows as they
     // were added (through their index, in rowid order), so the most common
     // characters go in first, code point order among equals.

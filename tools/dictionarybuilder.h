@@ -29,9 +29,11 @@ struct BuildReport {
     int skippedSimplified = 0;
     int skippedUnknown = 0; // not a single known Han character
     int duplicates = 0;
-    int usageEntries = 0; // pairs only the usage counts give
-    int words = 0;        // words of the usage counts
-    int marked = 0;       // rows marked Sino-Vietnamese or Nôm
+    int usageEntries = 0;   // pairs only the usage counts give
+    int words = 0;          // words of the usage counts
+    int marked = 0;         // rows marked Sino-Vietnamese or Nôm
+    int glosses = 0;        // Vietnamese glosses stored
+    int glossesUnknown = 0; // glosses of pairs the dictionary does not hold
 };
 
 class DictionaryBuilder {
@@ -60,6 +62,10 @@ public:
     // radical window. False with error set when the file cannot be read or
     // a line is not such a row.
     bool loadRadicalNames(const QString& path, QString* error);
+    // Vietnamese glosses written for (reading, character) pairs: reading,
+    // character, gloss, after a header. Pairs the dictionary lacks are counted
+    // (report().glossesUnknown) and left out.
+    bool loadGlosses(const QString& path, QString* error);
     // The reading shown under a character in the stroke and radical strips:
     // its usual Sino-Vietnamese reading where it has one, else its most used
     // Nôm reading, else Unihan's first; never a code point when the
@@ -86,6 +92,7 @@ private:
     QHash<QString, QString> firstReadings_;  // character -> first reading added
     QHash<QString, QStringList> readingsOf_; // character -> its readings, as added
     QMap<int, QString> radicalNames_;        // radical number -> name
+    QHash<QString, QString> glosses_;        // reading + TAB + character -> gloss
     RankingSources ranking_;
     BuildReport report_;
 };

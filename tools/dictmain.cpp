@@ -124,6 +124,11 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
         return tools::BadUsage;
     }
     builder.addUsageEntries();
+    if (args.isSet(QStringLiteral("glosses")) &&
+        !builder.loadGlosses(args.value(QStringLiteral("glosses")), &error)) {
+        err() << "pelinart-dict: " << error << "\n";
+        return tools::BadUsage;
+    }
     if (args.isSet(QStringLiteral("radical-names")) &&
         !builder.loadRadicalNames(args.value(QStringLiteral("radical-names")), &error)) {
         err() << "pelinart-dict: " << error << "\n";
@@ -159,7 +164,8 @@ int build(const QCommandLineParser& args, const QByteArray& password) {
           << " private-use and " << r.skippedSimplified << " simplified-only and "
           << r.skippedUnknown << " unknown-character pairs, merged " << r.duplicates
           << " duplicates; " << r.usageEntries << " pairs and " << r.words
-          << " words from the usage counts; " << r.marked << " rows marked\n";
+          << " words from the usage counts; " << r.marked << " rows marked; " << r.glosses
+          << " Vietnamese glosses (" << r.glossesUnknown << " of pairs not in the dictionary)\n";
     return 0;
 }
 
@@ -674,6 +680,11 @@ int main(int argc, char** argv) {
                                                 "Vietnamese names of the 214 radicals: number, "
                                                 "radical, name."),
                     QCoreApplication::translate("pelinart-dict", "file")});
+    args.addOption(
+        {QStringLiteral("glosses"),
+         QCoreApplication::translate("pelinart-dict", "Vietnamese glosses of characters: reading, "
+                                                      "character, gloss."),
+         QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("signals"),
                     QCoreApplication::translate(
                         "pelinart-dict", "Also write what each source says of each entry, as "

@@ -23,6 +23,8 @@ TestDictionary::TestDictionary(const TestDictionaryContent& content) {
         writer.addWeight(row.viet, row.han, row.weight);
     for (const auto& row : content.marks)
         writer.addMark(row.viet, row.han, row.kind);
+    for (const auto& row : content.glosses)
+        writer.addGloss(row.viet, row.han, row.gloss);
     ok_ = writer.finish();
 }
 

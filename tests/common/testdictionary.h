@@ -23,6 +23,9 @@ struct TestWeight {
 struct TestMark {
     QString viet, han, kind;
 };
+struct TestGloss {
+    QString viet, han, gloss;
+};
 
 struct TestDictionaryContent {
     std::vector<store::DictEntry> entries;
@@ -31,6 +34,7 @@ struct TestDictionaryContent {
     std::vector<TestRadicalCharRow> radicalCharacters;
     std::vector<TestWeight> weights = {};
     std::vector<TestMark> marks = {};
+    std::vector<TestGloss> glosses = {};
 };
 
 class TestDictionary {

@@ -78,12 +78,13 @@ bool hasPicksTable(const QString& path, const QByteArray& key) {
 }
 
 // Brings a file of today's format back to what the previous program made:
-// no weights, no marks, format 0; then the user's own rows and picks.
+// no weights, no marks, no glosses, format 0; then the user's own rows and picks.
 bool makePrevious(const QString& path, const QByteArray& key, const std::vector<DictEntry>& own,
                   bool withPicks) {
     store::SqliteHandle db = openRaw(path, key);
-    if (!db || !store::execute(db.get(), "drop table weights; drop table marks; "
-                                         "drop table if exists picks; PRAGMA user_version=0;"))
+    if (!db ||
+        !store::execute(db.get(), "drop table weights; drop table marks; drop table glosses; "
+                                  "drop table if exists picks; PRAGMA user_version=0;"))
         return false;
     store::Statement insert(db.get(), "insert into dict (viet, han, nghia) values (?,?,?)");
     for (const DictEntry& entry : own) {
@@ -124,6 +125,7 @@ TestDictionaryContent nextRelease() {
     content.weights = {{QStringLiteral("nam"), QStringLiteral("男"), 9},
                        {QStringLiteral("nam"), QStringLiteral("南"), 5}};
     content.marks = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("sv")}};
+    content.glosses = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("phương nam")}};
     return content;
 }
 
@@ -184,11 +186,17 @@ private slots:
         QCOMPARE(result.outcome, Outcome::Upgraded);
         QVERIFY(!result.failed());
         QCOMPARE(result.fromVersion, 0);
-        QCOMPARE(result.toVersion, 2);
+        QCOMPARE(result.toVersion, 3);
         QVERIFY(result.message.contains(result.backup));
 
         // The new bundled data, and the user's own rows.
-        QCOMPARE(userVersion(installed.userCopy(), builtin()), 2);
+        QCOMPARE(userVersion(installed.userCopy(), builtin()), 3);
+        // The new release's glosses come in, in their own table: none is
+        // taken for an entry of the user's.
+        QCOMPARE(number(installed.userCopy(), builtin(),
+                        "select count(*) from glosses where viet='nam' and han='南' and "
+                        "gloss='phương nam'"),
+                 1);
         QCOMPARE(number(installed.userCopy(), builtin(),
                         "select sum(weight) from weights where viet='nam' and han in ('南','男')"),
                  14);
@@ -303,7 +311,7 @@ private slots:
         const UpgradeResult result = installed.prepare(own);
         QCOMPARE(result.outcome, Outcome::Upgraded);
         QCOMPARE(entries(installed.userCopy(), own), upgradedEntries);
-        QCOMPARE(userVersion(installed.userCopy(), own), 2);
+        QCOMPARE(userVersion(installed.userCopy(), own), 3);
         QCOMPARE(picks(installed.userCopy(), own).size(), 2);
         QCOMPARE(userVersion(result.backup, own), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open the dictionary"));

@@ -216,6 +216,7 @@ private slots:
     void countsSaturate();
     void refusesListsTooLarge();
     void namesReachTheTerminalEscaped();
+    void glossesGoInATableOfTheirOwn();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -357,7 +358,7 @@ void DictionaryToolTest::weighsAndMarksEachReading() {
     sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
     store::Statement version(raw, "PRAGMA user_version");
     QCOMPARE(version.step(), SQLITE_ROW);
-    QCOMPARE(sqlite3_column_int(version.get(), 0), 2);
+    QCOMPARE(sqlite3_column_int(version.get(), 0), 3);
 }
 
 void DictionaryToolTest::refusesMissingSources() {
@@ -1443,6 +1444,61 @@ void DictionaryToolTest::namesReachTheTerminalEscaped() {
     const Run lookedUp = runLookup({"nam"}, hostile);
     QCOMPARE(lookedUp.exitCode, 4);
     QVERIFY(!lookedUp.err.contains(QChar(0x1b)));
+}
+
+// The glosses written in data/meanings go into a table of their own: `dict`
+// holds exactly what it held without them, a gloss of a pair the dictionary
+// lacks is counted and left out, and every gloss of the file that names a
+// pair of the bundled dictionary is there.
+void DictionaryToolTest::glossesGoInATableOfTheirOwn() {
+    QTemporaryDir dir;
+    writeUnihan(dir.path());
+    const QString glosses = dir.filePath("glosses.tsv");
+    write(glosses, "# reading\tcharacter\tgloss\n"
+                   "nam\t南\tphương nam, phía nam\n"
+                   "hòa\t和\thoà hợp, êm thuận\n" // the newer tone placement: brought to hoà
+                   "zzz\t南\tnot a pair of the dictionary\n");
+    const QString with = dir.filePath("with.dat"), without = dir.filePath("without.dat");
+    Run run = runTool({"build", "--output", with, "--unihan", dir.path(), "--glosses", glosses});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("2 Vietnamese glosses (1 of pairs not in the dictionary)"),
+             qPrintable(run.out));
+    run = runTool({"build", "--output", without, "--unihan", dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    const auto rows = [](const QString& path, const char* query) {
+        sqlite3* raw = nullptr;
+        QStringList out;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY,
+                            nullptr) != SQLITE_OK)
+            return out;
+        store::SqliteHandle handle(raw);
+        const QByteArray key = secrets::BuiltinPassword::value();
+        sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
+        store::Statement statement(raw, query);
+        while (statement.step() == SQLITE_ROW)
+            out << statement.text(0);
+        return out;
+    };
+    const char* glossRows = "select viet || ' ' || han || ' ' || gloss from glosses order by viet";
+    QCOMPARE(rows(with, glossRows),
+             (QStringList{"hoà 和 hoà hợp, êm thuận", "nam 南 phương nam, phía nam"}));
+    QCOMPARE(rows(without, glossRows), QStringList());
+    const char* entryRows = "select viet || ' ' || han || ' ' || nghia from dict order by rowid";
+    QCOMPARE(rows(with, entryRows), rows(without, entryRows));
+
+    // The bundled dictionary holds the project's glosses.
+    QFile file(QStringLiteral(PELINART_GLOSSES));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    int lines = 0;
+    while (!file.atEnd())
+        lines += !file.readLine().startsWith('#');
+    const QStringList bundled =
+        rows(QStringLiteral(PELINART_BUNDLED_DICTIONARY), "select count(*) from glosses");
+    QCOMPARE(bundled.value(0).toInt(), lines);
+    QVERIFY(lines > 7000);
+    QCOMPARE(rows(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
+                  "select count(*) from glosses where viet='nam' and han='南'"),
+             QStringList{"1"});
 }
 
 int main(int argc, char** argv) {
