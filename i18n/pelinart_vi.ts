@@ -911,6 +911,10 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
 
 </translation>
     </message>
+    <message>
+        <source>Vietnamese glosses of characters: reading, character, gloss.</source>
+        <translation>Nghĩa tiếng Việt của các chữ: âm đọc, chữ, nghĩa.</translation>
+    </message>
 </context>
 <context>
     <name>pelinart-lookup</name>

@@ -32,16 +32,6 @@ bool renameNoReplace(const QString& from, const QString& to) {
     return ::link(source.constData(), target.constData()) == 0;
 }
 
-// A rename is only durable once the folder holding the names is written.
-void syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 FileCopy::Result FileCopy::copyOnce(const QString& source, const QString& target) {
@@ -100,6 +90,16 @@ FileCopy::Result FileCopy::copyOnce(QFile& in, const QString& target) {
     if (outcome == Outcome::Copied)
         syncFolderOf(target);
     return {outcome, {}};
+}
+
+// A rename is only durable once the folder holding the names is written.
+void FileCopy::syncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 QString FileCopy::replace(const QString& from, const QString& to) {

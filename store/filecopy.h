@@ -29,6 +29,9 @@ public:
     // Gives `from` the name `to`, replacing what is there, and makes the new
     // name durable. An empty text on success, else what went wrong.
     static QString replace(const QString& from, const QString& to);
+    // Writes the folder that holds path, so that a rename within it is
+    // durable.
+    static void syncFolderOf(const QString& path);
 };
 
 } // namespace store

@@ -1,5 +1,7 @@
 #include "store/outputfile.h"
 
+#include "store/filecopy.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,16 +19,6 @@ namespace {
 
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Durable once the folder holding the new name is written.
-void syncFolderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool writeAll(int fd, const char* data, qint64 size, int& error) {
@@ -196,7 +188,7 @@ bool OutputFile::commit() {
                         .arg(path_, systemError(error)));
     }
     temporary_.clear();
-    syncFolderOf(final_);
+    FileCopy::syncFolderOf(final_);
     return true;
 }
 

@@ -45,6 +45,21 @@ def count_entries(tool, env, work):
     return len(lines) - 1, ""
 
 
+def fresh_copy(build, prefix, name="zor.dat", named=True):
+    """A folder with a copy of the bundled dictionary, and an environment that
+    reaches no keyring and, when named, points the tools at the copy."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    dictionary = os.path.join(work, name)
+    shutil.copy(os.path.join(build, "bin", "zor.dat"), dictionary)
+    env = dict(os.environ, HOME=work, XDG_DATA_HOME=os.path.join(work, "data"),
+               DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
+    env.pop("PELINART_PASSWORD", None)
+    env.pop("PELINART_DICTIONARY", None)
+    if named:
+        env["PELINART_DICTIONARY"] = dictionary
+    return work, dictionary, env
+
+
 def kill_after(cmd, env, delay, stdin=None):
     p = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
@@ -61,12 +76,7 @@ def kill_imports(build, rounds, rng):
     tool = os.path.join(build, "bin", "pelinart-dict")
     survived = 0
     for i in range(rounds):
-        work = tempfile.mkdtemp(prefix="kill-import-")
-        dictionary = os.path.join(work, "zor.dat")
-        shutil.copy(os.path.join(build, "bin", "zor.dat"), dictionary)
-        env = dict(os.environ, PELINART_DICTIONARY=dictionary, HOME=work,
-                   XDG_DATA_HOME=os.path.join(work, "data"), DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
-        env.pop("PELINART_PASSWORD", None)
+        work, dictionary, env = fresh_copy(build, "kill-import-")
         before, _ = count_entries(tool, env, work)
         listing = os.path.join(work, "list.tsv")
         with open(listing, "w", encoding="utf-8") as f:
@@ -88,13 +98,7 @@ def kill_password_changes(build, rounds, rng):
     tool = os.path.join(build, "bin", "pelinart-dict")
     survived = 0
     for i in range(rounds):
-        work = tempfile.mkdtemp(prefix="kill-password-")
-        dictionary = os.path.join(work, "own.dat")
-        shutil.copy(os.path.join(build, "bin", "zor.dat"), dictionary)
-        env = dict(os.environ, HOME=work, XDG_DATA_HOME=os.path.join(work, "data"),
-                   DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
-        env.pop("PELINART_PASSWORD", None)
-        env.pop("PELINART_DICTIONARY", None)
+        work, dictionary, env = fresh_copy(build, "kill-password-", "own.dat", named=False)
         kill_after([tool, "password", "--dictionary", dictionary], env, rng.uniform(0.0, 1.0),
                    stdin=b"the new password\n")
         results = []
@@ -146,12 +150,7 @@ def kill_upgrades(build, rounds, rng):
 
 def hostile_targets(build):
     tool = os.path.join(build, "bin", "pelinart-dict")
-    work = tempfile.mkdtemp(prefix="targets-")
-    dictionary = os.path.join(work, "zor.dat")
-    shutil.copy(os.path.join(build, "bin", "zor.dat"), dictionary)
-    env = dict(os.environ, PELINART_DICTIONARY=dictionary, HOME=work,
-               XDG_DATA_HOME=os.path.join(work, "data"), DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
-    env.pop("PELINART_PASSWORD", None)
+    work, dictionary, env = fresh_copy(build, "targets-")
     before = sha(dictionary)
     os.symlink(dictionary, os.path.join(work, "link"))
     os.link(dictionary, os.path.join(work, "hard"))
@@ -192,12 +191,7 @@ def hostile_targets(build):
 
 def salvage_half(build):
     tool = os.path.join(build, "bin", "pelinart-dict")
-    work = tempfile.mkdtemp(prefix="salvage-")
-    dictionary = os.path.join(work, "zor.dat")
-    shutil.copy(os.path.join(build, "bin", "zor.dat"), dictionary)
-    env = dict(os.environ, PELINART_DICTIONARY=dictionary, HOME=work,
-               XDG_DATA_HOME=os.path.join(work, "data"), DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
-    env.pop("PELINART_PASSWORD", None)
+    work, dictionary, env = fresh_copy(build, "salvage-")
     total, _ = count_entries(tool, env, work)
     os.truncate(dictionary, os.path.getsize(dictionary) // 2)
     started = time.monotonic()
