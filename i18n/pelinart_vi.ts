@@ -940,13 +940,13 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
     </message>
     <message>
         <source>Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.
-A reading lists its characters, numbered as the candidate slots show them; a character lists its readings with their meanings. Characters come most likely first; a reading that finds nothing finds the syllables written without tone and vowel marks (&quot;nguoi&quot;). A text may be up to 64 characters long.
+A reading lists its characters, numbered as the candidate slots show them; a character lists its readings with their meanings. Characters come most likely first; a reading that finds nothing finds the syllables written without tone and vowel marks (&quot;nguoi&quot;). A text may be up to 64 characters long. With - as the text, the texts are read from standard input, one a line, and each is answered in turn, the answers separated by an empty line.
 
 Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.
 
 </source>
         <translation>Tra một âm đọc tiếng Việt hoặc một chữ Hán/Nôm trong từ điển pelinart.
-Một âm đọc cho ra các chữ của nó, đánh số như trên các ô chữ; một chữ cho ra các âm đọc cùng nghĩa của chúng. Chữ hay dùng đứng trước; một âm đọc không tìm thấy gì thì được tra như các âm tiết viết không dấu (&quot;nguoi&quot;). Chữ cần tra dài tối đa 64 ký tự.
+Một âm đọc cho ra các chữ của nó, đánh số như trên các ô chữ; một chữ cho ra các âm đọc cùng nghĩa của chúng. Chữ hay dùng đứng trước; một âm đọc không tìm thấy gì thì được tra như các âm tiết viết không dấu (&quot;nguoi&quot;). Chữ cần tra dài tối đa 64 ký tự. Với - thay cho chữ cần tra, các chữ cần tra được đọc từ đầu vào chuẩn, mỗi dòng một chữ, và được trả lời lần lượt, các câu trả lời cách nhau một dòng trống.
 
 Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWORD.
 

@@ -77,8 +77,16 @@ void DictionaryController::sendCandidate(int slot) {
 
 void DictionaryController::send(int slot, Control selectAfter) {
     const Candidate row = list_.rowAtSlot(slot);
-    services_.sender.send(row.primary, DocumentSender::Leave::CaretAfter);
-    sent(row);
+    // An empty slot sends nothing. What is sent is learned once it arrived:
+    // a character left on the clipboard may never be used.
+    if (!row.primary.isEmpty()) {
+        services_.sender.send(
+            row.primary, DocumentSender::Leave::CaretAfter,
+            [this, alive = std::weak_ptr<int>(alive_), row](const SendResult& result) {
+                if (result.ok() && !alive.expired())
+                    sent(row);
+            });
+    }
     if (selectAfter == Control::SecondBox)
         view_.selectSecondBox();
     else

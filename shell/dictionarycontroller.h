@@ -14,6 +14,7 @@
 #include "shell/navigator.h"
 
 #include <QString>
+#include <memory>
 
 // What the controller asks of its window.
 class DictionaryView {
@@ -135,6 +136,8 @@ private:
 
     int readingLimit_;
     WindowKind otherWindow_;
+    // Ends with the controller: a send's answer that comes later finds it gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     CandidateList list_;
     LookupCycle cycle_;
     QString inputCopy_;

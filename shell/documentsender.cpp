@@ -24,15 +24,18 @@ QString shortened(const QString& text) {
 DocumentSender::DocumentSender(BridgeQueue& bridge, const Options& options, QObject* parent)
     : QObject(parent), bridge_(bridge), options_(options) {}
 
-void DocumentSender::send(const QString& text, Leave leave) {
+void DocumentSender::send(const QString& text, Leave leave,
+                          std::function<void(const SendResult&)> then) {
     const bool character = leave == Leave::CaretAfter;
     // An empty font name leaves the document's font as it is.
     bridge_.insert(text, character ? options_.cjkvFont1() : QString(),
                    leave == Leave::Selected ? InsertMode::Selected : InsertMode::CaretAfter, this,
-                   [this, text](const SendResult& result) {
+                   [this, text, then = std::move(then)](const SendResult& result) {
                        // An empty text leaves the clipboard and the line as they are.
                        if (text.trimmed().isEmpty()) {
                            emit sent(text, result);
+                           if (then)
+                               then(result);
                            return;
                        }
                        // Not lost: the user can paste it by hand.
@@ -42,6 +45,8 @@ void DocumentSender::send(const QString& text, Leave leave) {
                        lastResult_ = result;
                        retranslate();
                        emit sent(text, result);
+                       if (then)
+                           then(result);
                    });
 }
 

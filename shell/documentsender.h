@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class BridgeQueue;
 class Options;
@@ -27,7 +28,8 @@ public:
 
     DocumentSender(BridgeQueue& bridge, const Options& options, QObject* parent = nullptr);
 
-    void send(const QString& text, Leave leave);
+    // then, when given, hears what became of the text, right after sent().
+    void send(const QString& text, Leave leave, std::function<void(const SendResult&)> then = {});
     // Ends the paragraph at the caret: the next text starts a new one.
     void newParagraph();
     // What newParagraph() sends: the word processor splits the paragraph there.

@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTextStream>
 
@@ -21,6 +22,69 @@ namespace {
 bool startsWithHan(const QString& text) {
     const QList<uint> ucs4 = text.trimmed().toUcs4();
     return !ucs4.isEmpty() && QChar::script(ucs4.front()) == QChar::Script_Han;
+}
+
+// Prints what the dictionary holds for one text: its characters (a
+// reading) or its readings (a character), numbered as the slots show them.
+// Done when something was found.
+int answer(lookup::RankedIndex& index, const QString& given, tools::TerminalStream& out) {
+    const QString text = given.trimmed();
+    if (text.isEmpty()) {
+        out << "(empty): nothing to look up\n";
+        return tools::NothingFound;
+    }
+    if (text.toUcs4().size() > lookup::maxReadingLength) {
+        out << tools::printable(text.left(lookup::maxReadingLength)) << "…: longer than "
+            << lookup::maxReadingLength << " characters\n";
+        return tools::NothingFound;
+    }
+    const bool byCharacter = startsWithHan(text);
+    std::vector<lookup::RankedCandidate> rows;
+    if (byCharacter) {
+        rows = index.findReadings(text);
+    } else {
+        const auto found = index.findHan(text);
+        rows.assign(found.begin(), found.end());
+    }
+    if (rows.empty()) {
+        out << tools::printable(text) << ": not in the dictionary\n";
+        return tools::NothingFound;
+    }
+    // What the dictionary holds is printed with its control characters
+    // escaped: an entry must not be able to drive the terminal.
+    out << tools::printable(text) << ": " << rows.size()
+        << (byCharacter ? " readings\n" : " characters\n");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int slot = static_cast<int>(i) % CandidateList::slotCount;
+        if (slot == 0 && rows.size() > CandidateList::slotCount)
+            out << "page " << i / CandidateList::slotCount + 1 << "\n";
+        const lookup::RankedCandidate& e = rows[i];
+        out << "  " << slot + 1 << "  " << tools::printable(byCharacter ? e.viet : e.han) << "\t"
+            << tools::printable(e.nghia);
+        // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
+        if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
+            out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
+        out << "\n";
+    }
+    return tools::Done;
+}
+
+// One line of input without its line break (and a CR before it); false at
+// the end. A line longer than a text can be is cut there, the rest skipped:
+// it answers as too long.
+bool readLine(QFile& input, QByteArray& line) {
+    constexpr qint64 longest = 4 * 1024;
+    line = input.readLine(longest);
+    if (line.isEmpty() && input.atEnd())
+        return false;
+    if (!line.endsWith('\n')) {
+        // Cut short: skip to the end of the line.
+        for (QByteArray rest = line; !rest.isEmpty() && !rest.endsWith('\n');)
+            rest = input.readLine(longest);
+    }
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return true;
 }
 
 } // namespace
@@ -36,7 +100,9 @@ int main(int argc, char** argv) {
             "A reading lists its characters, numbered as the candidate slots show them; a "
             "character lists its readings with their meanings. Characters come most likely "
             "first; a reading that finds nothing finds the syllables written without tone and "
-            "vowel marks (\"nguoi\"). A text may be up to 64 characters long.\n\n"
+            "vowel marks (\"nguoi\"). A text may be up to 64 characters long. With - as the text, "
+            "the texts are read from standard input, one a line, and each is answered in turn, "
+            "the answers separated by an empty line.\n\n"
             "Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD.\n\n") +
         tools::exitStatusHelp());
     args.addHelpOption();
@@ -65,9 +131,10 @@ int main(int argc, char** argv) {
         return tools::BadUsage;
     }
     const QString text = args.positionalArguments().front();
+    const bool fromInput = text == QLatin1String("-");
     // The spellings of a text grow with its words: a reading is a syllable
     // or a short word, and a longer text is refused before anything is read.
-    if (text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
+    if (!fromInput && text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
         err << "pelinart-lookup: the text is longer than " << lookup::maxReadingLength
             << " characters; give one reading (a syllable or a short word) or one character\n";
         return tools::BadUsage;
@@ -97,33 +164,25 @@ int main(int argc, char** argv) {
         db.queryPicks([&index](const store::Pick& pick) {
             index.setLearned(pick.viet, pick.han, pick.count);
         });
-    const bool byCharacter = startsWithHan(text);
-    std::vector<lookup::RankedCandidate> rows;
-    if (byCharacter) {
-        rows = index.findReadings(text);
-    } else {
-        const auto found = index.findHan(text);
-        rows.assign(found.begin(), found.end());
+    if (!fromInput)
+        return answer(index, text, out);
+    // One text a line, each answered in turn and at once, answers apart by
+    // one empty line.
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        err << "pelinart-lookup: standard input cannot be read\n";
+        return tools::BadUsage;
     }
-    if (rows.empty()) {
-        out << tools::printable(text.trimmed()) << ": not in the dictionary\n";
-        return tools::NothingFound;
+    int status = tools::Done;
+    bool first = true;
+    QByteArray line;
+    while (readLine(input, line)) {
+        if (!first)
+            out << "\n";
+        first = false;
+        if (answer(index, QString::fromUtf8(line), out) != tools::Done)
+            status = tools::NothingFound;
+        out << Qt::flush;
     }
-    // What the dictionary holds is printed with its control characters
-    // escaped: an entry must not be able to drive the terminal.
-    out << tools::printable(text.trimmed()) << ": " << rows.size()
-        << (byCharacter ? " readings\n" : " characters\n");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int slot = static_cast<int>(i) % CandidateList::slotCount;
-        if (slot == 0 && rows.size() > CandidateList::slotCount)
-            out << "page " << i / CandidateList::slotCount + 1 << "\n";
-        const lookup::RankedCandidate& e = rows[i];
-        out << "  " << slot + 1 << "  " << tools::printable(byCharacter ? e.viet : e.han) << "\t"
-            << tools::printable(e.nghia);
-        // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
-        if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
-            out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
-        out << "\n";
-    }
-    return tools::Done;
+    return status;
 }

@@ -37,6 +37,12 @@ bool TestDictionary::opensWith(const QString& path, const QByteArray& password) 
     return db.openDictionary().ok;
 }
 
+bool TestDictionary::changePassword(const QString& path, const QByteArray& from,
+                                    const QByteArray& to) {
+    store::DictionaryDb db(path, from);
+    return db.openDictionary().ok && db.changePassword(to).ok;
+}
+
 QByteArray TestDictionary::password() {
     return secrets::BuiltinPassword::value();
 }

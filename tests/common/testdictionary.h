@@ -48,6 +48,9 @@ public:
     static QByteArray password();
     // Whether the dictionary file at path opens with password.
     static bool opensWith(const QString& path, const QByteArray& password);
+    // Gives the dictionary file at path a new password; false when it does
+    // not open with from or the change fails.
+    static bool changePassword(const QString& path, const QByteArray& from, const QByteArray& to);
 
     // count entries read "reading" for characters starting at U+4E00.
     static std::vector<store::DictEntry> numberedEntries(const QString& reading, int count);

@@ -4,7 +4,7 @@
 #include "ime/imedata.h"
 #include "ime/inputsession.h"
 #include "ime/learnedchoices.h"
-#include "tools/imedatawriter.h"
+#include "tests/ime/imedatafile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,9 +38,9 @@ std::vector<KeyPress> parseKeys(const QString& keys) {
                 continue;
             }
             static const QMap<QString, Name> names{
-                {u"space"_qs, Name::Space},   {u"enter"_qs, Name::Enter},
-                {u"esc"_qs, Name::Escape},    {u"bs"_qs, Name::Backspace},
-                {u"pgup"_qs, Name::PageUp},   {u"pgdn"_qs, Name::PageDown},
+                {u"space"_qs, Name::Space}, {u"enter"_qs, Name::Enter},
+                {u"esc"_qs, Name::Escape},  {u"bs"_qs, Name::Backspace},
+                {u"pgup"_qs, Name::PageUp}, {u"pgdn"_qs, Name::PageDown},
                 {u"left"_qs, Name::Other}};
             presses.push_back(KeyPress::named(names.value(name, Name::Other)));
             continue;
@@ -72,14 +72,14 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(QDir().mkpath(dir_.filePath(u"pelinart"_qs)));
-        tools::ImeDataWriter writer;
-        writer.add(u"nam"_qs, {u"南"_qs, u"男"_qs, u"喃"_qs, u"楠"_qs, u"枏"_qs});
-        writer.add(u"người"_qs, {u"𠊛"_qs, u"人"_qs});
-        writer.add(u"việt"_qs, {u"越"_qs});
-        writer.add(u"hòa"_qs, {u"和"_qs}); // the other tone placement than Telex gives
-        writer.add(u"ba"_qs, baCharacters);
+        ImeDataFile file;
+        file.add(u"nam"_qs, {u"南"_qs, u"男"_qs, u"喃"_qs, u"楠"_qs, u"枏"_qs});
+        file.add(u"người"_qs, {u"𠊛"_qs, u"人"_qs});
+        file.add(u"việt"_qs, {u"越"_qs});
+        file.add(u"hòa"_qs, {u"和"_qs}); // the other tone placement than Telex gives
+        file.add(u"ba"_qs, baCharacters);
         QString error;
-        QVERIFY2(writer.write(dataPath(), &error), qPrintable(error));
+        QVERIFY2(file.write(dataPath(), &error), qPrintable(error));
         std::string why;
         data_ = ImeData::load(dataPath().toStdString(), &why);
         QVERIFY2(data_, why.c_str());
@@ -107,15 +107,15 @@ private slots:
         QTest::newRow("nothing found") << u"xyz"_qs << u""_qs << u"xyz"_qs << true << 0;
         QTest::newRow("space commits nothing")
             << u"xyz<space>"_qs << u""_qs << u"xyz"_qs << true << 0;
-        QTest::newRow("punctuation after slot 1") << u"nam,"_qs << u"南,"_qs << u""_qs << false << 0;
+        QTest::newRow("punctuation after slot 1")
+            << u"nam,"_qs << u"南,"_qs << u""_qs << false << 0;
         QTest::newRow("punctuation, nothing found")
             << u"xyz."_qs << u"xyz."_qs << u""_qs << false << 0;
         QTest::newRow("= turns the page") << u"ba=1"_qs << u"罷"_qs << u""_qs << false << 0;
         QTest::newRow("page down") << u"ba<pgdn>2"_qs << u"霸"_qs << u""_qs << false << 0;
         QTest::newRow("- turns back") << u"ba=-1"_qs << u"巴"_qs << u""_qs << false << 0;
         QTest::newRow("page up") << u"ba<pgdn><pgup>9"_qs << u"靶"_qs << u""_qs << false << 0;
-        QTest::newRow("no page past the last")
-            << u"ba==3"_qs << u"琶"_qs << u""_qs << false << 0;
+        QTest::newRow("no page past the last") << u"ba==3"_qs << u"琶"_qs << u""_qs << false << 0;
         QTest::newRow("empty slot") << u"nam9"_qs << u""_qs << u"nam"_qs << false << 0;
         QTest::newRow("zero") << u"nam0"_qs << u""_qs << u"nam"_qs << false << 0;
         QTest::newRow("other tone placement") << u"hoaf1"_qs << u"和"_qs << u""_qs << false << 0;

@@ -5,7 +5,6 @@
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
-#include "store/dictionarydb.h"
 #include "tests/common/fakekeyring.h"
 #include "tests/common/testdictionary.h"
 
@@ -147,11 +146,8 @@ private slots:
         TestDictionaryContent content;
         content.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}};
         TestDictionary dict(content);
-        {
-            store::DictionaryDb db(dict.path(), TestDictionary::password());
-            QVERIFY(db.openDictionary().ok);
-            QVERIFY(db.changePassword("mật khẩu riêng").ok);
-        }
+        QVERIFY(TestDictionary::changePassword(dict.path(), TestDictionary::password(),
+                                               "mật khẩu riêng"));
         const auto lookUp = [&dict] {
             QProcess tool;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

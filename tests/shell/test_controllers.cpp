@@ -415,9 +415,10 @@ void ControllersTest::aFailedQueryListsNothing() {
     QCOMPARE(controller.candidates().rowCount(), 0);
     QCOMPARE(controller.candidates().caption(0), QString());
     QVERIFY(!controller.candidates().nextEnabled());
-    // F1 then sends nothing the user did not see.
+    // F1 then sends nothing: no call of the word processor for an empty slot.
     controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F1, {}, false, {}});
-    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("failed:insert[HanaMinA,after]:")});
+    QTest::qWait(200);
+    QCOMPARE(f.bridge.calls(), QStringList());
 }
 
 void ControllersTest::spellingsStopAtTheFirstThatFindsRows_data() {

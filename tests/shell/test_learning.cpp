@@ -14,6 +14,7 @@
 #include "shell/ranking.h"
 #include "store/dictionarydb.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QtTest>
 #include <climits>
@@ -80,9 +81,13 @@ struct Run {
             captions << controller.candidates().row(i).primary;
         return captions;
     }
+    // Sends a slot's character and waits for the word processor's answer:
+    // what arrived is learned then.
     void sendSlot(int slot) {
+        QSignalSpy answered(&sender, &DocumentSender::sent);
         controller.keyReleased(DictionaryController::Control::ReadingBox,
                                {Qt::Key_F1 + slot, {}, false, {}});
+        answered.wait(10000);
     }
 
     store::DictionaryDb db;
@@ -114,6 +119,7 @@ private slots:
     void byCodeIsTheDictionarysOrder();
     void forgettingRestoresTheOrder();
     void countsSaturate();
+    void onlyWhatArrivedIsLearned();
     void keptWhenEndedBySignalRightAfterAPick_data();
     void keptWhenEndedBySignalRightAfterAPick();
 };
@@ -237,6 +243,26 @@ void LearningTest::countsSaturate() {
     QCOMPARE(counts, QList<int>{store::Pick::maxCount});
 }
 
+// A character that did not reach the document (it went to the clipboard) is
+// not learned; an empty slot sends nothing at all.
+void LearningTest::onlyWhatArrivedIsLearned() {
+    TestDictionary dict(content());
+    Run run(dict.path());
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    run.bridge.setAvailable(false);
+    run.sendSlot(2); // 喃, never arrives
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    run.bridge.setAvailable(true);
+    run.bridge.clearCalls();
+    QSignalSpy answered(&run.sender, &DocumentSender::sent);
+    run.controller.keyReleased(DictionaryController::Control::ReadingBox,
+                               {Qt::Key_F9, {}, false, {}}); // slot 9 is empty
+    QVERIFY(!answered.wait(300));
+    QCOMPARE(run.bridge.calls(), QStringList());
+    run.sendSlot(2); // arrives: learned
+    QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+}
+
 void LearningTest::keptWhenEndedBySignalRightAfterAPick_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM (logging out)") << int(SIGTERM);
@@ -283,7 +309,11 @@ int pickAndWait(const QString& path, bool quitOnSignal) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A send that does not arrive goes to the clipboard: a GUI application,
+    // with no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--pick") == 0)
         return pickAndWait(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 3 && qstrcmp(argv[1], "--pick-until-signal") == 0)

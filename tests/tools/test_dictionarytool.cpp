@@ -217,6 +217,7 @@ private slots:
     void refusesListsTooLarge();
     void namesReachTheTerminalEscaped();
     void glossesGoInATableOfTheirOwn();
+    void lookupAnswersEachLineOfInput();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -1499,6 +1500,50 @@ void DictionaryToolTest::glossesGoInATableOfTheirOwn() {
     QCOMPARE(rows(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
                   "select count(*) from glosses where viet='nam' and han='南'"),
              QStringList{"1"});
+}
+
+// pelinart-lookup - answers each line of its input as it would answer that
+// text alone, answers apart by one empty line, each as soon as its line came.
+void DictionaryToolTest::lookupAnswersEachLineOfInput() {
+    TestDictionary dict(
+        {{{"nam", "南", "south"}, {"nam", "男", "male"}, {"hoà", "和", ""}}, {}, {}, {}});
+    QStringList alone;
+    for (const char* text : {"nam", "南", "zzz"})
+        alone << runLookup({text}, dict.path()).out;
+    const QString tooLong(70, QLatin1Char('a'));
+    const QByteArray input = "nam\r\n南\n\nzzz\n" + tooLong.toUtf8() + "\n";
+    const Run run = runProgram(QStringLiteral(PELINART_LOOKUP_TOOL), {"-"}, dict.path(), &input);
+    QCOMPARE(run.exitCode, 1); // zzz, the empty line and the long one found nothing
+    const QStringList answers = run.out.split("\n\n");
+    QCOMPARE(answers.size(), 5);
+    QCOMPARE(answers[0] + "\n", alone[0]);
+    QCOMPARE(answers[1] + "\n", alone[1]);
+    QCOMPARE(answers[2], QStringLiteral("(empty): nothing to look up"));
+    QCOMPARE(answers[3] + "\n", alone[2]);
+    QCOMPARE(answers[4], QString(64, QLatin1Char('a')) + "…: longer than 64 characters\n");
+    for (const QString& answer : answers.mid(0, 4))
+        QVERIFY2(!answer.contains("\n\n") && !answer.isEmpty(), qPrintable(answer));
+
+    // Every line found something: 0. Each answer comes before the next line.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PELINART_DICTIONARY", dict.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELINART_LOOKUP_TOOL), {"-"});
+    QVERIFY(process.waitForStarted());
+    process.write("nam\n");
+    QByteArray got;
+    while (!got.contains("男")) {
+        QVERIFY2(process.waitForReadyRead(30000), got.constData());
+        got += process.readAllStandardOutput();
+    }
+    QCOMPARE(QString::fromUtf8(got), alone[0]);
+    process.write("hoa\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    got += process.readAllStandardOutput();
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(got), alone[0] + "\n" + runLookup({"hoa"}, dict.path()).out);
 }
 
 int main(int argc, char** argv) {

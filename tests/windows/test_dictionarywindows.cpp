@@ -180,7 +180,7 @@ private slots:
     void sendsTheSlotOfThePageShown_data();
     void sendsTheSlotOfThePageShown();
     void keypadDigitsSendNothing();
-    void emptySlotSendsEmptyText();
+    void emptySlotSendsNothing();
     void withoutWordProcessorNothingIsReported();
     void letterOnASlotGoesBackToTheReading();
     void slotClickShowsItsEntryFromTheStart();
@@ -437,14 +437,18 @@ void DictionaryWindowsTest::keypadDigitsSendNothing() {
     QCOMPARE(QApplication::focusWidget(), slot(window, 0));
 }
 
-void DictionaryWindowsTest::emptySlotSendsEmptyText() {
+// An empty slot makes no call of the word processor; the reading is
+// selected as after any send, and nothing is said.
+void DictionaryWindowsTest::emptySlotSendsNothing() {
     Fixture f;
     f.session.options().setCjkvFont1(QString()); // no font option: the font step is left out
     VietHanWindow* window = f.vietHan();
     type(reading(window), QStringLiteral("nam"));
     f.bridge.clearCalls();
     QTest::keyClick(reading(window), Qt::Key_F9);
-    QTRY_COMPARE(f.bridge.calls(), QStringList{QStringLiteral("failed:insert[,after]:")});
+    QTest::qWait(200);
+    QCOMPARE(f.session.bridge().pendingCount(), 0);
+    QCOMPARE(f.bridge.calls(), QStringList());
     QCOMPARE(QApplication::focusWidget(), reading(window));
     QCOMPARE(reading(window)->selectedText(), QStringLiteral("nam"));
     QCOMPARE(f.messages, QStringList());

@@ -1,0 +1,4 @@
+// A helper of all benchmarks.
+#pragma once
+
+#include <QString>

@@ -1,0 +1,2 @@
+// Beside readinglookup.h.
+#pragma once

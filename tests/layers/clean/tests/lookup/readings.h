@@ -1,0 +1,2 @@
+// A helper of the look-up tests.
+#pragma once

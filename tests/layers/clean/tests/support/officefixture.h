@@ -1,0 +1,4 @@
+// Test support at the level of the bridge.
+#pragma once
+
+#include "bridge/officebridge.h"
