@@ -55,9 +55,6 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     setWindowTitle(caption());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    // The design's 4305 x 1665 twips, with room below for where the data comes from.
-    // Taller than first drawn: the credits name four sources.
-    setFixedSize(twipsRect(0, 0, 4305, 2940).size());
 
     developers_ = label(this, QStringLiteral("Label1"), QString(), twipsRect(90, 180, 4155, 405),
                         namedFont(QStringLiteral("Arial"), 11.25));
@@ -98,8 +95,14 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
         link->setToolTip(url.toString());
     }
 
-    credits_ = label(this, QStringLiteral("Label5"), QString(), twipsRect(120, 1740, 4095, 1095),
-                     namedFont(QStringLiteral("Arial"), 8.25));
+    // The design's 4305 x 1665 twips, with room below for where the data comes
+    // from (taller than first drawn: the credits name four sources); without
+    // an address the credits take its place.
+    const int creditsTop = url.isEmpty() ? 1020 : 1740;
+    setFixedSize(twipsRect(0, 0, 4305, creditsTop + 1200).size());
+    credits_ =
+        label(this, QStringLiteral("Label5"), QString(), twipsRect(120, creditsTop, 4095, 1095),
+              namedFont(QStringLiteral("Arial"), 8.25));
     credits_->setWordWrap(true);
     credits_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     retranslateUi();
