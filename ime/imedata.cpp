@@ -1,11 +1,12 @@
 #include "ime/imedata.h"
 
+#include "ime/boundedfile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,28 +38,17 @@ std::vector<std::string> splitPath(const char* value) {
 } // namespace
 
 std::unique_ptr<ImeData> ImeData::load(const std::string& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error)
-            *error = "cannot open " + path + ": " + std::strerror(errno);
+    // Read whole into memory of our own: a file replaced or cut short while
+    // fcitx5 runs changes nothing here.
+    std::optional<std::string> bytes = BoundedFile::read(path, maxFileSize, nullptr, error);
+    if (!bytes)
         return nullptr;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(headerSize)) {
-        ::close(fd);
+    if (bytes->size() < headerSize) {
         if (error)
             *error = path + " is too short to be the input method's data";
         return nullptr;
     }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd); // the mapping keeps the file
-    if (mapped == MAP_FAILED) {
-        if (error)
-            *error = "cannot map " + path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    std::unique_ptr<ImeData> data(new ImeData(static_cast<const unsigned char*>(mapped), size));
+    std::unique_ptr<ImeData> data(new ImeData(std::move(*bytes)));
     std::string why;
     if (!data->validate(&why)) {
         if (error)
@@ -86,11 +76,11 @@ std::string ImeData::findFileIn(const std::vector<std::string>& dataDirs) {
     return {};
 }
 
-ImeData::ImeData(const unsigned char* base, std::size_t size) : base_(base), size_(size) {}
+ImeData::ImeData(std::string bytes)
+    : bytes_(std::move(bytes)), base_(reinterpret_cast<const unsigned char*>(bytes_.data())),
+      size_(bytes_.size()) {}
 
-ImeData::~ImeData() {
-    ::munmap(const_cast<unsigned char*>(base_), size_);
-}
+ImeData::~ImeData() = default;
 
 std::uint32_t ImeData::word(std::size_t offset) const {
     const unsigned char* p = base_ + offset;

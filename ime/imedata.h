@@ -25,6 +25,8 @@ namespace ime {
 class ImeData {
 public:
     static constexpr char fileName[] = "pelinart-ime.dat";
+    // A larger file is refused unread (the bundled data is under 1 MB).
+    static constexpr std::size_t maxFileSize = 64u << 20;
 
     // Null, with the reason in error, when the file is missing or malformed.
     static std::unique_ptr<ImeData> load(const std::string& path, std::string* error);
@@ -52,11 +54,12 @@ public:
     std::vector<std::string_view> candidates(std::size_t index) const;
 
 private:
-    ImeData(const unsigned char* base, std::size_t size);
+    explicit ImeData(std::string bytes);
     bool validate(std::string* error);
     std::uint32_t word(std::size_t offset) const;
     std::string_view text(std::uint32_t offset, std::uint32_t length) const;
 
+    std::string bytes_; // the whole file, owned
     const unsigned char* base_;
     std::size_t size_;
     std::uint32_t readingCount_ = 0;

@@ -20,7 +20,7 @@ namespace ime {
 struct KeyPress {
     enum class Name { Character, Space, Enter, Escape, Backspace, PageUp, PageDown, Other };
     Name name = Name::Other;
-    char32_t character = 0; // the printable character, for Name::Character
+    char32_t character = 0;   // the printable character, for Name::Character
     bool withCommand = false; // Ctrl, Alt or Super held
 
     static KeyPress of(char32_t c) { return {Name::Character, c, false}; }

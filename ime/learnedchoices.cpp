@@ -1,12 +1,12 @@
 #include "ime/learnedchoices.h"
 
+#include "ime/boundedfile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace ime {
 
@@ -23,17 +23,17 @@ std::string LearnedChoices::defaultPath() {
 }
 
 bool LearnedChoices::load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (errno == ENOENT)
-            return true;
+    BoundedFile::Problem problem = BoundedFile::Problem::None;
+    const std::optional<std::string> content =
+        BoundedFile::read(path, maxFileSize, &problem, error);
+    if (!content && problem == BoundedFile::Problem::Missing) {
         if (error)
-            *error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
+            error->clear(); // nothing saved yet: nothing wrong
+        return true;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    parse(content.str());
+    if (!content)
+        return false;
+    parse(*content);
     return true;
 }
 

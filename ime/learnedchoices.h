@@ -15,9 +15,12 @@ public:
     // $XDG_DATA_HOME/pelinart/ime-choices.txt (~/.local/share when unset).
     static std::string defaultPath();
 
-    // Reads a saved file: a missing file is no choice yet and succeeds; an
-    // unreadable one fails with the reason in error. Malformed lines are skipped.
+    // Reads a saved file: a missing file is no choice yet and succeeds; one
+    // that cannot be read as it is (unreadable, not a regular file, larger
+    // than maxFileSize) fails with the reason in error, and must then not be
+    // written over. Malformed lines are skipped.
     bool load(const std::string& path, std::string* error);
+    static constexpr std::size_t maxFileSize = 8u << 20;
     // The same from text.
     void parse(std::string_view content);
     std::string serialize() const;

@@ -7,11 +7,10 @@
 
 namespace ime {
 
-FCITX_CONFIGURATION(PelinartConfig,
-                    fcitx::Option<bool> learn{this, "LearnChoices", _("Learn from my choices"),
-                                              true};
+FCITX_CONFIGURATION(PelinartConfig, fcitx::Option<bool> learn{this, "LearnChoices",
+                                                              _("Learn from my choices"), true};
                     // Acts once when turned on, then turns itself off again.
-                    fcitx::Option<bool> forget{this, "ForgetChoices",
-                                               _("Forget what I chose"), false};);
+                    fcitx::Option<bool> forget{this, "ForgetChoices", _("Forget what I chose"),
+                                               false};);
 
 } // namespace ime

@@ -104,28 +104,32 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
             if (!ok)
                 dispatcher_.schedule([detail] { PELINART_WARN() << detail; });
         });
-    if (!learned_.load(writer_->path(), &error))
-        PELINART_WARN() << error;
-    saveTimer_ = instance_->eventLoop().addTimeEvent(
-        CLOCK_MONOTONIC, fcitx::now(CLOCK_MONOTONIC), 0,
-        [this](fcitx::EventSourceTime*, std::uint64_t) {
-            writer_->save(learned_.serialize());
-            return true;
-        });
+    // A file that could not be read holds what we do not know: it is never
+    // written over, and choices made now are kept in memory only.
+    if (!learned_.load(writer_->path(), &error)) {
+        choicesWritable_ = false;
+        PELINART_WARN() << error << "; the choices made now are not saved over it";
+    }
+    saveTimer_ =
+        instance_->eventLoop().addTimeEvent(CLOCK_MONOTONIC, fcitx::now(CLOCK_MONOTONIC), 0,
+                                            [this](fcitx::EventSourceTime*, std::uint64_t) {
+                                                writer_->save(learned_.serialize());
+                                                return true;
+                                            });
     saveTimer_->setEnabled(false);
 
     instance_->inputContextManager().registerProperty("pelinartSession", &factory_);
     reloadConfig();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - started);
-    PELINART_INFO() << "loaded " << (data_ ? data_->readingCount() : 0) << " readings from "
-                    << path << " and " << learned_.size() << " learned choices in "
-                    << took.count() << " us";
+    PELINART_INFO() << "loaded " << (data_ ? data_->readingCount() : 0) << " readings from " << path
+                    << " and " << learned_.size() << " learned choices in " << took.count()
+                    << " us";
 }
 
 PelinartEngine::~PelinartEngine() {
     // Picks not yet saved are saved now; the writer finishes before it goes.
-    if (saveTimer_ && saveTimer_->isEnabled())
+    if (saveTimer_ && saveTimer_->isEnabled() && choicesWritable_)
         writer_->save(learned_.serialize());
     saveTimer_.reset();
     writer_.reset();
@@ -196,7 +200,7 @@ void PelinartEngine::remember(std::string_view reading, std::string_view charact
         return;
     learned_.remember(reading, character);
     // Saved a little later, off this thread: a run of picks is one write.
-    if (!saveTimer_->isEnabled()) {
+    if (choicesWritable_ && !saveTimer_->isEnabled()) {
         saveTimer_->setTime(fcitx::now(CLOCK_MONOTONIC) + saveDelayUsec);
         saveTimer_->setOneShot();
     }
@@ -232,12 +236,13 @@ void PelinartEngine::applyConfig() {
     if (config_.forget.value()) {
         learned_.clear();
         saveTimer_->setEnabled(false);
-        writer_->remove();
+        if (choicesWritable_)
+            writer_->remove();
         config_.forget.setValue(false);
         PELINART_INFO() << "forgot the learned choices";
     }
     const LearnedChoices* learned = learnedForSessions();
-    instance_->inputContextManager().foreach([this, learned](fcitx::InputContext* ic) {
+    instance_->inputContextManager().foreach ([this, learned](fcitx::InputContext* ic) {
         sessionOf(ic).setLearned(learned);
         return true;
     });

@@ -40,8 +40,7 @@ public:
 
     void keyEvent(const fcitx::InputMethodEntry& entry, fcitx::KeyEvent& event) override;
     void activate(const fcitx::InputMethodEntry& entry, fcitx::InputContextEvent& event) override;
-    void deactivate(const fcitx::InputMethodEntry& entry,
-                    fcitx::InputContextEvent& event) override;
+    void deactivate(const fcitx::InputMethodEntry& entry, fcitx::InputContextEvent& event) override;
     void reset(const fcitx::InputMethodEntry& entry, fcitx::InputContextEvent& event) override;
 
     const fcitx::Configuration* getConfig() const override { return &config_; }
@@ -65,6 +64,8 @@ private:
     std::unique_ptr<ImeData> data_;
     LearnedChoices learned_;
     std::unique_ptr<ChoiceWriter> writer_;
+    // False when the choices file was there but could not be read.
+    bool choicesWritable_ = true;
     fcitx::EventDispatcher dispatcher_; // the writer's reports back to fcitx5's thread
     std::unique_ptr<fcitx::EventSourceTime> saveTimer_;
     fcitx::FactoryFor<SessionProperty> factory_;

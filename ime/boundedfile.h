@@ -1,0 +1,27 @@
+// BoundedFile: reads one of the input method's files whole into memory the
+// process owns, whatever is found in its place: a FIFO is not waited on, a
+// device, a folder or a file past the size given is refused, and nothing is
+// mapped (a mapped file cut short while in use would kill fcitx5 with
+// SIGBUS). Every refusal says why, in one line for fcitx5's log.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace ime {
+
+class BoundedFile {
+public:
+    enum class Problem {
+        None,
+        Missing,    // no such file: nothing to read yet
+        Unreadable, // there is a file, and it could not be read as it is
+    };
+
+    // The file's bytes, or nothing with problem (and error, for the log) set.
+    static std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
+                                           Problem* problem, std::string* error);
+};
+
+} // namespace ime
