@@ -31,6 +31,10 @@ lookup::RankedIndex* Ranking::index() {
         loaded_ = true;
         applyPicks();
     }
+    // The options are read at each look-up: a change in the board's menu
+    // applies from the next one, with nobody to tell.
+    if (loaded_ && appliedLearns_ != options_.learns())
+        applyPicks();
     index_.setOrder(options_.candidateOrder());
     return loaded_ ? &index_ : nullptr;
 }
@@ -40,6 +44,7 @@ bool Ranking::learning() const {
 }
 
 void Ranking::applyPicks() {
+    appliedLearns_ = options_.learns();
     index_.forgetAll();
     if (!options_.learns())
         return;
@@ -77,11 +82,6 @@ store::StatementResult Ranking::forgetAll() {
     picks_.clear();
     index_.forgetAll();
     return store_.forgetAllPicks();
-}
-
-void Ranking::optionsChanged() {
-    if (loaded_)
-        applyPicks();
 }
 
 void Ranking::dictionaryChanged() {

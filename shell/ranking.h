@@ -36,8 +36,6 @@ public:
     void dontPutFirst(const QString& reading, const QString& han);
     // Forgets every choice, in the file too. False (with why) on failure.
     store::StatementResult forgetAll();
-    // Learning was turned on or off, or the order changed.
-    void optionsChanged();
     // The entries of the dictionary changed (the editor): read them again.
     void dictionaryChanged();
     // Writes the choices not yet in the file; true when nothing is left unwritten.
@@ -53,6 +51,7 @@ private:
     lookup::RankedIndex index_;
     bool loaded_ = false;
     bool failed_ = false;
+    bool appliedLearns_ = true; // the learning option the index was last made with
     // Every choice the file holds, and those to be written.
     QHash<QString, QHash<QString, int>> picks_;
     std::vector<store::Pick> unsaved_;

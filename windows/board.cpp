@@ -174,18 +174,13 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
         action->setCheckable(true);
         action->setChecked(session_.options().candidateOrder() == choice);
         orders->addAction(action);
-        connect(action, &QAction::triggered, this, [this, choice = choice] {
-            session_.options().setCandidateOrder(choice);
-            session_.ranking().optionsChanged();
-        });
+        connect(action, &QAction::triggered, this,
+                [this, choice = choice] { session_.options().setCandidateOrder(choice); });
     }
     QAction* learn = menu.addAction(tr("Learn from my choices"));
     learn->setCheckable(true);
     learn->setChecked(session_.options().learns());
-    connect(learn, &QAction::toggled, this, [this](bool on) {
-        session_.options().setLearns(on);
-        session_.ranking().optionsChanged();
-    });
+    connect(learn, &QAction::toggled, this, [this](bool on) { session_.options().setLearns(on); });
     menu.addAction(tr("Forget what I chose…"), this, &Board::forgetChoices);
     addQuickTyping(menu);
     if (passwordChange_)

@@ -54,7 +54,7 @@ QPixmap fillPicture() {
 
 EditorWindow::EditorWindow(Session& session)
     : LookupWindow(session, Frame::Dialog, QSize(4770, 4050), QPoint(4590, 1380), caption()),
-      editor_(session.store()) {
+      editor_(session.store(), session.ranking()) {
     setObjectName(QStringLiteral("edit"));
     chooseFont = [](const QFont& current, QWidget* parent) {
         return FontChooser::choose(current, tr("Font"), parent);
@@ -199,8 +199,6 @@ void EditorWindow::remove() {
 void EditorWindow::report(const store::EditOutcome& outcome) {
     // A change that failed keeps the fields, so it can be mended and tried again.
     if (outcome.ok) {
-        // The look-up windows list the changed entries from now on.
-        session().ranking().dictionaryChanged();
         readingField_->clear();
         characterField_->clear();
         meaningField_->clear();

@@ -4,7 +4,7 @@
 // background and opens the dictionary (twice) each time it becomes active.
 #pragma once
 
-#include "store/dictionaryeditor.h"
+#include "shell/editorcontroller.h"
 #include "windows/lookupwindow.h"
 
 #include <QFont>
@@ -52,7 +52,7 @@ private:
     void fill(QWidget* field);
     void changeFont();
 
-    store::DictionaryEditor editor_;
+    EditorController editor_;
     QPointer<QLineEdit> readingField_;
     QPointer<QLineEdit> characterField_;
     QPointer<QPlainTextEdit> meaningField_;

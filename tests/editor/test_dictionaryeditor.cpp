@@ -2,6 +2,9 @@
 // say, a failing statement reported as such, and an added entry that
 // survives the program being killed right after "Completed".
 #include "lookup/readinglookup.h"
+#include "shell/editorcontroller.h"
+#include "shell/options.h"
+#include "shell/ranking.h"
 #include "store/dictionarydb.h"
 #include "store/dictionaryeditor.h"
 #include "tests/common/testdictionary.h"
@@ -83,6 +86,7 @@ private slots:
     void failingStatementSaysSoAndWhy_data();
     void failingStatementSaysSoAndWhy();
     void addedEntrySurvivesAKill();
+    void lookUpsFollowTheEditor();
 };
 
 void DictionaryEditorTest::addStoresTheTrimmedEntry_data() {
@@ -262,6 +266,29 @@ void DictionaryEditorTest::addedEntrySurvivesAKill() {
     QCOMPARE(rows.size(), 6);
     QCOMPARE(rows.last(), describe({survivor}).first());
     QCOMPARE(hanFound(db, survivor.viet), QStringList{survivor.han});
+}
+
+// An entry the editor adds or deletes is in, or out of, the ranked look-up
+// from the next look-up on, without the window telling anyone.
+void DictionaryEditorTest::lookUpsFollowTheEditor() {
+    TestDictionary dict(
+        {{{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}}, {}, {}, {}});
+    DictionaryDb db(dict.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    const Options options;
+    Ranking ranking(db, options);
+    EditorController editor(db, ranking);
+    const auto found = [&](const QString& reading) {
+        QStringList characters;
+        for (const auto& c : ranking.index()->findHan(reading))
+            characters << c.han;
+        return characters;
+    };
+    QCOMPARE(found(QStringLiteral("zzqa")), QStringList());
+    QVERIFY(editor.add({QStringLiteral("zzqa"), QStringLiteral("𠀋"), QString()}).ok);
+    QCOMPARE(found(QStringLiteral("zzqa")), QStringList{QStringLiteral("𠀋")});
+    QVERIFY(editor.remove(QStringLiteral("zzqa"), QStringLiteral("𠀋")).ok);
+    QCOMPARE(found(QStringLiteral("zzqa")), QStringList());
 }
 
 int main(int argc, char** argv) {

@@ -181,13 +181,11 @@ void LearningTest::offNeitherRecordsNorApplies() {
     TestDictionary dict(content());
     Run run(dict.path());
     run.lookUp(QStringLiteral("nam"));
-    run.sendSlot(2); // 喃, learned
-    run.options.setLearns(false);
-    run.ranking.optionsChanged();
+    run.sendSlot(2);              // 喃, learned
+    run.options.setLearns(false); // applies from the next look-up, untold
     QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
     run.sendSlot(1); // 男, not recorded
     run.options.setLearns(true);
-    run.ranking.optionsChanged();
     // What was learned before is kept; nothing was added while off.
     QCOMPARE(run.lookUp(QStringLiteral("nam")),
              (QStringList{QStringLiteral("喃"), QStringLiteral("南"), QStringLiteral("男")}));
