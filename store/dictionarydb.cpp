@@ -777,14 +777,14 @@ QString DictionaryDb::rollBackInterruptedChange(const QByteArray& nativePath) co
 }
 
 bool DictionaryDb::isHeldElsewhere(const QString& path, const QByteArray& key) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(),
-                                   &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    SqliteHandle db(raw);
-    if (rc != SQLITE_OK)
-        return false;
-    sqlite3_key(db.get(), key.constData(), static_cast<int>(key.size()));
-    sqlite3_busy_timeout(db.get(), toolBusyTimeoutMs);
+    // Opened as a writer opens it, then a write lock taken and given back.
+    const DictionaryDb probe(path, key, Sharing::Writer);
+    int code = SQLITE_OK;
+    bool notDictionary = false;
+    const SqliteHandle db = probe.connect(QFile::encodeName(QFileInfo(path).absoluteFilePath()),
+                                          key, SQLITE_OPEN_READWRITE, code, notDictionary);
+    if (!db)
+        return isBusy(code);
     return isBusy(sqlite3_exec(db.get(), sql::probeWriteLock, nullptr, nullptr, nullptr));
 }
 
