@@ -2,6 +2,8 @@
 // that starts nothing by itself): the input method goes into the current
 // group once and is then said to be there; without fcitx5, or without a bus,
 // the command says so plainly and starts nothing.
+#include "tests/ime/privatebus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,26 +13,6 @@
 namespace {
 
 const QString buildDir = QStringLiteral(PELINART_BUILD_DIR);
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-const QByteArray busConfig = "<!DOCTYPE busconfig PUBLIC\n"
-                             " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                             "<busconfig>\n"
-                             "  <type>session</type>\n"
-                             "  <listen>unix:tmpdir=/tmp</listen>\n"
-                             "  <auth>EXTERNAL</auth>\n"
-                             "  <policy context=\"default\">\n"
-                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                             "    <allow eavesdrop=\"true\"/>\n"
-                             "    <allow own=\"*\"/>\n"
-                             "  </policy>\n"
-                             "</busconfig>\n";
 
 // A user who installed the input method but never added it: the group holds
 // the keyboard alone.
@@ -88,14 +70,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
-        const QString config = home_.filePath(QStringLiteral("bus.conf"));
-        QVERIFY(writeFile(config, busConfig));
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file"), config, QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
-        QVERIFY(bus_.waitForStarted());
-        QVERIFY(bus_.waitForReadyRead(10000));
-        busAddress_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        busAddress_ = startPrivateBus(bus_, home_.path(), QProcessEnvironment::systemEnvironment());
         QVERIFY(!busAddress_.isEmpty());
     }
 

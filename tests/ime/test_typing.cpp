@@ -5,6 +5,7 @@
 #include "ime/imedata.h"
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
+#include "tests/ime/privatebus.h"
 #include "tests/support/virtualdisplay.h"
 
 #include <QDeadlineTimer>
@@ -24,45 +25,21 @@ void dieWithParent() {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
-bool writeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-// A session bus that starts nothing by itself: the system's service file for
-// fcitx5 would otherwise start a second fcitx5 on the first call to it.
-const QByteArray busConfig =
-    "<!DOCTYPE busconfig PUBLIC\n"
-    " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-    "<busconfig>\n"
-    "  <type>session</type>\n"
-    "  <listen>unix:tmpdir=/tmp</listen>\n"
-    "  <auth>EXTERNAL</auth>\n"
-    "  <policy context=\"default\">\n"
-    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-    "    <allow eavesdrop=\"true\"/>\n"
-    "    <allow own=\"*\"/>\n"
-    "  </policy>\n"
-    "</busconfig>\n";
-
-const QByteArray profile =
-    "[Groups/0]\n"
-    "Name=Default\n"
-    "Default Layout=us\n"
-    "DefaultIM=pelinart\n"
-    "\n"
-    "[Groups/0/Items/0]\n"
-    "Name=keyboard-us\n"
-    "Layout=\n"
-    "\n"
-    "[Groups/0/Items/1]\n"
-    "Name=pelinart\n"
-    "Layout=\n"
-    "\n"
-    "[GroupOrder]\n"
-    "0=Default\n";
+const QByteArray profile = "[Groups/0]\n"
+                           "Name=Default\n"
+                           "Default Layout=us\n"
+                           "DefaultIM=pelinart\n"
+                           "\n"
+                           "[Groups/0/Items/0]\n"
+                           "Name=keyboard-us\n"
+                           "Layout=\n"
+                           "\n"
+                           "[Groups/0/Items/1]\n"
+                           "Name=pelinart\n"
+                           "Layout=\n"
+                           "\n"
+                           "[GroupOrder]\n"
+                           "0=Default\n";
 
 const QByteArray globalConfig = "[Behavior]\nActiveByDefault=True\n";
 
@@ -162,8 +139,8 @@ private:
 private slots:
     void initTestCase() {
         std::string error;
-        data_ = ime::ImeData::load((buildDir + u"/share/pelinart/pelinart-ime.dat"_qs).toStdString(),
-                                   &error);
+        data_ = ime::ImeData::load(
+            (buildDir + u"/share/pelinart/pelinart-ime.dat"_qs).toStdString(), &error);
         QVERIFY2(data_, error.c_str());
         QVERIFY(home_.isValid());
         QVERIFY2(display_.start(), qPrintable(display_.lastError()));
@@ -172,14 +149,8 @@ private slots:
         startChild(windowManager_, u"openbox"_qs, {}, environment());
         QVERIFY(windowManager_.waitForStarted());
 
-        const QString busConfigFile = home_.filePath(u"bus.conf"_qs);
-        QVERIFY(writeFile(busConfigFile, busConfig));
-        startChild(bus_, u"dbus-daemon"_qs,
-                   {u"--config-file"_qs, busConfigFile, u"--nofork"_qs, u"--print-address=1"_qs},
-                   QProcessEnvironment::systemEnvironment());
-        QVERIFY(bus_.waitForStarted());
-        QVERIFY(bus_.waitForReadyRead(10000));
-        busAddress_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        bus_.setChildProcessModifier(dieWithParent);
+        busAddress_ = startPrivateBus(bus_, home_.path(), QProcessEnvironment::systemEnvironment());
         QVERIFY(!busAddress_.isEmpty());
 
         QVERIFY(writeFile(home_.filePath(u"config/fcitx5/profile"_qs), profile));
@@ -202,7 +173,8 @@ private slots:
         const QDeadlineTimer deadline(20000);
         while (!fcitxLog_.contains("Loaded addon pelinart") ||
                !fcitxLog_.contains("Loaded addon dbusfrontend")) {
-            QVERIFY2(!deadline.hasExpired() && fcitx_.waitForReadyRead(int(deadline.remainingTime())),
+            QVERIFY2(!deadline.hasExpired() &&
+                         fcitx_.waitForReadyRead(int(deadline.remainingTime())),
                      fcitxLog_.constData());
             fcitxLog_ += fcitx_.readAll();
         }
