@@ -17,10 +17,9 @@ std::string utf8(char32_t c) {
 
 } // namespace
 
-InputSession::InputSession(const ImeData* data) : data_(data) {}
+InputSession::InputSession(lookup::LookupEngine* engine) : engine_(engine) {}
 
-void InputSession::setLearned(const LearnedChoices* learned) {
-    learned_ = learned;
+void InputSession::refresh() {
     if (composing())
         lookUp();
 }
@@ -34,12 +33,19 @@ std::vector<std::string_view> InputSession::pageCandidates() const {
     if (first >= candidates_.size())
         return {};
     const std::size_t last = std::min(candidates_.size(), first + pageSize);
-    return {candidates_.begin() + first, candidates_.begin() + last};
+    std::vector<std::string_view> page;
+    page.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        page.push_back(index_->entry(candidates_[i]).han);
+    return page;
+}
+
+std::string_view InputSession::readingOf(std::size_t i) const {
+    return i < candidates_.size() ? index_->entry(candidates_[i]).reading : std::string_view();
 }
 
 void InputSession::reset() {
     reading_.clear();
-    foundReading_ = {};
     candidates_.clear();
     page_ = 0;
 }
@@ -58,28 +64,18 @@ bool InputSession::nextPage() {
     return true;
 }
 
-// Looked up as the windows do: as typed, then the other spellings.
+// Looked up as the windows do, by the same engine.
 void InputSession::lookUp() {
-    foundReading_ = {};
     candidates_.clear();
     page_ = 0;
-    if (!data_)
+    if (!engine_ || !engine_->index())
         return;
-    for (const QString& spelling : lookup::readingSpellings(reading_)) {
-        const auto index = data_->find(spelling.toStdString());
-        if (!index || data_->candidateCount(*index) == 0)
-            continue;
-        foundReading_ = data_->reading(*index);
-        candidates_ = data_->candidates(*index);
-        break;
-    }
-    if (learned_ && !candidates_.empty()) {
-        if (const std::string* chosen = learned_->choiceFor(foundReading_)) {
-            const auto at = std::find(candidates_.begin(), candidates_.end(), *chosen);
-            if (at != candidates_.end())
-                std::rotate(candidates_.begin(), at, at + 1);
-        }
-    }
+    engine_->setOrder(lookup::CandidateOrder::Ranked);
+    const lookup::LookupEngine::Answer found = engine_->findHan(reading_);
+    index_ = engine_->sharedIndex();
+    candidates_.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        candidates_.push_back(found.number(i));
 }
 
 KeyOutcome InputSession::pick(int slot) {
@@ -88,9 +84,10 @@ KeyOutcome InputSession::pick(int slot) {
     const std::size_t index = std::size_t(page_) * pageSize + std::size_t(slot);
     if (index >= candidates_.size())
         return {true, {}}; // an empty slot: nothing to pick, the reading stays
-    KeyOutcome outcome{true, std::string(candidates_[index])};
+    const lookup::CompiledIndex::Entry picked = index_->entry(candidates_[index]);
+    KeyOutcome outcome{true, std::string(picked.han)};
     if (pickListener_)
-        pickListener_(foundReading_, candidates_[index]);
+        pickListener_(picked.reading, picked.han);
     reset();
     return outcome;
 }

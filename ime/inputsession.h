@@ -5,8 +5,7 @@
 // Keys in; the preedit, the page of candidates and the committed text out.
 #pragma once
 
-#include "ime/imedata.h"
-#include "ime/learnedchoices.h"
+#include "lookup/lookupengine.h"
 #include "spelling/vietcomposer.h"
 
 #include <QString>
@@ -34,14 +33,15 @@ struct KeyOutcome {
 
 class InputSession {
 public:
-    static constexpr int pageSize = 9;
-    // reading is the dictionary's spelling that found the characters.
+    static constexpr int pageSize = lookup::pageSize;
+    // reading is the dictionary's spelling the character was found under.
     using PickListener = std::function<void(std::string_view reading, std::string_view character)>;
 
-    explicit InputSession(const ImeData* data);
+    // The look-up engine is shared by the sessions of every input field (null: nothing is found).
+    explicit InputSession(lookup::LookupEngine* engine);
 
-    // The learned choices to put first; null keeps the data's order.
-    void setLearned(const LearnedChoices* learned);
+    // Looks the reading being typed up again (the engine's picks or index changed).
+    void refresh();
     // Told of every pick of a candidate.
     void setPickListener(PickListener listener) { pickListener_ = std::move(listener); }
 
@@ -65,20 +65,21 @@ public:
     // The candidates of the page shown, at most nine.
     std::vector<std::string_view> pageCandidates() const;
     std::size_t candidateCount() const { return candidates_.size(); }
-    // The dictionary's spelling that found the candidates; empty when none did.
-    std::string_view foundReading() const { return foundReading_; }
+    // The reading candidate i of the list was found under.
+    std::string_view readingOf(std::size_t i) const;
 
 private:
     void lookUp();
     KeyOutcome commitFirstThen(const std::string& after);
 
-    const ImeData* data_;
-    const LearnedChoices* learned_ = nullptr;
+    lookup::LookupEngine* engine_;
     PickListener pickListener_;
     spelling::VietComposer composer_{spelling::InputConvention::Telex};
     QString reading_;
-    std::string_view foundReading_;
-    std::vector<std::string_view> candidates_;
+    // The candidates' entries in the engine's index, which it keeps, in the
+    // order offered: the engine's answer is only valid until its next look-up.
+    std::shared_ptr<const lookup::CompiledIndex> index_;
+    std::vector<std::uint32_t> candidates_;
     int page_ = 0;
 };
 

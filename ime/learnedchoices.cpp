@@ -1,6 +1,6 @@
 #include "ime/learnedchoices.h"
 
-#include "ime/boundedfile.h"
+#include "lookup/boundedfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,10 +23,10 @@ std::string LearnedChoices::defaultPath() {
 }
 
 bool LearnedChoices::load(const std::string& path, std::string* error) {
-    BoundedFile::Problem problem = BoundedFile::Problem::None;
+    lookup::BoundedFile::Problem problem = lookup::BoundedFile::Problem::None;
     const std::optional<std::string> content =
-        BoundedFile::read(path, maxFileSize, &problem, error);
-    if (!content && problem == BoundedFile::Problem::Missing) {
+        lookup::BoundedFile::read(path, maxFileSize, &problem, error);
+    if (!content && problem == lookup::BoundedFile::Problem::Missing) {
         if (error)
             error->clear(); // nothing saved yet: nothing wrong
         return true;

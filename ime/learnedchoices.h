@@ -29,6 +29,7 @@ public:
     const std::string* choiceFor(std::string_view reading) const;
     void remember(std::string_view reading, std::string_view character);
     void clear() { choices_.clear(); }
+    const std::unordered_map<std::string, std::string>& entries() const { return choices_; }
     std::size_t size() const { return choices_.size(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "ime/pelinartengine.h"
 
+#include "ime/imedatapath.h"
 #include "ime/slotcandidatelist.h"
 
 #include <chrono>
@@ -76,9 +77,17 @@ std::string installedShareDir() {
 
 } // namespace
 
-SessionProperty::SessionProperty(PelinartEngine* engine) : session(engine->data()) {
-    session.setLearned(engine->learnedForSessions());
-}
+SessionProperty::SessionProperty(PelinartEngine* engine) : session(engine->lookupEngine()) {}
+
+// What the loading thread read.
+struct PelinartEngine::Loaded {
+    std::shared_ptr<const lookup::CompiledIndex> index;
+    std::string indexProblem;
+    LearnedChoices learned;
+    bool choicesReadable = true;
+    std::string choicesProblem;
+    std::chrono::microseconds took{};
+};
 
 PelinartEngine::PelinartEngine(fcitx::Instance* instance)
     : instance_(instance), factory_([this](fcitx::InputContext&) {
@@ -89,45 +98,93 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
               });
           return property;
       }) {
-    const auto started = std::chrono::steady_clock::now();
-    std::string error;
-    const std::string path = ImeData::findFile(installedShareDir());
-    if (path.empty())
-        PELINART_WARN() << "no " << ImeData::fileName
-                        << " in the data folders: nothing will be found";
-    else if (!(data_ = ImeData::load(path, &error)))
-        PELINART_WARN() << error;
-
     dispatcher_.attach(&instance_->eventLoop());
     writer_ = std::make_unique<ChoiceWriter>(
         LearnedChoices::defaultPath(), [this](bool ok, const std::string& detail) {
             if (!ok)
                 dispatcher_.schedule([detail] { PELINART_WARN() << detail; });
         });
-    // A file that could not be read holds what we do not know: it is never
-    // written over, and choices made now are kept in memory only.
-    if (!learned_.load(writer_->path(), &error)) {
-        choicesWritable_ = false;
-        PELINART_WARN() << error << "; the choices made now are not saved over it";
-    }
+    // Nothing is saved before the saved choices have been read.
+    choicesWritable_ = false;
     saveTimer_ =
         instance_->eventLoop().addTimeEvent(CLOCK_MONOTONIC, fcitx::now(CLOCK_MONOTONIC), 0,
                                             [this](fcitx::EventSourceTime*, std::uint64_t) {
-                                                writer_->save(learned_.serialize());
+                                                if (choicesWritable_)
+                                                    writer_->save(learned_.serialize());
                                                 return true;
                                             });
     saveTimer_->setEnabled(false);
 
     instance_->inputContextManager().registerProperty("pelinartSession", &factory_);
     reloadConfig();
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - started);
-    PELINART_INFO() << "loaded " << (data_ ? data_->readingCount() : 0) << " readings from " << path
-                    << " and " << learned_.size() << " learned choices in " << took.count()
-                    << " us";
+
+    const std::string indexPath = ImeDataPath::find(installedShareDir());
+    const std::string choicesPath = writer_->path();
+    loader_ = std::thread([this, indexPath, choicesPath] {
+        const auto started = std::chrono::steady_clock::now();
+        auto data = std::make_shared<Loaded>();
+        if (indexPath.empty())
+            data->indexProblem = std::string("no ") + ImeDataPath::fileName +
+                                 " in the data folders: nothing will be found";
+        else
+            data->index = lookup::CompiledIndex::readFile(indexPath, &data->indexProblem);
+        data->choicesReadable = data->learned.load(choicesPath, &data->choicesProblem);
+        data->took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - started);
+        dispatcher_.schedule([this, data] { loaded(data); });
+    });
+}
+
+void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
+    if (!data->index)
+        PELINART_WARN() << data->indexProblem;
+    // A file that could not be read holds what we do not know: it is never
+    // written over, and choices made now are kept in memory only.
+    if (!data->choicesReadable)
+        PELINART_WARN() << data->choicesProblem
+                        << "; the choices made now are not saved over it";
+    // Picks made before the data came (none can be: nothing was found) are kept.
+    for (const auto& [reading, character] : data->learned.entries()) {
+        if (!learned_.choiceFor(reading))
+            learned_.remember(reading, character);
+    }
+    choicesWritable_ = data->choicesReadable;
+    engine_.setIndex(data->index);
+    applyLearned();
+    PELINART_INFO() << "loaded " << (data->index ? data->index->readingCount() : 0)
+                    << " readings and " << learned_.size() << " learned choices in "
+                    << data->took.count() << " us, off fcitx5's thread";
+}
+
+void PelinartEngine::applyLearned() {
+    engine_.forgetAll();
+    if (config_.learn.value() && engine_.index()) {
+        for (const auto& [key, character] : learned_.entries()) {
+            // Choices saved by earlier versions may be keyed by the toneless
+            // text typed ("nguoi"): learned under the reading the character
+            // was found under, as every pick now is.
+            std::string reading = engine_.resolve(QString::fromStdString(key));
+            if (reading.empty()) {
+                const lookup::LookupEngine::Answer found =
+                    engine_.findHan(QString::fromStdString(key));
+                for (std::size_t i = 0; i < found.size() && reading.empty(); ++i) {
+                    if (found.at(i).han == character)
+                        reading = std::string(found.at(i).reading);
+                }
+            }
+            if (!reading.empty())
+                engine_.setLearned(lookup::qText(reading), lookup::qText(character), 1);
+        }
+    }
+    instance_->inputContextManager().foreach ([this](fcitx::InputContext* ic) {
+        sessionOf(ic).refresh();
+        return true;
+    });
 }
 
 PelinartEngine::~PelinartEngine() {
+    if (loader_.joinable())
+        loader_.join();
     // Picks not yet saved are saved now; the writer finishes before it goes.
     if (saveTimer_ && saveTimer_->isEnabled() && choicesWritable_)
         writer_->save(learned_.serialize());
@@ -198,7 +255,11 @@ void PelinartEngine::update(fcitx::InputContext* ic) {
 void PelinartEngine::remember(std::string_view reading, std::string_view character) {
     if (!config_.learn.value())
         return;
+    // One choice per reading: the last one picked comes first.
+    if (const std::string* before = learned_.choiceFor(reading))
+        engine_.forget(lookup::qText(reading), lookup::qText(*before));
     learned_.remember(reading, character);
+    engine_.setLearned(lookup::qText(reading), lookup::qText(character), 1);
     // Saved a little later, off this thread: a run of picks is one write.
     if (choicesWritable_ && !saveTimer_->isEnabled()) {
         saveTimer_->setTime(fcitx::now(CLOCK_MONOTONIC) + saveDelayUsec);
@@ -207,7 +268,7 @@ void PelinartEngine::remember(std::string_view reading, std::string_view charact
 }
 
 void PelinartEngine::activate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
-    sessionOf(event.inputContext()).setLearned(learnedForSessions());
+    sessionOf(event.inputContext()).refresh();
 }
 
 void PelinartEngine::deactivate(const fcitx::InputMethodEntry& entry,
@@ -241,11 +302,7 @@ void PelinartEngine::applyConfig() {
         config_.forget.setValue(false);
         PELINART_INFO() << "forgot the learned choices";
     }
-    const LearnedChoices* learned = learnedForSessions();
-    instance_->inputContextManager().foreach ([this, learned](fcitx::InputContext* ic) {
-        sessionOf(ic).setLearned(learned);
-        return true;
-    });
+    applyLearned();
 }
 
 fcitx::AddonInstance* PelinartEngineFactory::create(fcitx::AddonManager* manager) {

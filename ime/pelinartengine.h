@@ -1,12 +1,14 @@
 // PelinartEngine: the fcitx5 input method "Hán Nôm (Pelinart)". It maps
 // fcitx5's keys onto an InputSession per input field and shows the session's
-// preedit and candidates. The data file is mapped once when the engine loads;
-// learned choices are saved behind the keys by a ChoiceWriter, a few seconds
-// after a pick, from a one-shot timer of fcitx5's event loop.
+// preedit and candidates. Its data (the compiled look-up index without
+// meanings, and the learned choices) is read on a thread of its own when the
+// engine loads and handed to fcitx5's thread when complete, so that no file
+// is ever read while a key waits; until then nothing is found. Learned
+// choices are saved behind the keys by a ChoiceWriter, a few seconds after a
+// pick, from a one-shot timer of fcitx5's event loop.
 #pragma once
 
 #include "ime/choicewriter.h"
-#include "ime/imedata.h"
 #include "ime/inputsession.h"
 #include "ime/learnedchoices.h"
 #include "ime/pelinartconfig.h"
@@ -18,6 +20,7 @@
 #include <fcitx/inputmethodengine.h>
 #include <fcitx/instance.h>
 #include <memory>
+#include <thread>
 
 namespace ime {
 
@@ -47,12 +50,14 @@ public:
     void setConfig(const fcitx::RawConfig& raw) override;
     void reloadConfig() override;
 
-    const ImeData* data() const { return data_.get(); }
-    const LearnedChoices* learnedForSessions() const {
-        return config_.learn.value() ? &learned_ : nullptr;
-    }
+    lookup::LookupEngine* lookupEngine() { return &engine_; }
 
 private:
+    struct Loaded;
+    void loaded(const std::shared_ptr<Loaded>& data);
+    // The learned choices into the engine (none while learning is off), and
+    // every reading being typed looked up again.
+    void applyLearned();
     void applyConfig();
     void update(fcitx::InputContext* ic);
     void pickSlot(fcitx::InputContext* ic, int slot);
@@ -61,8 +66,9 @@ private:
 
     fcitx::Instance* instance_;
     PelinartConfig config_;
-    std::unique_ptr<ImeData> data_;
+    lookup::LookupEngine engine_;
     LearnedChoices learned_;
+    std::thread loader_;
     std::unique_ptr<ChoiceWriter> writer_;
     // False when the choices file was there but could not be read.
     bool choicesWritable_ = true;

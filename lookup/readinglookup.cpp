@@ -43,11 +43,6 @@ QStringList readingSpellings(const QString& typed) {
     return spellings;
 }
 
-store::QueryStatus findHanOfReading(store::DictionaryStore& store, const QString& typed,
-                                    const store::Visitor<store::DictEntry>& visit) {
-    return findFirstSpelling(store, &store::DictionaryStore::queryHanOfReading, typed, visit);
-}
-
 store::QueryStatus findEditorHanOfReading(store::DictionaryStore& store, const QString& typed,
                                           const store::Visitor<store::DictEntry>& visit) {
     return findFirstSpelling(store, &store::DictionaryStore::queryEditorHanOfReading, typed, visit);

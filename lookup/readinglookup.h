@@ -1,4 +1,5 @@
-// Looks a reading up as people type it. The text is tried as typed first (an
+// Looks a reading up as people type it (the look-up engine, and the editor's
+// list of a reading's characters). The text is tried as typed first (an
 // exact match always wins); when it finds nothing, the same syllable is tried
 // in the dictionary's spelling (NFC, one tone placement, lower case) and then
 // in the other tone placement (hòa / hoà).
@@ -18,8 +19,6 @@ inline constexpr int maxReadingLength = 64;
 // The spellings to try, in order, without repeats.
 QStringList readingSpellings(const QString& typed);
 
-store::QueryStatus findHanOfReading(store::DictionaryStore& store, const QString& typed,
-                                    const store::Visitor<store::DictEntry>& visit);
 store::QueryStatus findEditorHanOfReading(store::DictionaryStore& store, const QString& typed,
                                           const store::Visitor<store::DictEntry>& visit);
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using lookup::qText;
+
 bool isFunctionKey(int key) {
     return key >= Qt::Key_F1 && key <= Qt::Key_F9;
 }
@@ -53,17 +55,14 @@ void DictionaryController::activated() {
 }
 
 bool DictionaryController::waitsForPaint() const {
-    return services_.options.candidateOrder() == lookup::CandidateOrder::Ranked &&
-           !services_.ranking.ready();
+    return !services_.ranking.ready();
 }
 
 void DictionaryController::painted() {
-    rankedIndex();
+    engine();
 }
 
-lookup::RankedIndex* DictionaryController::rankedIndex() {
-    if (services_.options.candidateOrder() != lookup::CandidateOrder::Ranked)
-        return nullptr;
+lookup::LookupEngine* DictionaryController::engine() {
     return services_.ranking.index();
 }
 
@@ -219,18 +218,17 @@ VietHanController::VietHanController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, 0, WindowKind::HanViet) {}
 
 store::QueryStatus VietHanController::query(const QString& text, CandidateList& list) {
-    lookup::RankedIndex* index = rankedIndex();
-    if (!index) {
-        // As the dictionary lists them: as typed first, then the dictionary's
-        // spelling and tone placement.
-        return lookup::findHanOfReading(services_.store, text, [&](const store::DictEntry& row) {
-            list.append({row.han, QString(), row.nghia, QString()});
-        });
+    if (text.trimmed().isEmpty())
+        return store::QueryStatus::Skipped;
+    lookup::LookupEngine* index = engine();
+    if (!index)
+        return store::QueryStatus::Failed;
+    const lookup::LookupEngine::Answer found = index->findHan(text);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const lookup::CompiledIndex::Entry c = found.at(i);
+        list.append({qText(c.han), QString(), qText(c.meaning), qText(c.reading)});
     }
-    const auto found = index->findHan(text);
-    for (const lookup::RankedCandidate& c : found)
-        list.append({c.han, QString(), c.nghia, c.viet});
-    return text.trimmed().isEmpty() ? store::QueryStatus::Skipped : store::QueryStatus::Done;
+    return store::QueryStatus::Done;
 }
 
 void VietHanController::sent(const Candidate& row) {
@@ -306,17 +304,20 @@ HanVietController::HanVietController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, readingLimit, WindowKind::VietHan) {}
 
 store::QueryStatus HanVietController::query(const QString& text, CandidateList& list) {
-    lookup::RankedIndex* index = rankedIndex();
-    if (!index) {
-        return services_.store.queryReadingsOfHan(text, [&](const store::DictEntry& row) {
-            list.append({row.viet, QString(), row.nghia, QString()});
-        });
-    }
     const QString character = text.trimmed();
     if (character.isEmpty())
         return store::QueryStatus::Skipped;
-    for (const lookup::RankedCandidate& c : index->findReadings(character))
-        list.append({c.viet, kindTag(c.kind), c.nghia, c.viet});
+    lookup::LookupEngine* index = engine();
+    if (!index)
+        return store::QueryStatus::Failed;
+    // The reading's kind shows beside it when listed most likely first.
+    const bool ranked = index->order() == lookup::CandidateOrder::Ranked;
+    const lookup::LookupEngine::Answer found = index->findReadings(character);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const lookup::CompiledIndex::Entry c = found.at(i);
+        list.append({qText(c.reading), ranked ? kindTag(c.kind) : QString(), qText(c.meaning),
+                     qText(c.reading)});
+    }
     return store::QueryStatus::Done;
 }
 

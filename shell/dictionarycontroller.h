@@ -9,7 +9,7 @@
 
 #include "lookup/candidatelist.h"
 #include "lookup/lookupcycle.h"
-#include "lookup/rankedindex.h"
+#include "lookup/lookupengine.h"
 #include "shell/lookupservices.h"
 #include "shell/navigator.h"
 
@@ -118,9 +118,9 @@ protected:
         return false;
     }
 
-    // The ranked index when the options ask for the likely character first;
-    // null for the dictionary's own order (or when it cannot be read).
-    lookup::RankedIndex* rankedIndex();
+    // The look-up engine, in the options' order; null when the dictionary
+    // cannot be read.
+    lookup::LookupEngine* engine();
     // Runs the look-up of the reading box again (the order changed).
     void lookUpAgain() { cycle_.reload(); }
 

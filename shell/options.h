@@ -3,7 +3,7 @@
 // at once when the options were loaded from the settings.
 #pragma once
 
-#include "lookup/rankedindex.h"
+#include "lookup/lookupengine.h"
 #include "spelling/vietcomposer.h"
 
 #include <QString>

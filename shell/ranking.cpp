@@ -1,13 +1,16 @@
 #include "shell/ranking.h"
 
+#include "lookup/indexloader.h"
 #include "shell/options.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcRanking, "pelinart.ranking", QtInfoMsg)
 
 Ranking::Ranking(store::DictionaryStore& store, const Options& options, QObject* parent)
-    : QObject(parent), store_(store), options_(options) {
+    : QObject(parent), store_(store), options_(options),
+      indexFiles_(lookup::IndexLoader::installedFiles(QCoreApplication::applicationDirPath())) {
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(saveDelayMs);
     connect(&saveTimer_, &QTimer::timeout, this, &Ranking::flush);
@@ -17,9 +20,12 @@ Ranking::~Ranking() {
     flush();
 }
 
-lookup::RankedIndex* Ranking::index() {
+lookup::LookupEngine* Ranking::index() {
     if (!loaded_ && !failed_) {
-        if (index_.load(store_) != store::QueryStatus::Done) {
+        lookup::IndexLoader::Loaded loaded = lookup::IndexLoader::load(store_, indexFiles_);
+        index_.setIndex(loaded.index);
+        indexFile_ = loaded.file;
+        if (!loaded.index) {
             qCWarning(lcRanking) << "cannot read the dictionary's entries for the look-up";
             failed_ = true;
             return nullptr;

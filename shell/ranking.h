@@ -1,10 +1,11 @@
-// The order the look-up windows list characters in: the dictionary's ranked
-// index, with what the user chose before on top. Loaded once the dictionary
-// is open; the user's choices are written to the dictionary file a moment
-// after each one (never while a key is handled) and when the program ends.
+// The look-up the windows use: the one engine over the dictionary's compiled
+// index, in the order the options ask for, with what the user chose before on
+// top. Loaded once the dictionary is open; the user's choices are written to
+// the dictionary file a moment after each one (never while a key is handled)
+// and when the program ends.
 #pragma once
 
-#include "lookup/rankedindex.h"
+#include "lookup/lookupengine.h"
 #include "store/dictionarystore.h"
 
 #include <QHash>
@@ -23,9 +24,15 @@ public:
     Ranking(store::DictionaryStore& store, const Options& options, QObject* parent = nullptr);
     ~Ranking() override;
 
-    // The index with the user's choices applied (when learning is on); null
-    // when the dictionary could not be read. Loads on first use.
-    lookup::RankedIndex* index();
+    // The engine with the user's choices applied (when learning is on) and
+    // the options' order; null when the dictionary could not be read. Loads
+    // on first use.
+    lookup::LookupEngine* index();
+    // Where the index built with the bundled dictionary is looked for
+    // (lookup::IndexLoader::installedFiles of the program's folder by default).
+    void setIndexFiles(const QStringList& files) { indexFiles_ = files; }
+    // The file the index was read from; empty when it was compiled from the dictionary.
+    const QString& indexFile() const { return indexFile_; }
     // Whether index() has been read (or has failed to): it then costs nothing.
     bool ready() const { return loaded_ || failed_; }
 
@@ -48,7 +55,9 @@ private:
 
     store::DictionaryStore& store_;
     const Options& options_;
-    lookup::RankedIndex index_;
+    lookup::LookupEngine index_;
+    QStringList indexFiles_;
+    QString indexFile_;
     bool loaded_ = false;
     bool failed_ = false;
     bool appliedLearns_ = true; // the learning option the index was last made with

@@ -528,6 +528,25 @@ QueryStatus DictionaryDb::queryRankedEntries(const Visitor<RankedEntry>& visit) 
     return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
 }
 
+QueryStatus DictionaryDb::queryContentStamp(ContentStamp& stamp) {
+    stamp = {};
+    if (!db_)
+        return QueryStatus::Failed;
+    // A file made before stamps has no such table: nothing fits it.
+    Statement has(db_.get(), sql::hasContentStamp);
+    if (!has.isValid() || has.step() != SQLITE_ROW)
+        return QueryStatus::Failed;
+    if (sqlite3_column_int(has.get(), 0) == 0)
+        return QueryStatus::Skipped;
+    Statement read(db_.get(), sql::queryContentStamp);
+    if (!read.isValid())
+        return QueryStatus::Failed;
+    const int rc = read.step();
+    if (rc == SQLITE_ROW)
+        stamp = {read.text(0), sqlite3_column_int64(read.get(), 1)};
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
+}
+
 StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QString> values) {
     Statement* stmt = statement(id);
     if (!stmt)

@@ -64,14 +64,16 @@ public:
                                        const Visitor<LabelledEntry>& visit) override;
     QueryStatus queryByRadicalAndExtraStrokes(const QString& radical, const QString& extra,
                                               const Visitor<LabelledEntry>& visit) override;
-    QueryStatus queryReadingsOfHan(const QString& character,
-                                   const Visitor<DictEntry>& visit) override;
-    QueryStatus queryHanOfReading(const QString& syllable,
-                                  const Visitor<DictEntry>& visit) override;
+    // The rows of a character, by reading, and of a reading, by character,
+    // straight from the file (the look-up itself goes through the compiled
+    // index; these are for checking it). Skipped when the trimmed text is empty.
+    QueryStatus queryReadingsOfHan(const QString& character, const Visitor<DictEntry>& visit);
+    QueryStatus queryHanOfReading(const QString& syllable, const Visitor<DictEntry>& visit);
     QueryStatus queryEditorHanOfReading(const QString& syllable,
                                         const Visitor<DictEntry>& visit) override;
     QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) override;
 
+    QueryStatus queryContentStamp(ContentStamp& stamp) override;
     QueryStatus queryPicks(const Visitor<Pick>& visit) override;
     StatementResult savePicks(const std::vector<Pick>& picks) override;
     StatementResult forgetAllPicks() override;

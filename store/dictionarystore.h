@@ -24,6 +24,13 @@ struct RankedEntry {
     int weight = 0; // higher is more common; 0 when the dictionary gives none
     QString kind;   // "sv" (Sino-Vietnamese), "nom", or empty when not known
 };
+// Which build of the data a dictionary holds, and how many changes were made
+// to what the look-up reads since: an index compiled from a file with the
+// same stamp fits it.
+struct ContentStamp {
+    QString token; // empty: the file has no stamp
+    qint64 changes = 0;
+};
 // One row of `tong_net`: a character with its total stroke count.
 struct StrokeEntry {
     QString han;
@@ -97,12 +104,6 @@ public:
     // Skipped when the radical is empty.
     virtual QueryStatus queryByRadicalAndExtraStrokes(const QString& radical, const QString& extra,
                                                       const Visitor<LabelledEntry>& visit) = 0;
-    // Skipped when the trimmed character is empty; rows come in reading order.
-    virtual QueryStatus queryReadingsOfHan(const QString& character,
-                                           const Visitor<DictEntry>& visit) = 0;
-    // Skipped when the trimmed syllable is empty; rows come in character order.
-    virtual QueryStatus queryHanOfReading(const QString& syllable,
-                                          const Visitor<DictEntry>& visit) = 0;
     // The characters of a reading, for the editor (only `han` is filled).
     virtual QueryStatus queryEditorHanOfReading(const QString& syllable,
                                                 const Visitor<DictEntry>& visit) = 0;
@@ -110,6 +111,12 @@ public:
     // Every entry in the order they were added, with its weight and mark
     // (weight 0 and no mark in a dictionary that has none).
     virtual QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) = 0;
+
+    // The dictionary's content stamp; Skipped (an empty token) when it has none.
+    virtual QueryStatus queryContentStamp(ContentStamp& stamp) {
+        stamp = {};
+        return QueryStatus::Skipped;
+    }
 
     // The user's choices, kept in the dictionary file with the rest of what
     // the user made.

@@ -4,6 +4,7 @@
 #include "store/sql.h"
 
 #include <QFileInfo>
+#include <QUuid>
 
 namespace store {
 
@@ -100,7 +101,19 @@ bool DictionaryWriter::finish() {
     if (!ok())
         return false;
     releaseStatements();
-    if (!execute(db_.get(), sql::createIndexes) || !execute(db_.get(), "COMMIT")) {
+    // Stamped last, so that filling the tables counts no change.
+    if (!execute(db_.get(), sql::createIndexes) || !execute(db_.get(), sql::createContentStamp)) {
+        fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
+        return false;
+    }
+    Statement stamp(db_.get(), sql::insertContentStamp);
+    if (!stamp.isValid() || !stamp.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces)) ||
+        stamp.step() != SQLITE_DONE) {
+        fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
+        return false;
+    }
+    stamp = Statement();
+    if (!execute(db_.get(), sql::createContentTriggers) || !execute(db_.get(), "COMMIT")) {
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
         return false;
     }

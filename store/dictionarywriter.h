@@ -34,7 +34,9 @@ public:
     void addRadicalCharacter(const QString& radical, const QString& extraStrokes,
                              const LabelledEntry& character);
 
-    // Builds the indexes and commits; false (with error()) when anything failed.
+    // Builds the indexes, gives the file a new content token (see
+    // DictionaryStore::queryContentStamp) and commits; false (with error())
+    // when anything failed.
     bool finish();
 
 private:

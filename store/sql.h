@@ -93,6 +93,43 @@ inline constexpr char insertRadicalCharRow[] =
 inline constexpr char insertWeight[] = "insert into weights (viet, han, weight) values (?,?,?)";
 inline constexpr char insertMark[] = "insert into marks (viet, han, kind) values (?,?,?)";
 inline constexpr char insertGloss[] = "insert into glosses (viet, han, gloss) values (?,?,?)";
+// Which build of the data a file holds (a token given when it is made) and
+// how often what the look-up reads (entries, weights, marks, glosses) changed
+// since, whoever changed it: a compiled look-up index made from the file fits
+// it while both agree. 4: the file has it.
+inline constexpr char createContentStamp[] =
+    "create table content_stamp (token text not null, changes integer not null);";
+inline constexpr char insertContentStamp[] =
+    "insert into content_stamp (token, changes) values (?, 0)";
+inline constexpr char createContentTriggers[] =
+    "create trigger dict_insert after insert on dict"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger dict_update after update on dict"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger dict_delete after delete on dict"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger weights_insert after insert on weights"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger weights_update after update on weights"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger weights_delete after delete on weights"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger marks_insert after insert on marks"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger marks_update after update on marks"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger marks_delete after delete on marks"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger glosses_insert after insert on glosses"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger glosses_update after update on glosses"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "create trigger glosses_delete after delete on glosses"
+    " begin update content_stamp set changes = changes + 1; end;"
+    "PRAGMA user_version=4;";
+inline constexpr char hasContentStamp[] =
+    "select count(*) from sqlite_master where type='table' and name='content_stamp'";
+inline constexpr char queryContentStamp[] = "select token, changes from content_stamp limit 1";
 inline constexpr char entryExists[] =
     "select 1 from dict where viet=? and han=? and nghia=? limit 1";
 inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict order by rowid";

@@ -1,6 +1,7 @@
 // pelinart-dict: builds the bundled dictionary, and imports and exports
 // dictionary entries as tab-separated text.
 #include "i18n/language.h"
+#include "lookup/indexloader.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
@@ -11,7 +12,6 @@
 #include "store/passwordtext.h"
 #include "tools/dictionarybuilder.h"
 #include "tools/exitstatus.h"
-#include "tools/imedatawriter.h"
 #include "tools/readingspelling.h"
 #include "tools/terminalstream.h"
 #include "tools/tool.h"
@@ -427,11 +427,14 @@ int exportSalvaged(const QCommandLineParser& args, const QString& file) {
     return tools::Incomplete;
 }
 
-// The input method's data from a dictionary (the bundled one by default).
-int imeData(const QCommandLineParser& args) {
+// The compiled look-up index of a dictionary (the bundled one by default):
+// whole for the program and its tools (index), what typing needs for the
+// input method (ime-data).
+int writeIndex(const QCommandLineParser& args, const QString& command,
+               lookup::CompiledIndex::Content content) {
     const QString output = args.value(QStringLiteral("output"));
     if (output.isEmpty()) {
-        err() << "pelinart-dict ime-data: --output is required\n";
+        err() << "pelinart-dict " << command << ": --output is required\n";
         return tools::BadUsage;
     }
     int status = tools::Done;
@@ -446,18 +449,21 @@ int imeData(const QCommandLineParser& args) {
         err() << "pelinart-dict: " << file.error() << "\n";
         return tools::BadUsage;
     }
-    tools::ImeDataWriter writer;
-    QString error;
-    if (!writer.collect(*db, &error)) {
-        err() << "pelinart-dict: cannot make " << output << ": " << error << "\n";
+    const std::string bytes = lookup::IndexLoader::compileBytes(*db, content);
+    std::string why;
+    const auto index = bytes.empty() ? nullptr : lookup::CompiledIndex::fromBytes(bytes, &why);
+    if (!index) {
+        err() << "pelinart-dict: cannot make " << output
+              << ": cannot read the dictionary's entries\n";
         return tools::BadUsage;
     }
-    if (!file.write(writer.contents()) || !file.commit()) {
+    if (!file.write(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))) ||
+        !file.commit()) {
         err() << "pelinart-dict: " << file.error() << "\n";
         return tools::BadUsage;
     }
-    out() << "wrote " << output << ": " << writer.readingCount() << " readings, "
-          << writer.characterCount() << " characters\n";
+    out() << "wrote " << output << ": " << index->readingCount() << " readings, "
+          << index->rowCount() << " entries\n";
     return tools::Done;
 }
 
@@ -615,7 +621,8 @@ int main(int argc, char** argv) {
             "                          read, skips what cannot and says what was skipped\n"
             "  check                   check every page of the dictionary and say whether it "
             "is sound\n"
-            "  ime-data --output FILE  write the input method's data from the dictionary\n"
+            "  index --output FILE     write the dictionary's compiled look-up index\n"
+            "  ime-data --output FILE  the part of it the input method uses\n"
             "  password                give your dictionary a password of its own: asked twice\n"
             "                          on a terminal, else the first line of standard input\n\n"
             "A list is UTF-8 text: a first line \"viet<TAB>han<TAB>nghia\", then one entry a "
@@ -630,13 +637,13 @@ int main(int argc, char** argv) {
     args.addPositionalArgument(
         QCoreApplication::translate("pelinart-dict", "command"),
         QCoreApplication::translate("pelinart-dict",
-                                    "build, import, export, check, ime-data or password"));
+                                    "build, import, export, check, index, ime-data or password"));
     args.addPositionalArgument(
         QCoreApplication::translate("pelinart-dict", "file"),
         QCoreApplication::translate("pelinart-dict", "the list to import or export"));
     args.addOption(
         {QStringLiteral("output"),
-         QCoreApplication::translate("pelinart-dict", "The file to build (build, ime-data)."),
+         QCoreApplication::translate("pelinart-dict", "The file to build (build, index, ime-data)."),
          QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("unihan"),
                     QCoreApplication::translate("pelinart-dict", "Folder of the Unihan files."),
@@ -703,8 +710,10 @@ int main(int argc, char** argv) {
     const QString command = positional.value(0);
     if (command == QLatin1String("build") && positional.size() == 1)
         return build(args, secrets::PasswordChain::standard().find().password);
+    if (command == QLatin1String("index") && positional.size() == 1)
+        return writeIndex(args, command, lookup::CompiledIndex::Content::Full);
     if (command == QLatin1String("ime-data") && positional.size() == 1)
-        return imeData(args);
+        return writeIndex(args, command, lookup::CompiledIndex::Content::Typing);
     if (command == QLatin1String("password") && positional.size() == 1)
         return changePassword(args);
     if (command == QLatin1String("import") && positional.size() == 2)

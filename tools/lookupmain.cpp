@@ -2,8 +2,8 @@
 // (its characters, numbered as on the slots, most likely first) or for a
 // character (its readings and meanings). Handy for scripts and for checking a
 // dictionary without a display.
-#include "lookup/candidatelist.h"
-#include "lookup/rankedindex.h"
+#include "lookup/indexloader.h"
+#include "lookup/lookupengine.h"
 #include "lookup/readinglookup.h"
 #include "store/dictionarydb.h"
 #include "tools/exitstatus.h"
@@ -24,10 +24,22 @@ bool startsWithHan(const QString& text) {
     return !ucs4.isEmpty() && QChar::script(ucs4.front()) == QChar::Script_Han;
 }
 
+// One candidate, numbered as its slot (0-8).
+void printRow(const lookup::CompiledIndex::Entry& e, int slot, bool byCharacter,
+              tools::TerminalStream& out) {
+    using lookup::qText;
+    out << "  " << slot + 1 << "  " << tools::printable(qText(byCharacter ? e.reading : e.han))
+        << "\t" << tools::printable(qText(e.meaning));
+    // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
+    if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
+        out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
+    out << "\n";
+}
+
 // Prints what the dictionary holds for one text: its characters (a
 // reading) or its readings (a character), numbered as the slots show them.
 // Done when something was found.
-int answer(lookup::RankedIndex& index, const QString& given, tools::TerminalStream& out) {
+int answer(lookup::LookupEngine& index, const QString& given, tools::TerminalStream& out) {
     const QString text = given.trimmed();
     if (text.isEmpty()) {
         out << "(empty): nothing to look up\n";
@@ -39,13 +51,8 @@ int answer(lookup::RankedIndex& index, const QString& given, tools::TerminalStre
         return tools::NothingFound;
     }
     const bool byCharacter = startsWithHan(text);
-    std::vector<lookup::RankedCandidate> rows;
-    if (byCharacter) {
-        rows = index.findReadings(text);
-    } else {
-        const auto found = index.findHan(text);
-        rows.assign(found.begin(), found.end());
-    }
+    const lookup::LookupEngine::Answer rows =
+        byCharacter ? index.findReadings(text) : index.findHan(text);
     if (rows.empty()) {
         out << tools::printable(text) << ": not in the dictionary\n";
         return tools::NothingFound;
@@ -54,17 +61,11 @@ int answer(lookup::RankedIndex& index, const QString& given, tools::TerminalStre
     // escaped: an entry must not be able to drive the terminal.
     out << tools::printable(text) << ": " << rows.size()
         << (byCharacter ? " readings\n" : " characters\n");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int slot = static_cast<int>(i) % CandidateList::slotCount;
-        if (slot == 0 && rows.size() > CandidateList::slotCount)
-            out << "page " << i / CandidateList::slotCount + 1 << "\n";
-        const lookup::RankedCandidate& e = rows[i];
-        out << "  " << slot + 1 << "  " << tools::printable(byCharacter ? e.viet : e.han) << "\t"
-            << tools::printable(e.nghia);
-        // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
-        if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
-            out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
-        out << "\n";
+    for (int page = 0; page < rows.pageCount(); ++page) {
+        if (rows.pageCount() > 1)
+            out << "page " << page + 1 << "\n";
+        for (size_t i = rows.pageBegin(page); i < rows.pageEnd(page); ++i)
+            printRow(rows.at(i), int(i - rows.pageBegin(page)), byCharacter, out);
     }
     return tools::Done;
 }
@@ -149,10 +150,13 @@ int main(int argc, char** argv) {
         return opened.status;
     store::DictionaryDb& db = *opened.db;
 
-    lookup::RankedIndex index;
+    // The index built with the bundled dictionary when it fits this one.
+    const lookup::IndexLoader::Loaded loaded = lookup::IndexLoader::load(
+        db, lookup::IndexLoader::installedFiles(QCoreApplication::applicationDirPath()));
+    lookup::LookupEngine index(loaded.index);
     index.setOrder(args.isSet(QStringLiteral("by-code")) ? lookup::CandidateOrder::ByCode
                                                          : lookup::CandidateOrder::Ranked);
-    if (index.load(db) != store::QueryStatus::Done) {
+    if (!loaded.index) {
         err << "pelinart-lookup: the dictionary could not be read; pelinart-dict check says "
                "whether it is damaged\n";
         return tools::NoDictionary;

@@ -1,9 +1,8 @@
 // The input method's work per key, inside the engine and without fcitx5:
-// composing the reading with Telex, looking it up in the mapped data and
-// cutting the page of candidates. Also the cost of mapping the data file.
-#include "ime/imedata.h"
+// composing the reading with Telex, looking it up in the compiled index and
+// cutting the page of candidates. Also the cost of reading the data file.
 #include "ime/inputsession.h"
-#include "ime/learnedchoices.h"
+#include "lookup/lookupengine.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -13,17 +12,17 @@ namespace {
 
 const std::string dataFile = PELINART_BUILD_DIR "/share/pelinart/pelinart-ime.dat";
 
-const ime::ImeData& data() {
-    static const auto loaded = ime::ImeData::load(dataFile, nullptr);
-    return *loaded;
+std::shared_ptr<const lookup::CompiledIndex> data() {
+    static const std::shared_ptr<const lookup::CompiledIndex> loaded =
+        lookup::CompiledIndex::readFile(dataFile, nullptr);
+    return loaded;
 }
 
 // Types keys, then a closing key, again and again; the time is per key.
 void typeWord(benchmark::State& state, const std::u32string& keys, ime::KeyPress last) {
-    ime::LearnedChoices learned;
-    learned.remember("nam", "喃");
-    ime::InputSession session(&data());
-    session.setLearned(&learned);
+    lookup::LookupEngine engine(data());
+    engine.setLearned(QStringLiteral("nam"), QStringLiteral("喃"), 1);
+    ime::InputSession session(&engine);
     std::size_t candidates = 0;
     for (auto _ : state) {
         for (char32_t c : keys) {
@@ -54,7 +53,7 @@ void BM_TypeLongWord(benchmark::State& state) {
 
 void BM_LoadData(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ime::ImeData::load(dataFile, nullptr));
+        benchmark::DoNotOptimize(lookup::CompiledIndex::readFile(dataFile, nullptr));
 }
 
 } // namespace

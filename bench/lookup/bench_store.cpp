@@ -32,20 +32,6 @@ void queryHanOfReading(benchmark::State& state) {
 }
 BENCHMARK(queryHanOfReading);
 
-// The look-up the Viet-to-Han window runs: exact first, then other spellings.
-void findHanOfReadingVariant(benchmark::State& state) {
-    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
-    if (!db.openDictionary().ok) {
-        state.SkipWithError("cannot open the dictionary");
-        return;
-    }
-    const QString typed = QStringLiteral("hòa"); // found through its other tone placement
-    for (auto _ : state)
-        lookup::findHanOfReading(
-            db, typed, [](const store::DictEntry& e) { benchmark::DoNotOptimize(e.han); });
-}
-BENCHMARK(findHanOfReadingVariant);
-
 // The floor: one prepared statement, reused, reading the same rows.
 void barePreparedQuery(benchmark::State& state) {
     sqlite3* raw = nullptr;
@@ -106,25 +92,6 @@ void toneVariantsOfLongText(benchmark::State& state) {
 BENCHMARK(toneVariantsOfLongText)
     ->RangeMultiplier(4)
     ->Range(64, 65536)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
-
-// A text that finds nothing: every spelling is asked for.
-void findHanOfLongText(benchmark::State& state) {
-    store::DictionaryDb db(benchDictionaryPath(), secrets::BuiltinPassword::value());
-    if (!db.openDictionary().ok) {
-        state.SkipWithError("cannot open the dictionary");
-        return;
-    }
-    const QString text = longText(state.range(0));
-    for (auto _ : state)
-        lookup::findHanOfReading(
-            db, text, [](const store::DictEntry& e) { benchmark::DoNotOptimize(e.han); });
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(findHanOfLongText)
-    ->RangeMultiplier(4)
-    ->Range(64, 16384)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
 

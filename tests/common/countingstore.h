@@ -12,8 +12,8 @@ public:
 
     QStringList queries; // "name:value" in the order asked
     int opens = 0;
-    // The reading queries hand over their rows and then fail, as a damaged
-    // page part-way through would.
+    // Reading every entry for the look-up hands over the rows and then
+    // fails, as a damaged page part-way through would.
     bool failReadingQueries = false;
 
     store::OpenResult openDictionary() override {
@@ -37,16 +37,6 @@ public:
         queries << QStringLiteral("radical:") + radical + QLatin1Char('/') + extra;
         return real_.queryByRadicalAndExtraStrokes(radical, extra, v);
     }
-    store::QueryStatus queryReadingsOfHan(const QString& character,
-                                          const store::Visitor<store::DictEntry>& v) override {
-        queries << QStringLiteral("readings:") + character;
-        return failing(real_.queryReadingsOfHan(character, v));
-    }
-    store::QueryStatus queryHanOfReading(const QString& syllable,
-                                         const store::Visitor<store::DictEntry>& v) override {
-        queries << QStringLiteral("han:") + syllable;
-        return failing(real_.queryHanOfReading(syllable, v));
-    }
     store::QueryStatus queryEditorHanOfReading(const QString& syllable,
                                                const store::Visitor<store::DictEntry>& v) override {
         queries << QStringLiteral("editor:") + syllable;
@@ -54,7 +44,7 @@ public:
     }
     store::QueryStatus queryRankedEntries(const store::Visitor<store::RankedEntry>& v) override {
         queries << QStringLiteral("ranked");
-        return real_.queryRankedEntries(v);
+        return failing(real_.queryRankedEntries(v));
     }
     store::QueryStatus queryPicks(const store::Visitor<store::Pick>& v) override {
         return real_.queryPicks(v);

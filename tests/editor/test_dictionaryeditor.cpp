@@ -1,12 +1,12 @@
 // The editor's logic on real dictionary files: what Add and Delete store and
 // say, a failing statement reported as such, and an added entry that
 // survives the program being killed right after "Completed".
-#include "lookup/readinglookup.h"
 #include "shell/editorcontroller.h"
 #include "shell/options.h"
 #include "shell/ranking.h"
 #include "store/dictionarydb.h"
 #include "store/dictionaryeditor.h"
+#include "tests/common/hanofreading.h"
 #include "tests/common/testdictionary.h"
 #include "tests/editor/dictionaryfile.h"
 
@@ -56,9 +56,7 @@ QStringList describe(const std::vector<DictEntry>& rows) {
 }
 
 QStringList hanFound(DictionaryDb& db, const QString& typed) {
-    QStringList found;
-    lookup::findHanOfReading(db, typed, [&](const DictEntry& e) { found << e.han; });
-    return found;
+    return hanOfReading(db, typed);
 }
 
 TestDictionaryContent deleteContent() {
@@ -280,8 +278,9 @@ void DictionaryEditorTest::lookUpsFollowTheEditor() {
     EditorController editor(db, ranking);
     const auto found = [&](const QString& reading) {
         QStringList characters;
-        for (const auto& c : ranking.index()->findHan(reading))
-            characters << c.han;
+        const lookup::LookupEngine::Answer answer = ranking.index()->findHan(reading);
+        for (std::size_t i = 0; i < answer.size(); ++i)
+            characters << lookup::qText(answer.at(i).han);
         return characters;
     };
     QCOMPARE(found(QStringLiteral("zzqa")), QStringList());

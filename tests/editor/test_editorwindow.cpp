@@ -3,12 +3,12 @@
 // the fill buttons, the font, Hide, dragging, and its keys.
 #include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
-#include "lookup/readinglookup.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "store/dictionaryeditor.h"
 #include "tests/common/countingstore.h"
+#include "tests/common/hanofreading.h"
 #include "tests/common/showwindow.h"
 #include "tests/common/testdictionary.h"
 #include "tests/editor/dictionaryfile.h"
@@ -200,10 +200,7 @@ void EditorWindowTest::addStoresTheFieldsAndClearsThem() {
     QCOMPARE(fields(w), (QStringList{QString(), QString(), QString()}));
     QCOMPARE(QApplication::focusWidget(), reading);
     QCOMPARE(f.entries().last(), QStringLiteral("người|𠊛|it's a person"));
-    QStringList found;
-    lookup::findHanOfReading(f.db, QStringLiteral("người"),
-                             [&](const store::DictEntry& e) { found << e.han; });
-    QCOMPARE(found, QStringList{QStringLiteral("𠊛")});
+    QCOMPARE(hanOfReading(f.db, QStringLiteral("người")), QStringList{QStringLiteral("𠊛")});
 }
 
 void EditorWindowTest::deleteSaysCompletedAlsoWhenNothingMatched() {

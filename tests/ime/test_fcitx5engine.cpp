@@ -2,7 +2,7 @@
 // an input context and each committed string is checked against the queue of
 // expected ones (a wrong commit stops the test). Uses the data file the build
 // makes from the bundled dictionary.
-#include "ime/imedata.h"
+#include "lookup/compiledindex.h"
 
 #include <atomic>
 #include <chrono>
@@ -128,6 +128,17 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
               const std::string& choicesFile) {
     Driver driver(instance, dispatcher);
     driver.start();
+    // The data is read on a thread of the input method's own: until it has
+    // come, a reading finds nothing. A hang fails by the test's time limit.
+    for (;;) {
+        driver.type("nam");
+        const bool found = driver.preedit() == "nam";
+        driver.key("Escape");
+        if (found)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    check(true, "the data was read off fcitx5's thread");
 
     // "nam" then 1: the first character.
     driver.expectCommit(data.nam.at(0));
@@ -206,13 +217,15 @@ int main() {
 
     Expected expected;
     std::string error;
-    const auto data = ime::ImeData::load(build + "/share/pelinart/pelinart-ime.dat", &error);
-    if (!data) {
+    const auto data =
+        lookup::CompiledIndex::readFile(build + "/share/pelinart/pelinart-ime.dat", &error);
+    if (!data || !data->reading("nam")) {
         std::cerr << error << "\n";
         return 1;
     }
-    for (std::string_view c : data->candidates(*data->find("nam")))
-        expected.nam.emplace_back(c);
+    const lookup::CompiledIndex::Lists nam = *data->reading("nam");
+    for (std::uint32_t n : nam.ranked)
+        expected.nam.emplace_back(data->entry(n).han);
 
     fcitx::Log::setLogRule("default=3,pelinart=5");
     char arg0[] = "test_fcitx5engine";

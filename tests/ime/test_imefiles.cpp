@@ -3,7 +3,7 @@
 // refused in one line; a file in use may be replaced or cut short without
 // harm, since what was read is held in memory of the process's own. A hang
 // fails by the test's time limit.
-#include "ime/imedata.h"
+#include "lookup/compiledindex.h"
 #include "ime/learnedchoices.h"
 #include "tests/ime/imedatafile.h"
 
@@ -40,7 +40,7 @@ bool makeCase(const QString& kind, const QString& path, const QByteArray& valid)
     if (kind == "huge") {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) &&
-               file.resize(qint64(ime::ImeData::maxFileSize) + 1);
+               file.resize(qint64(lookup::CompiledIndex::maxFileSize) + 1);
     }
     if (kind == "fifo")
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("truncated") << "truncated"
                                    << "";
         QTest::newRow("empty") << "empty"
-                               << "too short";
+                               << "signature";
         QTest::newRow("foreign") << "foreign"
                                  << "";
         QTest::newRow("huge") << "huge"
@@ -88,7 +88,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("pelinart-ime.dat"));
         QVERIFY(makeCase(kind, path, validData()));
         std::string error;
-        QVERIFY(!ime::ImeData::load(path.toStdString(), &error));
+        QVERIFY(!lookup::CompiledIndex::readFile(path.toStdString(), &error));
         QVERIFY(!error.empty());
         QVERIFY2(error.find('\n') == std::string::npos, error.c_str()); // one line in the log
         QVERIFY2(said.isEmpty() || QString::fromStdString(error).contains(said), error.c_str());
@@ -101,15 +101,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("pelinart-ime.dat"));
         QVERIFY(writeFile(path, validData()));
         std::string error;
-        const auto data = ime::ImeData::load(path.toStdString(), &error);
+        const auto data = lookup::CompiledIndex::readFile(path.toStdString(), &error);
         QVERIFY2(data, error.c_str());
         QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
-        const auto index = data->find("nam");
-        QVERIFY(index);
-        QCOMPARE(data->candidateCount(*index), std::size_t(2));
-        QCOMPARE(data->candidate(*index, 1), std::string_view("男"));
+        const auto lists = data->reading("nam");
+        QVERIFY(lists);
+        QCOMPARE(lists->ranked.size(), std::size_t(2));
+        QCOMPARE(data->entry(lists->ranked[1]).han, std::string_view("男"));
         QVERIFY(writeFile(path, QByteArray(4096, 'x')));
-        QCOMPARE(data->candidate(*index, 0), std::string_view("南"));
+        QCOMPARE(data->entry(lists->ranked[0]).han, std::string_view("南"));
     }
 
     // The learned choices: a missing file is no choice yet; a file that

@@ -1,7 +1,7 @@
 // The input method's key handling without fcitx5: key sequences in, committed
 // text, preedit and candidates out; the data file; the learned choices.
 #include "ime/choicewriter.h"
-#include "ime/imedata.h"
+#include "ime/imedatapath.h"
 #include "ime/inputsession.h"
 #include "ime/learnedchoices.h"
 #include "tests/ime/imedatafile.h"
@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-using ime::ImeData;
+using ime::ImeDataPath;
 using ime::InputSession;
 using ime::KeyPress;
 using Name = ime::KeyPress::Name;
@@ -64,7 +64,7 @@ class TestInputSession : public QObject {
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<ImeData> data_;
+    lookup::LookupEngine engine_;
 
     QString dataPath() const { return dir_.filePath(u"pelinart/pelinart-ime.dat"_qs); }
 
@@ -81,10 +81,11 @@ private slots:
         QString error;
         QVERIFY2(file.write(dataPath(), &error), qPrintable(error));
         std::string why;
-        data_ = ImeData::load(dataPath().toStdString(), &why);
-        QVERIFY2(data_, why.c_str());
-        QCOMPARE(data_->readingCount(), std::size_t(5));
+        engine_.setIndex(lookup::CompiledIndex::readFile(dataPath().toStdString(), &why));
+        QVERIFY2(engine_.index(), why.c_str());
+        QCOMPARE(engine_.index()->readingCount(), std::size_t(5));
     }
+    void cleanup() { engine_.forgetAll(); }
 
     void keys_data() {
         QTest::addColumn<QString>("keys");
@@ -139,7 +140,7 @@ private slots:
         QFETCH(QString, preedit);
         QFETCH(bool, nothingFound);
         QFETCH(int, passedOn);
-        InputSession session(data_.get());
+        InputSession session(&engine_);
         QString text;
         int passed = 0;
         for (const KeyPress& key : parseKeys(keys)) {
@@ -156,7 +157,7 @@ private slots:
     }
 
     void pages() {
-        InputSession session(data_.get());
+        InputSession session(&engine_);
         for (const KeyPress& key : parseKeys(u"ba"_qs))
             session.press(key);
         QCOMPARE(toList(session.pageCandidates()), baCharacters.mid(0, 9));
@@ -174,14 +175,12 @@ private slots:
     }
 
     void learnedChoiceComesFirst() {
-        ime::LearnedChoices learned;
-        InputSession session(data_.get());
-        session.setLearned(&learned);
+        InputSession session(&engine_);
         QString heardReading, heardCharacter;
         session.setPickListener([&](std::string_view reading, std::string_view character) {
-            heardReading = QString::fromUtf8(reading.data(), qsizetype(reading.size()));
-            heardCharacter = QString::fromUtf8(character.data(), qsizetype(character.size()));
-            learned.remember(reading, character);
+            heardReading = lookup::qText(reading);
+            heardCharacter = lookup::qText(character);
+            engine_.setLearned(heardReading, heardCharacter, 1);
         });
         for (const KeyPress& key : parseKeys(u"nam3"_qs))
             session.press(key);
@@ -191,15 +190,15 @@ private slots:
             session.press(key);
         QCOMPARE(toList(session.pageCandidates()),
                  (QStringList{u"喃"_qs, u"南"_qs, u"男"_qs, u"楠"_qs, u"枏"_qs}));
-        // Learning off: the file's order.
-        session.setLearned(nullptr);
+        // The engine's picks forgotten: the file's order, for the reading being typed too.
+        engine_.forgetAll();
+        session.refresh();
         QCOMPARE(session.press(KeyPress::named(Name::Space)).commit, std::string("南"));
         // The dictionary's spelling is what is learned, whichever was typed.
-        session.setLearned(&learned);
         for (const KeyPress& key : parseKeys(u"hoaf1"_qs))
             session.press(key);
         QCOMPARE(heardReading, u"hòa"_qs);
-        QVERIFY(learned.choiceFor("hòa"));
+        QCOMPARE(engine_.learnedCount("hòa", "和"), 1);
     }
 
     void learnedChoicesRoundTrip() {
@@ -244,14 +243,13 @@ private slots:
     void malformedDataIsRefused_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("wrong signature") << QByteArray("NOTANIME0123456789012345");
+        QTest::newRow("wrong signature") << QByteArray("NOTANIDX0123456789012345678901234567890123456789012345678901234");
         QFile good(dataPath());
         good.open(QIODevice::ReadOnly);
         const QByteArray all = good.readAll();
         QTest::newRow("cut short") << all.left(all.size() - 3);
         QByteArray pointsOut = all;
-        pointsOut[20] = char(0xff); // the first reading's text offset
-        pointsOut[23] = char(0x7f);
+        pointsOut[63] = char(0x7f); // the first entry's character lies far away
         QTest::newRow("points outside") << pointsOut;
     }
     void malformedDataIsRefused() {
@@ -262,16 +260,16 @@ private slots:
         file.write(content);
         file.close();
         std::string error;
-        QVERIFY(!ImeData::load(path.toStdString(), &error));
+        QVERIFY(!lookup::CompiledIndex::readFile(path.toStdString(), &error));
         QVERIFY(!error.empty());
     }
 
     void dataFoundInTheFirstDataFolderThatHasIt() {
         const std::string missing = dir_.filePath(u"nowhere"_qs).toStdString();
         const std::string here = dir_.path().toStdString();
-        QCOMPARE(QString::fromStdString(ImeData::findFileIn({missing, here, "/usr/share"})),
+        QCOMPARE(QString::fromStdString(ImeDataPath::findIn({missing, here, "/usr/share"})),
                  dataPath());
-        QVERIFY(ImeData::findFileIn({missing}).empty());
+        QVERIFY(ImeDataPath::findIn({missing}).empty());
     }
 };
 

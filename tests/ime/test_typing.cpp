@@ -2,7 +2,7 @@
 // session and a private X server; a Qt line edit (QT_IM_MODULE=fcitx) typed
 // into with xdotool. The text must arrive exactly, characters beyond the BMP
 // included, also while another process holds the dictionary for itself.
-#include "ime/imedata.h"
+#include "lookup/lookupengine.h"
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
 #include "tests/ime/privatebus.h"
@@ -58,7 +58,7 @@ private:
     QString busAddress_;
     QByteArray fcitxLog_;
     QString lastText_;
-    std::unique_ptr<ime::ImeData> data_;
+    lookup::LookupEngine data_;
 
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -105,21 +105,22 @@ private:
 
     // Types a reading and picks the character on its page.
     void pick(const QString& keys, const QString& reading, const QString& character) {
-        const auto index = data_->find(reading.toStdString());
-        QVERIFY(index);
-        const auto all = data_->candidates(*index);
-        const auto at = std::find(all.begin(), all.end(), character.toStdString());
-        QVERIFY(at != all.end());
-        const int position = int(at - all.begin());
+        const auto all = data_.findHan(reading);
+        int position = -1;
+        for (std::size_t i = 0; i < all.size() && position < 0; ++i) {
+            if (lookup::qText(all.at(i).han) == character)
+                position = int(i);
+        }
+        QVERIFY(position >= 0);
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, keys}));
         for (int page = 0; page < position / 9; ++page)
             QVERIFY(xdotool({u"key"_qs, u"equal"_qs}));
         QVERIFY(xdotool({u"key"_qs, QString::number(position % 9 + 1)}));
     }
 
-    QString firstOf(const QString& reading) const {
-        const auto index = data_->find(reading.toStdString());
-        return index ? QString::fromStdString(std::string(data_->candidate(*index, 0))) : QString();
+    QString firstOf(const QString& reading) {
+        const auto all = data_.findHan(reading);
+        return all.empty() ? QString() : lookup::qText(all.at(0).han);
     }
 
     void typeAndCheck() {
@@ -139,9 +140,9 @@ private:
 private slots:
     void initTestCase() {
         std::string error;
-        data_ = ime::ImeData::load(
-            (buildDir + u"/share/pelinart/pelinart-ime.dat"_qs).toStdString(), &error);
-        QVERIFY2(data_, error.c_str());
+        data_.setIndex(lookup::CompiledIndex::readFile(
+            (buildDir + u"/share/pelinart/pelinart-ime.dat"_qs).toStdString(), &error));
+        QVERIFY2(data_.index(), error.c_str());
         QVERIFY(home_.isValid());
         QVERIFY2(display_.start(), qPrintable(display_.lastError()));
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "shell/session.h"
+#include "tests/common/hanofreading.h"
 #include "windows/inputbox.h"
 #include "windows/lookupwindow.h"
-#include "lookup/readinglookup.h"
 #include "windows/twips.h"
 #include "windows/toolbar.h"
 
@@ -37,9 +37,7 @@ protected:
         reading_->setGeometry(twipsRect(450, 750, 1380, 465));
         connect(reading_, &QLineEdit::textChanged, this, [this](const QString& text) {
             lookedUp << text;
-            found.clear();
-            lookup::findHanOfReading(session().store(), text,
-                                     [this](const store::DictEntry& e) { found << e.han; });
+            found = hanOfReading(session().store(), text);
         });
         meanings_ = new QPlainTextEdit(design);
         meanings_->setObjectName(QStringLiteral("TextBox2"));

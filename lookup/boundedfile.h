@@ -1,15 +1,15 @@
-// BoundedFile: reads one of the input method's files whole into memory the
-// process owns, whatever is found in its place: a FIFO is not waited on, a
-// device, a folder or a file past the size given is refused, and nothing is
-// mapped (a mapped file cut short while in use would kill fcitx5 with
-// SIGBUS). Every refusal says why, in one line for fcitx5's log.
+// BoundedFile: reads a file whole into memory the process owns, whatever is
+// found in its place: a FIFO is not waited on, a device, a folder or a file
+// past the size given is refused, and nothing is mapped (a mapped file cut
+// short or rewritten in place while in use, as an install does, would kill
+// the process with SIGBUS). Every refusal says why, in one line for a log.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
-namespace ime {
+namespace lookup {
 
 class BoundedFile {
 public:
@@ -24,4 +24,4 @@ public:
                                            Problem* problem, std::string* error);
 };
 
-} // namespace ime
+} // namespace lookup

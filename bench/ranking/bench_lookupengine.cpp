@@ -1,14 +1,16 @@
-// How fast the ranked index answers as people type: every syllable of a
+// How fast the look-up engine answers as people type: every syllable of a
 // sample of the bundled dictionary typed key by key in Telex, each key composed
 // into the reading box's text, looked up with ranking and learned picks, and
-// the first page of nine read out. Also how long loading takes, and the
-// memory the index holds.
+// the first page of nine read out. Also how long getting the index takes
+// (read from the bundled index file, or compiled from the dictionary), and
+// the memory it holds.
 //
 // Per-key times are taken one by one (a clock read costs about 20 ns, part of
 // what is reported); the counters give the median and the 99th percentile of
 // the five timed passes, after one warm-up pass.
 #include "bench/benchdictionary.h"
-#include "lookup/rankedindex.h"
+#include "lookup/indexloader.h"
+#include "lookup/lookupengine.h"
 #include "spelling/vietcomposer.h"
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
@@ -95,18 +97,36 @@ Fixture& fixture() {
     return f;
 }
 
-void loadIndex(benchmark::State& state) {
+// What every start costs: the index built with the bundled dictionary, read
+// from its file and checked.
+void readIndexFile(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ok) {
         state.SkipWithError("cannot open the dictionary");
         return;
     }
     for (auto _ : state) {
-        lookup::RankedIndex index;
-        benchmark::DoNotOptimize(index.load(f.db));
+        const auto loaded = lookup::IndexLoader::load(f.db, {PELINART_BUNDLED_INDEX});
+        if (loaded.file.isEmpty())
+            state.SkipWithError("the index file does not fit the dictionary");
+        benchmark::DoNotOptimize(loaded.index.get());
     }
 }
-BENCHMARK(loadIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(readIndexFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What a dictionary changed since the build costs: its index compiled from it.
+void compileIndex(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ok) {
+        state.SkipWithError("cannot open the dictionary");
+        return;
+    }
+    for (auto _ : state) {
+        auto loaded = lookup::IndexLoader::compile(f.db, lookup::CompiledIndex::Content::Full);
+        benchmark::DoNotOptimize(loaded.index.get());
+    }
+}
+BENCHMARK(compileIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The part of loading that reads the file: every entry with its weight and mark.
 void readRankedEntries(benchmark::State& state) {
@@ -139,10 +159,9 @@ void indexMemory(benchmark::State& state) {
     double grown = 0;
     for (auto _ : state) {
         const double before = heapBytes();
-        auto index = std::make_unique<lookup::RankedIndex>();
-        index->load(f.db);
+        auto loaded = lookup::IndexLoader::load(f.db, {PELINART_BUNDLED_INDEX});
         grown = heapBytes() - before;
-        benchmark::DoNotOptimize(index->entryCount());
+        benchmark::DoNotOptimize(loaded.index->size());
     }
     state.counters["heap_MiB"] = grown / (1024.0 * 1024.0);
 }
@@ -154,11 +173,11 @@ enum class Work { Compose, LookUp, Both };
 
 void typeSyllables(benchmark::State& state, Work work) {
     Fixture& f = fixture();
-    lookup::RankedIndex index;
-    if (!f.ok || index.load(f.db) != store::QueryStatus::Done) {
+    if (!f.ok) {
         state.SkipWithError("cannot open the dictionary");
         return;
     }
+    lookup::LookupEngine index(lookup::IndexLoader::load(f.db, {PELINART_BUNDLED_INDEX}).index);
     const spelling::VietComposer composer(spelling::InputConvention::Telex);
     std::vector<QString> keys;
     std::vector<QStringList> typedTexts; // the box's text after each key
@@ -175,7 +194,7 @@ void typeSyllables(benchmark::State& state, Work work) {
     for (qsizetype i = 0; i < f.syllables.size(); i += 10) {
         const auto found = index.findHan(f.syllables[i]);
         if (found.size() > 1)
-            index.setLearned(f.syllables[i], found.back().han, 1);
+            index.setLearned(f.syllables[i], lookup::qText(found.at(found.size() - 1).han), 1);
     }
 
     std::vector<double> times;
@@ -192,8 +211,8 @@ void typeSyllables(benchmark::State& state, Work work) {
                     text = composer.compose(text, key).value_or(text + key);
                 if (work != Work::Compose) {
                     const auto found = index.findHan(text);
-                    for (size_t i = 0; i < std::min<size_t>(found.size(), 9); ++i)
-                        benchmark::DoNotOptimize(found[i].han.constData());
+                    for (size_t i = found.pageBegin(0); i < found.pageEnd(0); ++i)
+                        benchmark::DoNotOptimize(found.at(i).han.data());
                 }
                 const auto end = std::chrono::steady_clock::now();
                 if (timed)

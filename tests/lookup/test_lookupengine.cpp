@@ -1,8 +1,10 @@
-// The ranked look-up index on a small dictionary made through the store:
-// order by weight, one slot per character, learned picks, the toneless
-// fallback, code order as the dictionary's queries give it, the Han-to-Viet
-// direction; and the bundled dictionary's most used syllables.
-#include "lookup/rankedindex.h"
+// The look-up engine over an index compiled from a small dictionary made
+// through the store: order by weight, one slot per character, learned picks,
+// the toneless fallback, code order as the dictionary's own queries give it,
+// the Han-to-Viet direction; which index is used for which dictionary, and
+// damaged index files; and the bundled dictionary's most used syllables.
+#include "lookup/indexloader.h"
+#include "lookup/lookupengine.h"
 #include "lookup/readinglookup.h"
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
@@ -14,7 +16,10 @@
 #include <QtTest>
 
 using lookup::CandidateOrder;
-using lookup::RankedIndex;
+using lookup::CompiledIndex;
+using lookup::IndexLoader;
+using lookup::LookupEngine;
+using lookup::qText;
 using lookup::ReadingKind;
 
 namespace {
@@ -59,26 +64,37 @@ TestDictionaryContent fixtureContent() {
     return c;
 }
 
-QStringList hanOf(std::span<const lookup::RankedCandidate> found) {
+QStringList hanOf(const LookupEngine::Answer& found) {
     QStringList out;
-    for (const auto& c : found)
-        out << c.han;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        out << qText(found.at(i).han);
     return out;
 }
 
-// What the dictionary's own query gives, as the windows list it today.
+// What the dictionary's own query gives for the first spelling with rows.
 QStringList queried(store::DictionaryDb& db, const QString& typed) {
     QStringList out;
-    lookup::findHanOfReading(db, typed,
+    for (const QString& spelling : lookup::readingSpellings(typed)) {
+        db.queryHanOfReading(spelling,
                              [&](const store::DictEntry& e) { out << e.han + "|" + e.nghia; });
+        if (!out.isEmpty())
+            break;
+    }
     return out;
 }
 
-QStringList rowsOf(std::span<const lookup::RankedCandidate> found) {
+QStringList rowsOf(const LookupEngine::Answer& found) {
     QStringList out;
-    for (const auto& c : found)
-        out << c.han + "|" + c.nghia;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        out << qText(found.at(i).han) + "|" + qText(found.at(i).meaning);
     return out;
+}
+
+// A whole file's bytes, written.
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 const QStringList typedTexts = {"nam", "Nam", " nam ", "năm", "nằm", "người",   "ngươi",
@@ -87,7 +103,7 @@ const QStringList typedTexts = {"nam", "Nam", " nam ", "năm", "nằm", "ngườ
 
 } // namespace
 
-class RankedIndexTest : public QObject {
+class LookupEngineTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,31 +120,45 @@ private slots:
     void tonelessFallbackOnlyWhenNothingIsFound();
     void readingsOfACharacterUsualFirst();
     void dictionaryWithoutWeightsListsByCode();
+    void pagesOfNine();
+    void indexFileUsedOnlyForTheDictionaryItWasMadeFrom();
+    void damagedIndexFilesAreRefused_data();
+    void damagedIndexFilesAreRefused();
     void bundledDictionaryPutsTheUsualCharacterFirst_data();
     void bundledDictionaryPutsTheUsualCharacterFirst();
+    void bundledIndexFitsTheBundledDictionary();
 
 private:
+    void reload();
+
     std::unique_ptr<TestDictionary> dictionary_;
     std::unique_ptr<store::DictionaryDb> db_;
-    RankedIndex index_;
+    LookupEngine index_;
 };
 
-void RankedIndexTest::init() {
+void LookupEngineTest::init() {
     dictionary_ = std::make_unique<TestDictionary>(fixtureContent());
     QVERIFY(dictionary_->ok());
     db_ = std::make_unique<store::DictionaryDb>(dictionary_->path(), TestDictionary::password());
     QVERIFY(db_->openDictionary().ok);
-    index_ = RankedIndex();
-    QCOMPARE(index_.load(*db_), store::QueryStatus::Done);
-    QCOMPARE(index_.entryCount(), 20);
+    index_ = LookupEngine();
+    reload();
+    QCOMPARE(index_.entryCount(), std::size_t(20));
 }
 
-void RankedIndexTest::cleanup() {
+void LookupEngineTest::reload() {
+    const IndexLoader::Loaded loaded = IndexLoader::load(*db_, {});
+    QCOMPARE(loaded.status, store::QueryStatus::Done);
+    QVERIFY(loaded.file.isEmpty());
+    index_.setIndex(loaded.index);
+}
+
+void LookupEngineTest::cleanup() {
     db_.reset();
     dictionary_.reset();
 }
 
-void RankedIndexTest::orderFollowsWeights_data() {
+void LookupEngineTest::orderFollowsWeights_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("weights, then code point for none")
@@ -143,32 +173,32 @@ void RankedIndexTest::orderFollowsWeights_data() {
     QTest::newRow("blank") << "  " << QStringList{};
 }
 
-void RankedIndexTest::orderFollowsWeights() {
+void LookupEngineTest::orderFollowsWeights() {
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     QCOMPARE(hanOf(index_.findHan(typed)), expected);
 }
 
-void RankedIndexTest::oneSlotPerCharacterWithMeaningsJoined() {
+void LookupEngineTest::oneSlotPerCharacterWithMeaningsJoined() {
     const auto found = index_.findHan("nam");
     QCOMPARE(found.size(), size_t(4));
-    QCOMPARE(found[1].han, QString("男"));
-    QCOMPARE(found[1].nghia, QString("male; son"));
-    QCOMPARE(found[0].kind, ReadingKind::SinoVietnamese);
-    QCOMPARE(found[2].kind, ReadingKind::Unknown);
+    QCOMPARE(qText(found.at(1).han), QString("男"));
+    QCOMPARE(qText(found.at(1).meaning), QString("male; son"));
+    QCOMPARE(found.at(0).kind, ReadingKind::SinoVietnamese);
+    QCOMPARE(found.at(2).kind, ReadingKind::Unknown);
     // Code order keeps both rows, as the dictionary lists them.
     index_.setOrder(CandidateOrder::ByCode);
     QCOMPARE(rowsOf(index_.findHan("nam")),
              (QStringList{"侽|", "南|south", "喃|murmur", "男|male", "男|son"}));
 }
 
-void RankedIndexTest::learningMovesAheadAndForgettingRestores() {
+void LookupEngineTest::learningMovesAheadAndForgettingRestores() {
     const QStringList before = hanOf(index_.findHan("nam"));
     index_.setLearned("nam", "喃", 1);
     QCOMPARE(hanOf(index_.findHan("nam")), (QStringList{"喃", "南", "男", "侽"}));
     index_.setLearned("nam", "男", 3);
     QCOMPARE(hanOf(index_.findHan("nam")), (QStringList{"男", "喃", "南", "侽"}));
-    QCOMPARE(index_.findHan("nam")[0].learned, 3);
+    QCOMPARE(index_.findHan("nam").learned(0), 3);
     index_.forget("nam", "男");
     QCOMPARE(hanOf(index_.findHan("nam")), (QStringList{"喃", "南", "男", "侽"}));
     index_.forget("nam", "喃");
@@ -180,29 +210,29 @@ void RankedIndexTest::learningMovesAheadAndForgettingRestores() {
     QCOMPARE(hanOf(index_.findHan("HÒA")), (QStringList{"禾", "和"}));
     // Picks lift a character in the toneless answers too.
     index_.setLearned("nằm", "𦣰", 1);
-    QCOMPARE(index_.findHan("nám").front().han, QString("𦣰"));
+    QCOMPARE(hanOf(index_.findHan("nám")).front(), QString("𦣰"));
+    // Each candidate carries the reading it was found under.
+    QCOMPARE(qText(index_.findHan("nguoi").at(0).reading), QString("người"));
     // Code order knows nothing of picks.
     index_.setOrder(CandidateOrder::ByCode);
     QCOMPARE(rowsOf(index_.findHan("hoà")), queried(*db_, "hoà"));
     index_.setOrder(CandidateOrder::Ranked);
-    // Picks outlive a reload; forgetAll drops them.
-    QCOMPARE(index_.load(*db_), store::QueryStatus::Done);
-    QCOMPARE(index_.findHan("hoà").front().han, QString("禾"));
+    // Picks outlive a new index; forgetAll drops them.
+    reload();
+    QCOMPARE(hanOf(index_.findHan("hoà")).front(), QString("禾"));
     index_.forgetAll();
     QCOMPARE(hanOf(index_.findHan("hoà")), (QStringList{"和", "禾"}));
-    QCOMPARE(index_.findHan("nám").front().han, QString("𢆥"));
+    QCOMPARE(hanOf(index_.findHan("nám")).front(), QString("𢆥"));
 }
 
-void RankedIndexTest::codeOrderIsTheDictionarysOrder() {
+void LookupEngineTest::codeOrderIsTheDictionarysOrder() {
     index_.setOrder(CandidateOrder::ByCode);
     for (const QString& typed : typedTexts) {
-        // Twice: the second answer comes from what the index remembered.
-        for (int round = 0; round < 2; ++round)
-            QCOMPARE(rowsOf(index_.findHan(typed)), queried(*db_, typed));
+        QCOMPARE(rowsOf(index_.findHan(typed)), queried(*db_, typed));
     }
 }
 
-void RankedIndexTest::rankingKeepsTheCharactersOfEveryReading() {
+void LookupEngineTest::rankingKeepsTheCharactersOfEveryReading() {
     for (const QString& typed : typedTexts) {
         const QStringList rows = queried(*db_, typed);
         if (rows.isEmpty())
@@ -216,7 +246,7 @@ void RankedIndexTest::rankingKeepsTheCharactersOfEveryReading() {
     }
 }
 
-void RankedIndexTest::tonelessFallbackOnlyWhenNothingIsFound_data() {
+void LookupEngineTest::tonelessFallbackOnlyWhenNothingIsFound_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
     // ngươi has rows of its own: no fallback although "nguoi" would also fold to người.
@@ -229,37 +259,37 @@ void RankedIndexTest::tonelessFallbackOnlyWhenNothingIsFound_data() {
     QTest::newRow("no such syllable") << "xyz" << QStringList{};
 }
 
-void RankedIndexTest::tonelessFallbackOnlyWhenNothingIsFound() {
+void LookupEngineTest::tonelessFallbackOnlyWhenNothingIsFound() {
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     QCOMPARE(hanOf(index_.findHan(typed)), expected);
-    QCOMPARE(hanOf(index_.findHan(typed)), expected); // remembered
     index_.setOrder(CandidateOrder::ByCode);
     QCOMPARE(rowsOf(index_.findHan(typed)), queried(*db_, typed));
 }
 
-void RankedIndexTest::readingsOfACharacterUsualFirst() {
+void LookupEngineTest::readingsOfACharacterUsualFirst() {
     const auto readings = index_.findReadings(" 南 ");
     QCOMPARE(readings.size(), size_t(2));
-    QCOMPARE(readings[0].viet, QString("nam"));
-    QCOMPARE(readings[0].kind, ReadingKind::SinoVietnamese);
-    QCOMPARE(readings[1].viet, QString("năm"));
-    QCOMPARE(readings[1].kind, ReadingKind::Nom);
+    QCOMPARE(qText(readings.at(0).reading), QString("nam"));
+    QCOMPARE(readings.at(0).kind, ReadingKind::SinoVietnamese);
+    QCOMPARE(qText(readings.at(1).reading), QString("năm"));
+    QCOMPARE(readings.at(1).kind, ReadingKind::Nom);
     const auto man = index_.findReadings("男");
     QCOMPARE(man.size(), size_t(1));
-    QCOMPARE(man[0].nghia, QString("male; son"));
+    QCOMPARE(qText(man.at(0).meaning), QString("male; son"));
     QVERIFY(index_.findReadings("X").empty());
 
     index_.setOrder(CandidateOrder::ByCode);
     QStringList expected;
     db_->queryReadingsOfHan("男", [&](const store::DictEntry& e) { expected << e.viet + e.nghia; });
     QStringList listed;
-    for (const auto& c : index_.findReadings("男"))
-        listed << c.viet + c.nghia;
+    const auto rows = index_.findReadings("男");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        listed << qText(rows.at(i).reading) + qText(rows.at(i).meaning);
     QCOMPARE(listed, expected);
 }
 
-void RankedIndexTest::dictionaryWithoutWeightsListsByCode() {
+void LookupEngineTest::dictionaryWithoutWeightsListsByCode() {
     db_.reset();
     {
         // A dictionary made before weights existed.
@@ -275,14 +305,13 @@ void RankedIndexTest::dictionaryWithoutWeightsListsByCode() {
     }
     store::DictionaryDb db(dictionary_->path(), TestDictionary::password());
     QVERIFY(db.openDictionary().ok);
-    RankedIndex index;
-    QCOMPARE(index.load(db), store::QueryStatus::Done);
+    LookupEngine index(IndexLoader::compile(db, CompiledIndex::Content::Full).index);
     QCOMPARE(hanOf(index.findHan("nam")), (QStringList{"侽", "南", "喃", "男"}));
-    QCOMPARE(index.findHan("nam")[3].nghia, QString("male; son"));
+    QCOMPARE(qText(index.findHan("nam").at(3).meaning), QString("male; son"));
     QCOMPARE(hanOf(index.findHan("nguoi")), (QStringList{"人", "伱", "𠊛"}));
 }
 
-void RankedIndexTest::bundledDictionaryPutsTheUsualCharacterFirst_data() {
+void LookupEngineTest::bundledDictionaryPutsTheUsualCharacterFirst_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("accepted");
     QTest::addColumn<int>("within"); // slots
@@ -297,15 +326,16 @@ void RankedIndexTest::bundledDictionaryPutsTheUsualCharacterFirst_data() {
     QTest::newRow("nuoc") << "nuoc" << QStringList{"渃"} << 9;
 }
 
-void RankedIndexTest::bundledDictionaryPutsTheUsualCharacterFirst() {
+void LookupEngineTest::bundledDictionaryPutsTheUsualCharacterFirst() {
     QFETCH(QString, typed);
     QFETCH(QStringList, accepted);
     QFETCH(int, within);
     store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
                            secrets::BuiltinPassword::value());
     QVERIFY(db.openDictionary().ok);
-    RankedIndex index;
-    QCOMPARE(index.load(db), store::QueryStatus::Done);
+    const IndexLoader::Loaded loaded = IndexLoader::load(db, {PELINART_BUNDLED_INDEX});
+    QCOMPARE(loaded.file, QStringLiteral(PELINART_BUNDLED_INDEX));
+    LookupEngine index(loaded.index);
     const QStringList found = hanOf(index.findHan(typed));
     const QStringList shown = found.mid(0, within);
     QVERIFY2(std::any_of(accepted.begin(), accepted.end(),
@@ -313,5 +343,115 @@ void RankedIndexTest::bundledDictionaryPutsTheUsualCharacterFirst() {
              qPrintable(typed + ": " + found.mid(0, 9).join(' ')));
 }
 
-QTEST_GUILESS_MAIN(RankedIndexTest)
-#include "test_rankedindex.moc"
+void LookupEngineTest::pagesOfNine() {
+    const auto found = index_.findHan("nám"); // six candidates
+    QCOMPARE(found.pageCount(), 1);
+    QCOMPARE(found.pageBegin(0), std::size_t(0));
+    QCOMPARE(found.pageEnd(0), std::size_t(6));
+    QCOMPARE(found.pageBegin(1), std::size_t(6)); // past the last: empty
+    QCOMPARE(found.pageEnd(1), std::size_t(6));
+    std::vector<store::DictEntry> many;
+    TestDictionaryContent content;
+    for (int i = 0; i < 19; ++i)
+        content.entries.push_back({"ba", QString(QChar(0x4E00 + i)), ""});
+    TestDictionary dictionary(content);
+    store::DictionaryDb db(dictionary.path(), TestDictionary::password());
+    QVERIFY(db.openDictionary().ok);
+    LookupEngine engine(IndexLoader::compile(db, CompiledIndex::Content::Full).index);
+    const auto ba = engine.findHan("ba");
+    QCOMPARE(ba.pageCount(), 3);
+    QCOMPARE(ba.pageEnd(1) - ba.pageBegin(1), std::size_t(9));
+    QCOMPARE(ba.pageEnd(2) - ba.pageBegin(2), std::size_t(1));
+}
+
+void LookupEngineTest::indexFileUsedOnlyForTheDictionaryItWasMadeFrom() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pelinart-index.dat");
+    const std::string bytes = IndexLoader::compileBytes(*db_, CompiledIndex::Content::Full);
+    QVERIFY(!bytes.empty());
+    writeBytes(file, QByteArray::fromStdString(bytes));
+
+    // Made from this very dictionary: read from the file, answers as compiled.
+    IndexLoader::Loaded loaded = IndexLoader::load(*db_, {dir.filePath("missing"), file});
+    QCOMPARE(loaded.file, file);
+    LookupEngine fromFile(loaded.index);
+    for (const QString& typed : typedTexts)
+        QCOMPARE(hanOf(fromFile.findHan(typed)), hanOf(index_.findHan(typed)));
+
+    // The input method's part of it does not serve the program.
+    writeBytes(file, QByteArray::fromStdString(
+                         IndexLoader::compileBytes(*db_, CompiledIndex::Content::Typing)));
+    QVERIFY(IndexLoader::load(*db_, {file}).file.isEmpty());
+    QCOMPARE(IndexLoader::load(*db_, {file}, CompiledIndex::Content::Typing).file, file);
+    writeBytes(file, QByteArray::fromStdString(bytes));
+
+    // Any change to the entries, whoever makes it, and the file no longer fits.
+    QVERIFY(db_->insertEntry({"zzqa", "𠀋", ""}).ok);
+    loaded = IndexLoader::load(*db_, {file});
+    QVERIFY(loaded.file.isEmpty());
+    QCOMPARE(hanOf(LookupEngine(loaded.index).findHan("zzqa")), QStringList{"𠀋"});
+    QVERIFY(db_->deleteEntry("zzqa", "𠀋").ok);
+    QVERIFY(IndexLoader::load(*db_, {file}).file.isEmpty()); // back as it was, yet changed twice
+
+    // Another dictionary's index is not used either, even of the same entries.
+    TestDictionary twin(fixtureContent());
+    store::DictionaryDb other(twin.path(), TestDictionary::password());
+    QVERIFY(other.openDictionary().ok);
+    QVERIFY(IndexLoader::load(other, {file}).file.isEmpty());
+}
+
+void LookupEngineTest::damagedIndexFilesAreRefused_data() {
+    QTest::addColumn<int>("cut");        // bytes kept, -1 for all
+    QTest::addColumn<int>("flipAt");     // a byte changed, from the end when negative; 0 none
+    QTest::addColumn<QString>("reason"); // part of what the refusal says
+    QTest::newRow("empty") << 0 << 0 << "signature";
+    QTest::newRow("header only") << 20 << 0 << "signature";
+    QTest::newRow("cut short") << 400 << 0 << "sizes";
+    QTest::newRow("one byte short") << -2 << 0 << "sizes";
+    QTest::newRow("foreign signature") << -1 << 3 << "signature";
+    QTest::newRow("a count changed") << -1 << 20 << "";
+    QTest::newRow("an entry points away") << -1 << 63 << "outside";
+}
+
+void LookupEngineTest::damagedIndexFilesAreRefused() {
+    QFETCH(int, cut);
+    QFETCH(int, flipAt);
+    QFETCH(QString, reason);
+    QByteArray bytes =
+        QByteArray::fromStdString(IndexLoader::compileBytes(*db_, CompiledIndex::Content::Full));
+    if (cut == -2)
+        bytes.chop(1);
+    else if (cut >= 0)
+        bytes.truncate(cut);
+    if (flipAt > 0)
+        bytes[flipAt] = char(bytes[flipAt] ^ 0x5a);
+    std::string error;
+    QVERIFY(!CompiledIndex::fromBytes(bytes.toStdString(), &error));
+    QVERIFY2(QString::fromStdString(error).contains(reason), error.c_str());
+
+    // The loader says so and compiles from the dictionary instead.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pelinart-index.dat");
+    writeBytes(file, bytes);
+    const IndexLoader::Loaded loaded = IndexLoader::load(*db_, {file});
+    QVERIFY(loaded.file.isEmpty());
+    QCOMPARE(hanOf(LookupEngine(loaded.index).findHan("nam")), hanOf(index_.findHan("nam")));
+}
+
+void LookupEngineTest::bundledIndexFitsTheBundledDictionary() {
+    // The program and pelinart-lookup read the index built with the bundled
+    // dictionary instead of compiling their own at every start.
+    store::DictionaryDb db(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
+                           secrets::BuiltinPassword::value(), store::Sharing::ReadOnly);
+    QVERIFY(db.openDictionary().ok);
+    const IndexLoader::Loaded loaded = IndexLoader::load(db, {PELINART_BUNDLED_INDEX});
+    QCOMPARE(loaded.file, QStringLiteral(PELINART_BUNDLED_INDEX));
+    const IndexLoader::Loaded compiled = IndexLoader::compile(db, CompiledIndex::Content::Full);
+    QCOMPARE(loaded.index->rowCount(), compiled.index->rowCount());
+    LookupEngine fromFile(loaded.index), fromDictionary(compiled.index);
+    for (const QString typed : {"nam", "người", "nguoi", "hoà", "bây giờ", "chu"})
+        QCOMPARE(rowsOf(fromFile.findHan(typed)), rowsOf(fromDictionary.findHan(typed)));
+}
+
+QTEST_GUILESS_MAIN(LookupEngineTest)
+#include "test_lookupengine.moc"

@@ -1,4 +1,4 @@
-#include "ime/boundedfile.h"
+#include "lookup/boundedfile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ime {
+namespace lookup {
 
 std::optional<std::string> BoundedFile::read(const std::string& path, std::size_t maxBytes,
                                              Problem* problem, std::string* error) {
@@ -58,4 +58,4 @@ std::optional<std::string> BoundedFile::read(const std::string& path, std::size_
     return bytes;
 }
 
-} // namespace ime
+} // namespace lookup

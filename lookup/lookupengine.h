@@ -1,0 +1,114 @@
+// LookupEngine: the one look-up the windows, the console tools and the input
+// method share. A reading in, as typed (any tone placement, toneless); its
+// characters out in the order asked for, with what the user picked before on
+// top, nine to a page. Each candidate carries the reading it was found under,
+// so that a pick is learned under the same key whatever was typed. Also the
+// readings of a character, for the Han-to-Viet direction.
+//
+// The entries come from a CompiledIndex (shared, read-only); only the user's
+// picks are held here.
+#pragma once
+
+#include "lookup/compiledindex.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lookup {
+
+enum class CandidateOrder {
+    Ranked, // most likely first; a toneless fallback; learned picks first
+    ByCode, // code point order, one slot per row, as the dictionary lists them
+};
+
+// A text of the index as Qt holds it.
+inline QString qText(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// Candidates shown at once, on numbered slots or in the input method's list.
+inline constexpr int pageSize = 9;
+
+class LookupEngine {
+public:
+    // What a look-up found: views into the index, valid until the engine's
+    // next look-up, change of picks or of index.
+    class Answer {
+    public:
+        Answer() = default;
+        std::size_t size() const { return entries_.size(); }
+        bool empty() const { return entries_.empty(); }
+        CompiledIndex::Entry at(std::size_t i) const { return index_->entry(entries_[i]); }
+        // The number of candidate i in the index (CompiledIndex::entry).
+        std::uint32_t number(std::size_t i) const { return entries_[i]; }
+        // How often the user picked candidate i for its reading.
+        int learned(std::size_t i) const { return i < learned_.size() ? learned_[i] : 0; }
+        int pageCount() const { return int((size() + pageSize - 1) / pageSize); }
+        // The candidates of a page: first and past the last.
+        std::size_t pageBegin(int page) const;
+        std::size_t pageEnd(int page) const;
+
+    private:
+        friend class LookupEngine;
+        const CompiledIndex* index_ = nullptr;
+        std::span<const std::uint32_t> entries_;
+        std::span<const int> learned_;
+    };
+
+    LookupEngine() = default;
+    explicit LookupEngine(std::shared_ptr<const CompiledIndex> index) { setIndex(std::move(index)); }
+
+    // The picks stay; answers given before are no longer valid.
+    void setIndex(std::shared_ptr<const CompiledIndex> index);
+    const CompiledIndex* index() const { return index_.get(); }
+    const std::shared_ptr<const CompiledIndex>& sharedIndex() const { return index_; }
+    // Rows of the dictionary the index holds.
+    std::size_t entryCount() const { return index_ ? index_->rowCount() : 0; }
+
+    void setOrder(CandidateOrder order) { order_ = order; }
+    CandidateOrder order() const { return order_; }
+
+    // The characters for a typed reading. The reading is tried as typed, then
+    // in its other spellings (lookup::readingSpellings); the first spelling
+    // with entries answers. In Ranked order a reading that finds nothing in
+    // any spelling finds the characters of every syllable that differs from
+    // it only in tone and vowel marks ("nguoi": người, ngươi, nguội…).
+    Answer findHan(const QString& typed);
+    // The readings of a character: in Ranked order the usual Sino-Vietnamese
+    // reading first, then the others by weight; in ByCode order by reading,
+    // as the dictionary sorts them.
+    Answer findReadings(const QString& character) const;
+
+    // The user picked han for reading count times (count <= 0 forgets): the
+    // more picks, the further ahead, before every character never picked.
+    // reading may be typed in any spelling that findHan accepts.
+    void setLearned(const QString& reading, const QString& han, int count);
+    void forget(const QString& reading, const QString& han) { setLearned(reading, han, 0); }
+    void forgetAll();
+    // The count for a reading as the dictionary spells it.
+    int learnedCount(std::string_view reading, std::string_view han) const;
+    bool hasLearned() const { return !learned_.empty(); }
+
+    // The dictionary's spelling of a typed reading; empty when none has entries.
+    std::string resolve(const QString& typed) const;
+
+private:
+    // The entries with the picked ones first, when any of them was picked.
+    Answer withPicks(std::span<const std::uint32_t> entries);
+    Answer plain(std::span<const std::uint32_t> entries) const;
+
+    std::shared_ptr<const CompiledIndex> index_;
+    CandidateOrder order_ = CandidateOrder::Ranked;
+    // reading -> character -> picks, in UTF-8 as the index spells them
+    std::unordered_map<std::string, std::unordered_map<std::string, int>> learned_;
+    // The toneless forms of the readings with picks -> how many picked pairs.
+    std::unordered_map<std::string, int> learnedToneless_;
+    // The last answer's order when picks changed it.
+    std::vector<std::uint32_t> ordered_;
+    std::vector<int> orderedLearned_;
+};
+
+} // namespace lookup
