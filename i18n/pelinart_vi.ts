@@ -820,10 +820,6 @@ Biến môi trường:
         <translation>danh sách cần nhập hoặc xuất</translation>
     </message>
     <message>
-        <source>The file to build (build, ime-data).</source>
-        <translation>Tệp cần dựng (build, ime-data).</translation>
-    </message>
-    <message>
         <source>Folder of the Unihan files.</source>
         <translation>Thư mục chứa các tệp Unihan.</translation>
     </message>
@@ -856,10 +852,6 @@ Biến môi trường:
         <translation>Ghi thêm điều mỗi nguồn nói về từng mục, dưới dạng văn bản phân cách bằng tab.</translation>
     </message>
     <message>
-        <source>build, import, export, check, ime-data or password</source>
-        <translation>build, import, export, check, ime-data hoặc password</translation>
-    </message>
-    <message>
         <source>The dictionary to import into, export from, check or give a password.</source>
         <translation>Từ điển để nhập vào, xuất ra, kiểm tra hoặc đặt mật khẩu.</translation>
     </message>
@@ -872,6 +864,10 @@ Biến môi trường:
         <translation>Tên tiếng Việt của 214 bộ thủ: số, bộ, tên.</translation>
     </message>
     <message>
+        <source>Vietnamese glosses of characters: reading, character, gloss.</source>
+        <translation>Nghĩa tiếng Việt của các chữ: âm đọc, chữ, nghĩa.</translation>
+    </message>
+    <message>
         <source>Builds the pelinart dictionary, and imports or exports its entries.
 
   build --output FILE     build the bundled dictionary from Unihan and word tables
@@ -882,7 +878,8 @@ Biến môi trường:
                           the same from a damaged dictionary: saves what can be
                           read, skips what cannot and says what was skipped
   check                   check every page of the dictionary and say whether it is sound
-  ime-data --output FILE  write the input method&apos;s data from the dictionary
+  index --output FILE     write the dictionary&apos;s compiled look-up index
+  ime-data --output FILE  the part of it the input method uses
   password                give your dictionary a password of its own: asked twice
                           on a terminal, else the first line of standard input
 
@@ -901,7 +898,8 @@ Environment: PELINART_DICTIONARY (the dictionary file), PELINART_PASSWORD (its p
                           như trên, từ một từ điển bị hỏng: lưu những gì đọc được,
                           bỏ qua những gì không đọc được và nói rõ đã bỏ qua gì
   check                   kiểm tra mọi trang của từ điển và cho biết nó có lành không
-  ime-data --output TỆP   ghi dữ liệu cho bộ gõ từ từ điển
+  index --output TỆP      ghi chỉ mục tra cứu đã biên dịch của từ điển
+  ime-data --output TỆP   phần của chỉ mục đó mà bộ gõ dùng
   password                đặt cho từ điển của bạn một mật khẩu riêng: hỏi hai lần
                           trên thiết bị đầu cuối, nếu không thì đọc dòng đầu của đầu vào chuẩn
 
@@ -912,8 +910,12 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
 </translation>
     </message>
     <message>
-        <source>Vietnamese glosses of characters: reading, character, gloss.</source>
-        <translation>Nghĩa tiếng Việt của các chữ: âm đọc, chữ, nghĩa.</translation>
+        <source>build, import, export, check, index, ime-data or password</source>
+        <translation>build, import, export, check, index, ime-data hoặc password</translation>
+    </message>
+    <message>
+        <source>The file to build (build, index, ime-data).</source>
+        <translation>Tệp cần dựng (build, index, ime-data).</translation>
     </message>
 </context>
 <context>

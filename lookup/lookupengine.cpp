@@ -95,6 +95,8 @@ LookupEngine::Answer LookupEngine::withPicks(std::span<const std::uint32_t> entr
 }
 
 LookupEngine::Answer LookupEngine::findHan(const QString& typed) {
+    if (listener_)
+        listener_(Direction::ReadingToHan, typed);
     if (!index_)
         return {};
     const bool ranked = order_ == CandidateOrder::Ranked;
@@ -136,6 +138,8 @@ LookupEngine::Answer LookupEngine::findHan(const QString& typed) {
 }
 
 LookupEngine::Answer LookupEngine::findReadings(const QString& character) const {
+    if (listener_)
+        listener_(Direction::CharacterToReadings, character);
     if (!index_)
         return {};
     const auto lists = index_->character(character.trimmed().toStdString());

@@ -12,6 +12,7 @@
 #include "lookup/compiledindex.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,10 @@ public:
         std::span<const int> learned_;
     };
 
+    enum class Direction { ReadingToHan, CharacterToReadings };
+    // Told of every look-up asked for, with the text as given (a log, a test).
+    using Listener = std::function<void(Direction, const QString& text)>;
+
     LookupEngine() = default;
     explicit LookupEngine(std::shared_ptr<const CompiledIndex> index) { setIndex(std::move(index)); }
 
@@ -67,6 +72,8 @@ public:
     const std::shared_ptr<const CompiledIndex>& sharedIndex() const { return index_; }
     // Rows of the dictionary the index holds.
     std::size_t entryCount() const { return index_ ? index_->rowCount() : 0; }
+
+    void setListener(Listener listener) { listener_ = std::move(listener); }
 
     void setOrder(CandidateOrder order) { order_ = order; }
     CandidateOrder order() const { return order_; }
@@ -101,6 +108,7 @@ private:
     Answer plain(std::span<const std::uint32_t> entries) const;
 
     std::shared_ptr<const CompiledIndex> index_;
+    Listener listener_;
     CandidateOrder order_ = CandidateOrder::Ranked;
     // reading -> character -> picks, in UTF-8 as the index spells them
     std::unordered_map<std::string, std::unordered_map<std::string, int>> learned_;

@@ -31,6 +31,10 @@ public:
     // Where the index built with the bundled dictionary is looked for
     // (lookup::IndexLoader::installedFiles of the program's folder by default).
     void setIndexFiles(const QStringList& files) { indexFiles_ = files; }
+    // Told of every look-up the windows ask of the engine.
+    void setLookUpListener(lookup::LookupEngine::Listener listener) {
+        index_.setListener(std::move(listener));
+    }
     // The file the index was read from; empty when it was compiled from the dictionary.
     const QString& indexFile() const { return indexFile_; }
     // Whether index() has been read (or has failed to): it then costs nothing.

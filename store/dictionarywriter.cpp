@@ -101,8 +101,9 @@ bool DictionaryWriter::finish() {
     if (!ok())
         return false;
     releaseStatements();
-    // Stamped last, so that filling the tables counts no change.
-    if (!execute(db_.get(), sql::createIndexes) || !execute(db_.get(), sql::createContentStamp)) {
+    // Stamped once the tables are filled, so that filling them counts no
+    // change; the indexes come last, on the file's last pages.
+    if (!execute(db_.get(), sql::createContentStamp)) {
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
         return false;
     }
@@ -113,7 +114,8 @@ bool DictionaryWriter::finish() {
         return false;
     }
     stamp = Statement();
-    if (!execute(db_.get(), sql::createContentTriggers) || !execute(db_.get(), "COMMIT")) {
+    if (!execute(db_.get(), sql::createContentTriggers) ||
+        !execute(db_.get(), sql::createIndexes) || !execute(db_.get(), "COMMIT")) {
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
         return false;
     }

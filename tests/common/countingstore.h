@@ -2,6 +2,7 @@
 // shows how many look-ups a window ran, and with what.
 #pragma once
 
+#include "lookup/lookupengine.h"
 #include "store/dictionarystore.h"
 
 #include <QStringList>
@@ -11,6 +12,16 @@ public:
     explicit CountingStore(store::DictionaryStore& real) : real_(real) {}
 
     QStringList queries; // "name:value" in the order asked
+    // Look-ups answered by the engine are noted too: "han:reading",
+    // "readings:character".
+    lookup::LookupEngine::Listener lookUps() {
+        return [this](lookup::LookupEngine::Direction direction, const QString& text) {
+            queries << (direction == lookup::LookupEngine::Direction::ReadingToHan
+                            ? QStringLiteral("han:")
+                            : QStringLiteral("readings:")) +
+                           text;
+        };
+    }
     int opens = 0;
     // Reading every entry for the look-up hands over the rows and then
     // fails, as a damaged page part-way through would.

@@ -186,11 +186,11 @@ private slots:
         QCOMPARE(result.outcome, Outcome::Upgraded);
         QVERIFY(!result.failed());
         QCOMPARE(result.fromVersion, 0);
-        QCOMPARE(result.toVersion, 3);
+        QCOMPARE(result.toVersion, 4);
         QVERIFY(result.message.contains(result.backup));
 
         // The new bundled data, and the user's own rows.
-        QCOMPARE(userVersion(installed.userCopy(), builtin()), 3);
+        QCOMPARE(userVersion(installed.userCopy(), builtin()), 4);
         // The new release's glosses come in, in their own table: none is
         // taken for an entry of the user's.
         QCOMPARE(number(installed.userCopy(), builtin(),
@@ -311,7 +311,7 @@ private slots:
         const UpgradeResult result = installed.prepare(own);
         QCOMPARE(result.outcome, Outcome::Upgraded);
         QCOMPARE(entries(installed.userCopy(), own), upgradedEntries);
-        QCOMPARE(userVersion(installed.userCopy(), own), 3);
+        QCOMPARE(userVersion(installed.userCopy(), own), 4);
         QCOMPARE(picks(installed.userCopy(), own).size(), 2);
         QCOMPARE(userVersion(result.backup, own), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open the dictionary"));

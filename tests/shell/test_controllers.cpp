@@ -125,6 +125,7 @@ struct Fixture {
         options.setCandidateOrder(lookup::CandidateOrder::ByCode);
         options.setCjkvFont1(QStringLiteral("HanaMinA"));
         options.setCjkvFont2(QStringLiteral("BabelStone Han"));
+        ranking.setLookUpListener(store.lookUps());
     }
     template <typename C> void wire(C& controller) {
         view.readingSet = [&controller](const QString& text) { controller.readingChanged(text); };
@@ -423,33 +424,25 @@ void ControllersTest::aFailedQueryListsNothing() {
 
 void ControllersTest::spellingsStopAtTheFirstThatFindsRows_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("first");
 
-    QTest::newRow("as typed") << QStringLiteral("hoà") << QStringList{QStringLiteral("han:hoà")}
-                              << QStringLiteral("和");
-    QTest::newRow("lower case next")
-        << QStringLiteral("Hoà")
-        << QStringList{QStringLiteral("han:Hoà"), QStringLiteral("han:hoà")}
-        << QStringLiteral("和");
-    QTest::newRow("the older tone placement last")
-        << QStringLiteral("hòa")
-        << QStringList{QStringLiteral("han:hòa"), QStringLiteral("han:hoà")}
-        << QStringLiteral("和");
-    QTest::newRow("nothing anywhere")
-        << QStringLiteral("xyz") << QStringList{QStringLiteral("han:xyz")} << QString();
+    QTest::newRow("as typed") << QStringLiteral("hoà") << QStringLiteral("和");
+    QTest::newRow("lower case next") << QStringLiteral("Hoà") << QStringLiteral("和");
+    QTest::newRow("the older tone placement last") << QStringLiteral("hòa") << QStringLiteral("和");
+    QTest::newRow("nothing anywhere") << QStringLiteral("xyz") << QString();
 }
 
 void ControllersTest::spellingsStopAtTheFirstThatFindsRows() {
     QFETCH(QString, typed);
-    QFETCH(QStringList, asked);
     QFETCH(QString, first);
 
     Fixture f;
     VietHanController controller(f.services, f.view);
     f.wire(controller);
     f.view.setReadingText(typed);
-    QCOMPARE(f.store.queries, asked);
+    // One look-up of the text as typed, whichever spelling finds it; the
+    // dictionary's entries are read once, for the index.
+    QCOMPARE(f.store.queries, (QStringList{QStringLiteral("ranked"), "han:" + typed}));
     QCOMPARE(controller.candidates().caption(0), first);
 }
 
@@ -497,8 +490,7 @@ void ControllersTest::hanVietLooksUpWhatWasHandedOver() {
     // The same character again is looked up again (the box is emptied first).
     f.store.queries.clear();
     controller.activated();
-    QCOMPARE(f.store.queries,
-             (QStringList{QStringLiteral("readings:"), QStringLiteral("readings:人")}));
+    QCOMPARE(f.store.queries, QStringList{QStringLiteral("readings:人")});
 
     // Nothing handed over: the window stays as it is.
     f.handOver.remember(QString());

@@ -359,7 +359,12 @@ void DictionaryToolTest::weighsAndMarksEachReading() {
     sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
     store::Statement version(raw, "PRAGMA user_version");
     QCOMPARE(version.step(), SQLITE_ROW);
-    QCOMPARE(sqlite3_column_int(version.get(), 0), 3);
+    QCOMPARE(sqlite3_column_int(version.get(), 0), 4);
+    // A new build's token, and no change counted for the filling.
+    store::Statement stamp(raw, "select token, changes from content_stamp");
+    QCOMPARE(stamp.step(), SQLITE_ROW);
+    QVERIFY(!stamp.text(0).isEmpty());
+    QCOMPARE(sqlite3_column_int(stamp.get(), 1), 0);
 }
 
 void DictionaryToolTest::refusesMissingSources() {
@@ -794,7 +799,7 @@ void DictionaryToolTest::writesThroughPipesAndDevices() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray got = file.readAll();
         QVERIFY(command.first() == "export" ? got.startsWith("viet\than\tnghia\nnam\t南\tsouth\n")
-                                            : got.startsWith("PLNIME01"));
+                                            : got.startsWith("PLNIDX01"));
     }
 }
 

@@ -83,9 +83,16 @@ struct Fixture {
         session.options().setCandidateOrder(lookup::CandidateOrder::ByCode);
         session.options().setCjkvFont1(QStringLiteral("HanaMinA"));
         session.options().setCjkvFont2(QStringLiteral("BabelStone Han"));
+        session.ranking().setLookUpListener(counting.lookUps());
         registerWindows(session);
     }
-    template <typename T> T* show(WindowKind kind) { return showActive<T>(session, kind); }
+    // The window, once the look-up index it reads after its first picture is there.
+    template <typename T> T* show(WindowKind kind) {
+        T* shown = showActive<T>(session, kind);
+        if (!QTest::qWaitFor([this] { return session.ranking().ready(); }))
+            qWarning("the look-up index was not read");
+        return shown;
+    }
     VietHanWindow* vietHan() { return show<VietHanWindow>(WindowKind::VietHan); }
     HanVietWindow* hanViet() { return show<HanVietWindow>(WindowKind::HanViet); }
     QWidget* window(WindowKind kind) { return session.windows().instance(kind); }
