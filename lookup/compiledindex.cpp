@@ -39,13 +39,15 @@ private:
     std::unordered_map<std::string, std::uint32_t> at_;
 };
 
+constexpr std::uint32_t unwritten = 0xffffffffu;
+
 // An entry being compiled: a row, or the rows of one character under one
 // reading taken together (meanings joined, the higher weight, the firmer mark).
 struct Item {
     std::string han, viet, meaning;
     std::uint32_t weight = 0;
     ReadingKind kind = ReadingKind::Unknown;
-    std::uint32_t number = 0; // its entry number once written
+    std::uint32_t number = unwritten; // its entry number once written
 };
 
 void joinMeaning(std::string& kept, const std::string& more) {
@@ -97,29 +99,39 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         if (row.viet.empty() || row.han.empty())
             continue;
         rowItems.push_back({row.han, row.viet, full ? row.meaning : std::string(),
-                            row.weight, row.kind, 0});
+                            row.weight, row.kind, unwritten});
     }
     // One merged item per (reading, character); a character with one row
-    // under a reading is that row.
-    std::map<std::pair<std::string, std::string>, std::vector<Item*>> pairs;
-    for (Item& item : rowItems)
-        pairs[{item.viet, item.han}].push_back(&item);
+    // under a reading is that row. Rows of a pair next to each other, as added.
+    std::vector<Item*> byPair(rowItems.size());
+    for (std::size_t i = 0; i < rowItems.size(); ++i)
+        byPair[i] = &rowItems[i];
+    std::stable_sort(byPair.begin(), byPair.end(), [](const Item* a, const Item* b) {
+        if (const int order = a->viet.compare(b->viet); order != 0)
+            return order < 0;
+        return a->han < b->han;
+    });
     std::vector<std::unique_ptr<Item>> mergedItems;
-    std::map<std::pair<std::string, std::string>, Item*> merged;
-    for (auto& [key, group] : pairs) {
-        if (group.size() == 1) {
-            merged[key] = group.front();
-            continue;
+    std::vector<Item*> merged;
+    for (std::size_t i = 0; i < byPair.size();) {
+        std::size_t end = i + 1;
+        while (end < byPair.size() && byPair[end]->viet == byPair[i]->viet &&
+               byPair[end]->han == byPair[i]->han)
+            ++end;
+        if (end == i + 1) {
+            merged.push_back(byPair[i]);
+        } else {
+            auto one = std::make_unique<Item>(*byPair[i]);
+            for (std::size_t k = i + 1; k < end; ++k) {
+                joinMeaning(one->meaning, byPair[k]->meaning);
+                one->weight = std::max(one->weight, byPair[k]->weight);
+                if (one->kind == ReadingKind::Unknown)
+                    one->kind = byPair[k]->kind;
+            }
+            merged.push_back(one.get());
+            mergedItems.push_back(std::move(one));
         }
-        auto one = std::make_unique<Item>(*group.front());
-        for (std::size_t i = 1; i < group.size(); ++i) {
-            joinMeaning(one->meaning, group[i]->meaning);
-            one->weight = std::max(one->weight, group[i]->weight);
-            if (one->kind == ReadingKind::Unknown)
-                one->kind = group[i]->kind;
-        }
-        merged[key] = one.get();
-        mergedItems.push_back(std::move(one));
+        i = end;
     }
 
     Table readings, characters, toneless;
@@ -127,10 +139,14 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         readings.rows[item.viet].second.push_back(&item);
         characters.rows[item.han].second.push_back(&item);
     }
-    for (auto& [key, one] : merged) {
-        readings.rows[key.first].first.push_back(one);
-        characters.rows[key.second].first.push_back(one);
-        toneless.rows[foldReading(key.first)].first.push_back(one);
+    for (Item* one : merged) {
+        readings.rows[one->viet].first.push_back(one);
+        characters.rows[one->han].first.push_back(one);
+    }
+    // Each reading folded once.
+    for (auto& [viet, lists] : readings.rows) {
+        auto& into = toneless.rows[foldReading(viet)].first;
+        into.insert(into.end(), lists.first.begin(), lists.first.end());
     }
     for (auto& [viet, lists] : readings.rows) {
         std::sort(lists.first.begin(), lists.first.end(), rankedBefore);
@@ -163,10 +179,14 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         lists.first = std::move(kept);
     }
 
-    // Entries: every row, then the merged items.
+    // Entries: the candidates of each reading next to each other, in the
+    // order offered (what a look-up reads lies together), then the rows
+    // listed by code alone.
     TextPool pool(stamp.token);
     std::vector<std::uint32_t> entryWords, listWords;
     auto writeEntry = [&](Item& item) {
+        if (item.number != unwritten)
+            return;
         item.number = std::uint32_t(entryWords.size() / CompiledIndex::entryWords);
         for (const std::string* s : {&item.han, &item.viet, &item.meaning}) {
             const auto [offset, length] = pool.add(*s);
@@ -176,10 +196,14 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         entryWords.push_back(item.weight);
         entryWords.push_back(std::uint32_t(item.kind));
     };
-    for (Item& item : rowItems)
-        writeEntry(item);
-    for (auto& item : mergedItems)
-        writeEntry(*item);
+    for (auto& [viet, lists] : readings.rows) {
+        for (Item* item : lists.first)
+            writeEntry(*item);
+    }
+    if (full) {
+        for (Item& item : rowItems)
+            writeEntry(item);
+    }
     auto writeList = [&](const std::vector<Item*>& items, std::vector<std::uint32_t>& table) {
         table.push_back(std::uint32_t(listWords.size()));
         table.push_back(std::uint32_t(items.size()));
@@ -208,6 +232,19 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
     const std::vector<std::uint32_t> readingTable = writeTable(readings, true);
     const std::vector<std::uint32_t> tonelessTable = writeTable(toneless, false);
     const std::vector<std::uint32_t> characterTable = writeTable(characters, true);
+    // The readings by hash: twice as many slots as readings (a power of
+    // two), each its reading's place + 1, probed one after the other.
+    std::uint32_t hashSize = 2;
+    while (hashSize < readings.rows.size() * 2)
+        hashSize *= 2;
+    std::vector<std::uint32_t> hashTable(hashSize, 0);
+    std::uint32_t place = 0;
+    for (const auto& [viet, lists] : readings.rows) {
+        std::uint32_t slot = textHash(viet) & (hashSize - 1);
+        while (hashTable[slot] != 0)
+            slot = (slot + 1) & (hashSize - 1);
+        hashTable[slot] = ++place;
+    }
 
     const std::vector<std::uint32_t> header = {
         full ? fullFlag : 0u,
@@ -221,7 +258,7 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         std::uint32_t(pool.text().size()),
         std::uint32_t(stamp.token.size()),
         std::uint32_t(rowItems.size()),
-        0u,
+        hashSize,
     };
     std::string out(magic, sizeof magic);
     appendWords(out, header);
@@ -230,6 +267,7 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
     appendWords(out, tonelessTable);
     appendWords(out, characterTable);
     appendWords(out, listWords);
+    appendWords(out, hashTable);
     out += pool.text();
     return out;
 }
@@ -275,11 +313,14 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     const std::uint64_t entryCount = header[3], readingCount = header[4],
                         tonelessCount = header[5], characterCount = header[6],
                         listCount = header[7], textSize = header[8], tokenLength = header[9];
-    if ((flags & ~fullFlag) != 0 || header[11] != 0)
+    const std::uint64_t hashSize = header[11];
+    if ((flags & ~fullFlag) != 0)
         return fail("a look-up index of another version");
+    if (hashSize < 2 || (hashSize & (hashSize - 1)) != 0 || hashSize < readingCount * 2)
+        return fail("the table of readings by hash has a wrong size");
     const std::uint64_t words = entryCount * entryWords + readingCount * readingWords +
                                 tonelessCount * tonelessWords + characterCount * readingWords +
-                                listCount;
+                                listCount + hashSize;
     if (start + words * 4 + textSize != bytes.size())
         return fail("the sizes in the header do not match the file");
     if (tokenLength > textSize)
@@ -296,12 +337,11 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     take(toneless_, tonelessCount * tonelessWords);
     take(characters_, characterCount * readingWords);
     take(lists_, listCount);
+    take(hashSlots_, hashSize);
     text_.assign(at, textSize);
     isFull_ = (flags & fullFlag) != 0;
     stamp_ = {text_.substr(0, tokenLength), std::uint64_t(header[2]) << 32 | header[1]};
     rowCount_ = header[10];
-    if (rowCount_ > entryCount)
-        return fail("more rows than entries");
 
     // Everything a look-up follows must lie inside: checked once here, so
     // that a look-up never checks.
@@ -338,13 +378,26 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     if (!tableSound(readings_, readingWords) || !tableSound(toneless_, tonelessWords) ||
         !tableSound(characters_, readingWords))
         return fail("a table is out of order or points outside the file");
+    // Every reading is found by its hash, and every slot names a reading.
+    if (std::any_of(hashSlots_.begin(), hashSlots_.end(),
+                    [&](std::uint32_t s) { return s > readingCount; }))
+        return fail("the table of readings by hash points outside the file");
+    for (std::size_t i = 0; i < readingCount; ++i) {
+        const std::string_view reading = readingText(i);
+        if (readingAt(reading, textHash(reading)) != i)
+            return fail("a reading is missing from the table by hash");
+    }
+    makePrefixes(toneless_, tonelessWords, tonelessPrefixes_);
+    makePrefixes(characters_, readingWords, characterPrefixes_);
     return true;
 }
 
 std::size_t CompiledIndex::size() const {
     return (entries_.size() + readings_.size() + toneless_.size() + characters_.size() +
-            lists_.size()) *
+            lists_.size() + hashSlots_.size()) *
                sizeof(std::uint32_t) +
+           (tonelessPrefixes_.size() + characterPrefixes_.size()) *
+               sizeof(std::uint64_t) +
            text_.size();
 }
 
@@ -357,18 +410,35 @@ std::string_view CompiledIndex::readingText(std::size_t index) const {
     return text(readings_[index * readingWords], readings_[index * readingWords + 1]);
 }
 
+std::uint64_t CompiledIndex::prefixKey(std::string_view text) {
+    // The first eight bytes, big-endian: ordered as the texts are.
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < text.size() ? std::uint8_t(text[i]) : 0u);
+    return key;
+}
+
+void CompiledIndex::makePrefixes(const std::vector<std::uint32_t>& table, std::size_t width,
+                                 std::vector<std::uint64_t>& prefixes) const {
+    prefixes.resize(table.size() / width);
+    for (std::size_t i = 0; i < prefixes.size(); ++i)
+        prefixes[i] = prefixKey(text(table[i * width], table[i * width + 1]));
+}
+
 std::optional<std::size_t> CompiledIndex::search(const std::vector<std::uint32_t>& table,
+                                                 const std::vector<std::uint64_t>& prefixes,
                                                  std::size_t width, std::string_view key) const {
-    std::size_t low = 0, high = table.size() / width;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        const int order = text(table[middle * width], table[middle * width + 1]).compare(key);
-        if (order < 0)
-            low = middle + 1;
-        else if (order > 0)
-            high = middle;
-        else
-            return middle;
+    // Halving over the prefixes (one small array), then the few rows that
+    // share the key's prefix compared whole.
+    const std::uint64_t prefix = prefixKey(key);
+    auto row = std::lower_bound(prefixes.begin(), prefixes.end(), prefix);
+    for (; row != prefixes.end() && *row == prefix; ++row) {
+        const std::size_t at = std::size_t(row - prefixes.begin());
+        const int order = text(table[at * width], table[at * width + 1]).compare(key);
+        if (order == 0)
+            return at;
+        if (order > 0)
+            break;
     }
     return std::nullopt;
 }
@@ -382,18 +452,42 @@ CompiledIndex::Lists CompiledIndex::listsAt(const std::vector<std::uint32_t>& ta
     return lists;
 }
 
+std::uint32_t CompiledIndex::textHash(std::string_view text) {
+    // FNV-1a: the same in every build, as the file keeps its hashSize.
+    std::uint32_t hash = 2166136261u;
+    for (char c : text)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return hash;
+}
+
+std::optional<std::size_t> CompiledIndex::readingAt(std::string_view key, std::uint32_t hash) const {
+    const std::size_t mask = hashSlots_.size() - 1;
+    // At least one slot in two is empty: a probe ends.
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t place = hashSlots_[slot];
+        if (place == 0)
+            return std::nullopt;
+        if (readingText(place - 1) == key)
+            return place - 1;
+    }
+}
+
+std::optional<std::size_t> CompiledIndex::readingAt(std::string_view key) const {
+    return readingAt(key, textHash(key));
+}
+
 std::optional<CompiledIndex::Lists> CompiledIndex::reading(std::string_view key) const {
-    const auto found = search(readings_, readingWords, key);
+    const auto found = readingAt(key);
     return found ? std::optional(listsAt(readings_, readingWords, *found)) : std::nullopt;
 }
 
 std::optional<CompiledIndex::Lists> CompiledIndex::toneless(std::string_view key) const {
-    const auto found = search(toneless_, tonelessWords, key);
+    const auto found = search(toneless_, tonelessPrefixes_, tonelessWords, key);
     return found ? std::optional(listsAt(toneless_, tonelessWords, *found)) : std::nullopt;
 }
 
 std::optional<CompiledIndex::Lists> CompiledIndex::character(std::string_view key) const {
-    const auto found = search(characters_, readingWords, key);
+    const auto found = search(characters_, characterPrefixes_, readingWords, key);
     return found ? std::optional(listsAt(characters_, readingWords, *found)) : std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // CompiledIndex: the dictionary's entries laid out for look-up as people
-// type, read-only. Readings, their toneless forms and characters are sorted
-// tables searched by halving; each points at a list of entries already in
+// type, read-only. Readings (found by hash), their toneless forms and
+// characters are sorted tables; each points at a list of entries already in
 // the order they are offered (most likely first, and by character code).
 // Nothing is built when it is loaded: the first look-up costs what every
 // look-up costs.
@@ -15,12 +15,13 @@
 //   of the dictionary it was compiled from (low, high), the counts of
 //   entries, readings, toneless forms, characters, list words, text bytes,
 //   the length of the dictionary's token (the text's first bytes), the
-//   dictionary's row count, and 0.
+//   dictionary's row count, and the hash table's slot count.
 //   entries:    {han, reading, meaning: offset and length each; weight; kind}
 //   readings:   {text offset, length; ranked first, count; by-code first, count}
 //   toneless:   {text offset, length; first, count}
 //   characters: {text offset, length; ranked first, count; by-code first, count}
 //   lists:      entry numbers
+//   by hash:    the slots of the readings' hash table (see textHash)
 //   text:       UTF-8
 // Tables are sorted by their text's UTF-8 bytes (code point order).
 #pragma once
@@ -98,10 +99,22 @@ public:
     std::size_t size() const;
 
     Entry entry(std::uint32_t number) const;
+    std::string_view han(std::uint32_t number) const {
+        const std::uint32_t* w = &entries_[std::size_t(number) * entryWords];
+        return text(w[0], w[1]);
+    }
     std::string_view readingText(std::size_t index) const;
     // The lists of a reading, of a toneless form ("nguoi": the characters of
     // người, ngươi, nguội…, ranked as one), of a character (its readings).
     std::optional<Lists> reading(std::string_view text) const;
+    // The same by position: the reading's place in the table, and its lists.
+    std::optional<std::size_t> readingAt(std::string_view text) const;
+    // The same with the text's textHash worked out already.
+    std::optional<std::size_t> readingAt(std::string_view text, std::uint32_t hash) const;
+    static std::uint32_t textHash(std::string_view text);
+    Lists readingLists(std::size_t position) const {
+        return listsAt(readings_, readingWords, position);
+    }
     std::optional<Lists> toneless(std::string_view text) const;
     std::optional<Lists> character(std::string_view text) const;
 
@@ -112,18 +125,26 @@ private:
 
     CompiledIndex() = default;
     bool load(std::string_view bytes, std::string* error);
+    // Offsets and lengths were all checked when the index was loaded.
     std::string_view text(std::uint32_t offset, std::uint32_t length) const {
-        return std::string_view(text_).substr(offset, length);
+        return std::string_view(text_.data() + offset, length);
     }
-    std::optional<std::size_t> search(const std::vector<std::uint32_t>& table, std::size_t width,
-                                      std::string_view key) const;
+    static std::uint64_t prefixKey(std::string_view text);
+    void makePrefixes(const std::vector<std::uint32_t>& table, std::size_t width,
+                      std::vector<std::uint64_t>& prefixes) const;
+    std::optional<std::size_t> search(const std::vector<std::uint32_t>& table,
+                                      const std::vector<std::uint64_t>& prefixes,
+                                      std::size_t width, std::string_view key) const;
     Lists listsAt(const std::vector<std::uint32_t>& table, std::size_t width,
                   std::size_t index) const;
 
     IndexStamp stamp_;
     bool isFull_ = false;
     std::size_t rowCount_ = 0;
-    std::vector<std::uint32_t> entries_, readings_, toneless_, characters_, lists_;
+    std::vector<std::uint32_t> entries_, readings_, toneless_, characters_, lists_, hashSlots_;
+    // The first eight bytes of each table's texts, worked out when loaded:
+    // what a look-up halves over.
+    std::vector<std::uint64_t> tonelessPrefixes_, characterPrefixes_;
     std::string text_;
 };
 

@@ -28,8 +28,21 @@ std::size_t LookupEngine::Answer::pageEnd(int page) const {
     return std::min(size(), pageBegin(page) + pageSize);
 }
 
+void LookupEngine::markPickedReadings() {
+    readingPicked_.clear();
+    if (!index_ || learned_.empty())
+        return;
+    readingPicked_.assign(index_->readingCount(), false);
+    for (const auto& [reading, characters] : learned_) {
+        if (const auto at = index_->readingAt(reading))
+            readingPicked_[*at] = true;
+    }
+}
+
 void LookupEngine::setIndex(std::shared_ptr<const CompiledIndex> index) {
     index_ = std::move(index);
+    resolved_.clear();
+    markPickedReadings();
     ordered_.clear();
     orderedLearned_.clear();
 }
@@ -94,47 +107,86 @@ LookupEngine::Answer LookupEngine::withPicks(std::span<const std::uint32_t> entr
     return a;
 }
 
+const LookupEngine::Resolved& LookupEngine::resolveTyped(const QString& typed) {
+    if (const auto known = resolved_.find(utf8_); known != resolved_.end())
+        return known->second;
+    if (resolved_.size() >= resolvedLimit)
+        resolved_.clear();
+    Resolved found;
+    std::string folded;
+    if (plainLetters(typed)) {
+        folded = utf8_;
+    } else {
+        const QStringList spellings = readingSpellings(typed);
+        for (const QString& spelling : spellings) {
+            std::string key = spelling.toStdString();
+            if (key == utf8_)
+                continue;
+            if (const auto lists = index_->reading(key)) {
+                found = {Resolved::Table::Reading, *lists, std::move(key)};
+                break;
+            }
+        }
+        if (found.table == Resolved::Table::None && !spellings.isEmpty())
+            folded = foldReading(spellings.front().toStdString());
+    }
+    if (found.table == Resolved::Table::None && !folded.empty()) {
+        if (const auto lists = index_->toneless(folded))
+            found = {Resolved::Table::Toneless, *lists, std::move(folded)};
+    }
+    return resolved_.emplace(utf8_, std::move(found)).first->second;
+}
+
 LookupEngine::Answer LookupEngine::findHan(const QString& typed) {
     if (listener_)
         listener_(Direction::ReadingToHan, typed);
     if (!index_)
         return {};
     const bool ranked = order_ == CandidateOrder::Ranked;
-    auto pick = [&](const CompiledIndex::Lists& lists, std::string_view reading) {
+    // UTF-8 into a buffer kept from one look-up to the next.
+    utf8_.clear();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        char32_t c = typed.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < typed.size() &&
+            typed.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), typed.at(++i).unicode());
+        if (c < 0x80) {
+            utf8_ += char(c);
+        } else if (c < 0x800) {
+            utf8_ += char(0xC0 | (c >> 6));
+            utf8_ += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8_ += char(0xE0 | (c >> 12));
+            utf8_ += char(0x80 | ((c >> 6) & 0x3F));
+            utf8_ += char(0x80 | (c & 0x3F));
+        } else {
+            utf8_ += char(0xF0 | (c >> 18));
+            utf8_ += char(0x80 | ((c >> 12) & 0x3F));
+            utf8_ += char(0x80 | ((c >> 6) & 0x3F));
+            utf8_ += char(0x80 | (c & 0x3F));
+        }
+    }
+    // Picks are only looked at for a reading (or toneless form) that has some.
+    auto pick = [&](const CompiledIndex::Lists& lists, bool picked) {
         if (!ranked)
             return plain(lists.byCode);
-        if (learned_.empty() || learned_.find(std::string(reading)) == learned_.end())
-            return plain(lists.ranked);
-        return withPicks(lists.ranked);
+        return picked ? withPicks(lists.ranked) : plain(lists.ranked);
     };
     // Typed as the dictionary spells it: the common case while typing.
-    const std::string exact = typed.toStdString();
-    if (const auto lists = index_->reading(exact))
-        return pick(*lists, exact);
-    std::string folded;
-    if (plainLetters(typed)) {
-        folded = exact;
-    } else {
-        const QStringList spellings = readingSpellings(typed);
-        for (const QString& spelling : spellings) {
-            const std::string key = spelling.toStdString();
-            if (key == exact)
-                continue;
-            if (const auto lists = index_->reading(key))
-                return pick(*lists, key);
-        }
-        if (!ranked || spellings.isEmpty())
+    if (const auto at = index_->readingAt(utf8_))
+        return pick(index_->readingLists(*at), !readingPicked_.empty() && readingPicked_[*at]);
+    const Resolved& found = resolveTyped(typed);
+    switch (found.table) {
+    case Resolved::Table::Reading:
+        return pick(found.lists, !learned_.empty() && learned_.find(found.key) != learned_.end());
+    case Resolved::Table::Toneless:
+        if (!ranked)
             return {};
-        folded = foldReading(spellings.front().toStdString());
+        return pick(found.lists, learnedToneless_.find(found.key) != learnedToneless_.end());
+    case Resolved::Table::None:
+        break;
     }
-    if (!ranked)
-        return {};
-    const auto lists = index_->toneless(folded);
-    if (!lists)
-        return {};
-    if (learnedToneless_.find(folded) == learnedToneless_.end())
-        return plain(lists->ranked);
-    return withPicks(lists->ranked);
+    return {};
 }
 
 LookupEngine::Answer LookupEngine::findReadings(const QString& character) const {
@@ -151,10 +203,10 @@ LookupEngine::Answer LookupEngine::findReadings(const QString& character) const 
 int LookupEngine::learnedCount(std::string_view reading, std::string_view han) const {
     if (learned_.empty())
         return 0;
-    const auto found = learned_.find(std::string(reading));
+    const auto found = learned_.find(reading);
     if (found == learned_.end())
         return 0;
-    const auto count = found->second.find(std::string(han));
+    const auto count = found->second.find(han);
     return count == found->second.end() ? 0 : count->second;
 }
 
@@ -181,12 +233,19 @@ void LookupEngine::setLearned(const QString& typedReading, const QString& han, i
         if (ofReading.empty())
             learned_.erase(reading);
     }
+    if (index_) {
+        if (readingPicked_.empty())
+            readingPicked_.assign(index_->readingCount(), false);
+        if (const auto at = index_->readingAt(reading))
+            readingPicked_[*at] = learned_.find(reading) != learned_.end();
+    }
     ordered_.clear();
     orderedLearned_.clear();
 }
 
 void LookupEngine::forgetAll() {
     learned_.clear();
+    readingPicked_.clear();
     learnedToneless_.clear();
     ordered_.clear();
     orderedLearned_.clear();

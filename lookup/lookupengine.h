@@ -43,6 +43,7 @@ public:
         std::size_t size() const { return entries_.size(); }
         bool empty() const { return entries_.empty(); }
         CompiledIndex::Entry at(std::size_t i) const { return index_->entry(entries_[i]); }
+        std::string_view han(std::size_t i) const { return index_->han(entries_[i]); }
         // The number of candidate i in the index (CompiledIndex::entry).
         std::uint32_t number(std::size_t i) const { return entries_[i]; }
         // How often the user picked candidate i for its reading.
@@ -103,6 +104,28 @@ public:
     std::string resolve(const QString& typed) const;
 
 private:
+    // Hashes std::string and std::string_view alike, so that a look-up by
+    // view makes no string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    template <typename T>
+    using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+    // Where a typed text that is not a reading as typed was found: a
+    // reading's or a toneless form's lists (or nothing), so that typing it
+    // again costs one search. Filled as texts are typed, never at start.
+    struct Resolved {
+        enum class Table { None, Reading, Toneless } table = Table::None;
+        CompiledIndex::Lists lists;
+        std::string key; // the reading or the toneless form
+    };
+    static constexpr std::size_t resolvedLimit = 1 << 14;
+
+    const Resolved& resolveTyped(const QString& typed);
+    void markPickedReadings();
     // The entries with the picked ones first, when any of them was picked.
     Answer withPicks(std::span<const std::uint32_t> entries);
     Answer plain(std::span<const std::uint32_t> entries) const;
@@ -111,9 +134,13 @@ private:
     Listener listener_;
     CandidateOrder order_ = CandidateOrder::Ranked;
     // reading -> character -> picks, in UTF-8 as the index spells them
-    std::unordered_map<std::string, std::unordered_map<std::string, int>> learned_;
+    TextMap<TextMap<int>> learned_;
     // The toneless forms of the readings with picks -> how many picked pairs.
-    std::unordered_map<std::string, int> learnedToneless_;
+    TextMap<int> learnedToneless_;
+    TextMap<Resolved> resolved_;
+    // Which readings of the index have picks, by their place in it.
+    std::vector<bool> readingPicked_;
+    std::string utf8_; // the text being looked up, reused
     // The last answer's order when picks changed it.
     std::vector<std::uint32_t> ordered_;
     std::vector<int> orderedLearned_;

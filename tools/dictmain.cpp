@@ -452,9 +452,15 @@ int writeIndex(const QCommandLineParser& args, const QString& command,
     const std::string bytes = lookup::IndexLoader::compileBytes(*db, content);
     std::string why;
     const auto index = bytes.empty() ? nullptr : lookup::CompiledIndex::fromBytes(bytes, &why);
-    if (!index) {
+    if (bytes.empty()) {
         err() << "pelinart-dict: cannot make " << output
               << ": cannot read the dictionary's entries\n";
+        return tools::BadUsage;
+    }
+    if (!index) {
+        // The index just compiled does not read back: a fault of ours, said as it is.
+        err() << "pelinart-dict: cannot make " << output << ": " << QString::fromStdString(why)
+              << "\n";
         return tools::BadUsage;
     }
     if (!file.write(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))) ||

@@ -212,7 +212,7 @@ void typeSyllables(benchmark::State& state, Work work) {
                 if (work != Work::Compose) {
                     const auto found = index.findHan(text);
                     for (size_t i = found.pageBegin(0); i < found.pageEnd(0); ++i)
-                        benchmark::DoNotOptimize(found.at(i).han.data());
+                        benchmark::DoNotOptimize(found.han(i).data());
                 }
                 const auto end = std::chrono::steady_clock::now();
                 if (timed)
