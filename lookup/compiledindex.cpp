@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <map>
 #include <unordered_map>
 
 namespace lookup {
@@ -20,6 +19,7 @@ static_assert(std::endian::native == std::endian::little,
               "the index is read word for word as little-endian");
 
 // The text of the index, each string once.
+// The strings added must outlive the pool: it keeps views of them.
 class TextPool {
 public:
     explicit TextPool(std::string_view token) { text_.append(token); }
@@ -27,7 +27,7 @@ public:
     std::pair<std::uint32_t, std::uint32_t> add(std::string_view s) {
         if (s.empty())
             return {0, 0};
-        const auto [it, added] = at_.try_emplace(std::string(s), std::uint32_t(text_.size()));
+        const auto [it, added] = at_.try_emplace(s, std::uint32_t(text_.size()));
         if (added)
             text_.append(s);
         return {it->second, std::uint32_t(s.size())};
@@ -36,7 +36,7 @@ public:
 
 private:
     std::string text_;
-    std::unordered_map<std::string, std::uint32_t> at_;
+    std::unordered_map<std::string_view, std::uint32_t> at_;
 };
 
 constexpr std::uint32_t unwritten = 0xffffffffu;
@@ -65,10 +65,28 @@ bool rankedBefore(const Item* a, const Item* b) {
     return a->viet < b->viet;
 }
 
-struct Table {
-    // key -> (ranked, by code)
-    std::map<std::string, std::pair<std::vector<Item*>, std::vector<Item*>>> rows;
+// A table's rows by key, in key order: the ranked list and the list by code.
+struct Group {
+    std::string key;
+    std::vector<Item*> first, second;
 };
+struct Table {
+    std::vector<Group> rows;
+};
+
+// Items sorted by key, made into groups; key(item) names an item's group.
+template <typename Key>
+void groupInto(const std::vector<Item*>& sorted, Key key, bool second, Table& table) {
+    std::size_t at = 0;
+    for (Item* item : sorted) {
+        const std::string& k = key(*item);
+        while (at < table.rows.size() && table.rows[at].key < k)
+            ++at;
+        if (at == table.rows.size() || table.rows[at].key != k)
+            table.rows.insert(table.rows.begin() + std::ptrdiff_t(at), Group{k, {}, {}});
+        (second ? table.rows[at].second : table.rows[at].first).push_back(item);
+    }
+}
 
 void appendWords(std::string& out, const std::vector<std::uint32_t>& words) {
     out.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(std::uint32_t));
@@ -90,16 +108,17 @@ std::string foldReading(std::string_view reading) {
     return folded.toStdString();
 }
 
-std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const IndexStamp& stamp,
+std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp& stamp,
                                    Content content) {
     const bool full = content == Content::Full;
     std::vector<Item> rowItems;
     rowItems.reserve(rows.size());
-    for (const IndexRow& row : rows) {
+    for (IndexRow& row : rows) {
         if (row.viet.empty() || row.han.empty())
             continue;
-        rowItems.push_back({row.han, row.viet, full ? row.meaning : std::string(),
-                            row.weight, row.kind, unwritten});
+        rowItems.push_back({std::move(row.han), std::move(row.viet),
+                            full ? std::move(row.meaning) : std::string(), row.weight, row.kind,
+                            unwritten});
     }
     // One merged item per (reading, character); a character with one row
     // under a reading is that row. Rows of a pair next to each other, as added.
@@ -134,28 +153,39 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         i = end;
     }
 
+    // Each table from its items sorted by key (a sort, not a map: the
+    // groups come in key order, the by-code lists in their order already).
+    const auto viet = [](const Item& item) -> const std::string& { return item.viet; };
+    const auto han = [](const Item& item) -> const std::string& { return item.han; };
     Table readings, characters, toneless;
-    for (Item& item : rowItems) { // as added
-        readings.rows[item.viet].second.push_back(&item);
-        characters.rows[item.han].second.push_back(&item);
+    groupInto(byPair, viet, true, readings); // by reading, then character, rows as added
+    groupInto(merged, viet, false, readings);
+    std::vector<Item*> byCharacter = byPair;
+    std::stable_sort(byCharacter.begin(), byCharacter.end(),
+                     [](const Item* a, const Item* b) { return a->han < b->han; });
+    groupInto(byCharacter, han, true, characters); // by character, then reading
+    std::vector<Item*> mergedByCharacter = merged;
+    std::stable_sort(mergedByCharacter.begin(), mergedByCharacter.end(),
+                     [](const Item* a, const Item* b) { return a->han < b->han; });
+    groupInto(mergedByCharacter, han, false, characters);
+    // Each reading folded once; readings of one toneless form together.
+    std::vector<std::pair<std::string, const Group*>> folded;
+    folded.reserve(readings.rows.size());
+    for (const Group& reading : readings.rows)
+        folded.emplace_back(foldReading(reading.key), &reading);
+    std::stable_sort(folded.begin(), folded.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [form, reading] : folded) {
+        if (toneless.rows.empty() || toneless.rows.back().key != form)
+            toneless.rows.push_back({form, {}, {}});
+        auto& into = toneless.rows.back().first;
+        into.insert(into.end(), reading->first.begin(), reading->first.end());
     }
-    for (Item* one : merged) {
-        readings.rows[one->viet].first.push_back(one);
-        characters.rows[one->han].first.push_back(one);
-    }
-    // Each reading folded once.
-    for (auto& [viet, lists] : readings.rows) {
-        auto& into = toneless.rows[foldReading(viet)].first;
-        into.insert(into.end(), lists.first.begin(), lists.first.end());
-    }
-    for (auto& [viet, lists] : readings.rows) {
-        std::sort(lists.first.begin(), lists.first.end(), rankedBefore);
-        std::stable_sort(lists.second.begin(), lists.second.end(),
-                         [](const Item* a, const Item* b) { return a->han < b->han; });
-    }
-    for (auto& [han, lists] : characters.rows) {
+    for (auto& [key, ranked, byCode] : readings.rows)
+        std::sort(ranked.begin(), ranked.end(), rankedBefore);
+    for (auto& [key, lists, byCode] : characters.rows) {
         // The usual Sino-Vietnamese reading first, then the others by weight.
-        std::sort(lists.first.begin(), lists.first.end(), [](const Item* a, const Item* b) {
+        std::sort(lists.begin(), lists.end(), [](const Item* a, const Item* b) {
             const bool svA = a->kind == ReadingKind::SinoVietnamese;
             const bool svB = b->kind == ReadingKind::SinoVietnamese;
             if (svA != svB)
@@ -164,19 +194,17 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
                 return a->weight > b->weight;
             return a->viet < b->viet;
         });
-        std::stable_sort(lists.second.begin(), lists.second.end(),
-                         [](const Item* a, const Item* b) { return a->viet < b->viet; });
     }
-    for (auto& [folded, lists] : toneless.rows) {
+    for (auto& [form, ranked, unused] : toneless.rows) {
         // A character under two of the syllables keeps its better place.
-        std::sort(lists.first.begin(), lists.first.end(), rankedBefore);
+        std::sort(ranked.begin(), ranked.end(), rankedBefore);
         std::vector<Item*> kept;
-        for (Item* item : lists.first) {
+        for (Item* item : ranked) {
             if (std::none_of(kept.begin(), kept.end(),
                              [&](const Item* k) { return k->han == item->han; }))
                 kept.push_back(item);
         }
-        lists.first = std::move(kept);
+        ranked = std::move(kept);
     }
 
     // Entries: the candidates of each reading next to each other, in the
@@ -196,8 +224,8 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         entryWords.push_back(item.weight);
         entryWords.push_back(std::uint32_t(item.kind));
     };
-    for (auto& [viet, lists] : readings.rows) {
-        for (Item* item : lists.first)
+    for (const Group& reading : readings.rows) {
+        for (Item* item : reading.first)
             writeEntry(*item);
     }
     if (full) {
@@ -212,21 +240,21 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
     };
     auto writeTable = [&](const Table& source, bool twoLists) {
         std::vector<std::uint32_t> table;
-        for (const auto& [key, lists] : source.rows) {
-            const auto [offset, length] = pool.add(key);
+        for (const Group& group : source.rows) {
+            const auto [offset, length] = pool.add(group.key);
             table.push_back(offset);
             table.push_back(length);
-            writeList(lists.first, table);
+            writeList(group.first, table);
             if (twoLists)
-                writeList(lists.second, table);
+                writeList(group.second, table);
         }
         return table;
     };
     // For typing only the ranked lists are kept: no list by code, no
     // readings of characters.
     if (!full) {
-        for (auto& [viet, lists] : readings.rows)
-            lists.second.clear();
+        for (Group& reading : readings.rows)
+            reading.second.clear();
         characters.rows.clear();
     }
     const std::vector<std::uint32_t> readingTable = writeTable(readings, true);
@@ -239,8 +267,8 @@ std::string CompiledIndex::compile(const std::vector<IndexRow>& rows, const Inde
         hashSize *= 2;
     std::vector<std::uint32_t> hashTable(hashSize, 0);
     std::uint32_t place = 0;
-    for (const auto& [viet, lists] : readings.rows) {
-        std::uint32_t slot = textHash(viet) & (hashSize - 1);
+    for (const Group& reading : readings.rows) {
+        std::uint32_t slot = textHash(reading.key) & (hashSize - 1);
         while (hashTable[slot] != 0)
             slot = (slot + 1) & (hashSize - 1);
         hashTable[slot] = ++place;

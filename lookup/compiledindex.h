@@ -68,7 +68,7 @@ public:
     static constexpr std::size_t maxFileSize = 64u << 20;
     // Rows in the order they were added (which keeps rows of one character
     // in that order when listed by code).
-    static std::string compile(const std::vector<IndexRow>& rows, const IndexStamp& stamp,
+    static std::string compile(std::vector<IndexRow> rows, const IndexStamp& stamp,
                                Content content);
     // Null, with the reason in error, when the bytes are not a sound index.
     static std::unique_ptr<const CompiledIndex> fromBytes(std::string_view bytes,

@@ -45,7 +45,7 @@ std::string IndexLoader::compileBytes(store::DictionaryStore& store,
     });
     if (status != store::QueryStatus::Done)
         return {};
-    return CompiledIndex::compile(rows, stamp, content);
+    return CompiledIndex::compile(std::move(rows), stamp, content);
 }
 
 IndexLoader::Loaded IndexLoader::compile(store::DictionaryStore& store,
