@@ -141,8 +141,7 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
     // A file that could not be read holds what we do not know: it is never
     // written over, and choices made now are kept in memory only.
     if (!data->choicesReadable)
-        PELINART_WARN() << data->choicesProblem
-                        << "; the choices made now are not saved over it";
+        PELINART_WARN() << data->choicesProblem << "; the choices made now are not saved over it";
     // Picks made before the data came (none can be: nothing was found) are kept.
     for (const auto& [reading, character] : data->learned.entries()) {
         if (!learned_.choiceFor(reading))

@@ -338,9 +338,9 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     std::uint32_t header[headerWords];
     std::memcpy(header, bytes.data() + sizeof magic, sizeof header);
     const std::uint32_t flags = header[0];
-    const std::uint64_t entryCount = header[3], readingCount = header[4],
-                        tonelessCount = header[5], characterCount = header[6],
-                        listCount = header[7], textSize = header[8], tokenLength = header[9];
+    const std::uint64_t entryCount = header[3], readingCount = header[4], tonelessCount = header[5],
+                        characterCount = header[6], listCount = header[7], textSize = header[8],
+                        tokenLength = header[9];
     const std::uint64_t hashSize = header[11];
     if ((flags & ~fullFlag) != 0)
         return fail("a look-up index of another version");
@@ -424,8 +424,7 @@ std::size_t CompiledIndex::size() const {
     return (entries_.size() + readings_.size() + toneless_.size() + characters_.size() +
             lists_.size() + hashSlots_.size()) *
                sizeof(std::uint32_t) +
-           (tonelessPrefixes_.size() + characterPrefixes_.size()) *
-               sizeof(std::uint64_t) +
+           (tonelessPrefixes_.size() + characterPrefixes_.size()) * sizeof(std::uint64_t) +
            text_.size();
 }
 
@@ -488,7 +487,8 @@ std::uint32_t CompiledIndex::textHash(std::string_view text) {
     return hash;
 }
 
-std::optional<std::size_t> CompiledIndex::readingAt(std::string_view key, std::uint32_t hash) const {
+std::optional<std::size_t> CompiledIndex::readingAt(std::string_view key,
+                                                    std::uint32_t hash) const {
     const std::size_t mask = hashSlots_.size() - 1;
     // At least one slot in two is empty: a probe ends.
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {

@@ -133,8 +133,8 @@ private:
     void makePrefixes(const std::vector<std::uint32_t>& table, std::size_t width,
                       std::vector<std::uint64_t>& prefixes) const;
     std::optional<std::size_t> search(const std::vector<std::uint32_t>& table,
-                                      const std::vector<std::uint64_t>& prefixes,
-                                      std::size_t width, std::string_view key) const;
+                                      const std::vector<std::uint64_t>& prefixes, std::size_t width,
+                                      std::string_view key) const;
     Lists listsAt(const std::vector<std::uint32_t>& table, std::size_t width,
                   std::size_t index) const;
 

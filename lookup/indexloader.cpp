@@ -71,8 +71,8 @@ IndexLoader::Loaded IndexLoader::load(store::DictionaryStore& store, const QStri
             std::string error;
             auto index = CompiledIndex::readFile(QFile::encodeName(file).toStdString(), &error);
             if (!index) {
-                qCWarning(lcIndex).noquote() << "cannot use" << file << ":"
-                                             << QString::fromStdString(error);
+                qCWarning(lcIndex).noquote()
+                    << "cannot use" << file << ":" << QString::fromStdString(error);
                 continue;
             }
             if (index->stamp().matches(stamp) &&

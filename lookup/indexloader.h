@@ -35,8 +35,7 @@ public:
     // Compiles an index from the dictionary's entries.
     static Loaded compile(store::DictionaryStore& store, CompiledIndex::Content content);
     // The bytes of such an index, to be written to a file; empty on failure.
-    static std::string compileBytes(store::DictionaryStore& store,
-                                    CompiledIndex::Content content);
+    static std::string compileBytes(store::DictionaryStore& store, CompiledIndex::Content content);
 };
 
 } // namespace lookup

@@ -13,9 +13,8 @@ namespace {
 bool plainLetters(const QString& text) {
     if (text.isEmpty())
         return false;
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() >= u'a' && c.unicode() <= u'z';
-    });
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= u'a' && c.unicode() <= u'z'; });
 }
 
 } // namespace
@@ -147,8 +146,7 @@ LookupEngine::Answer LookupEngine::findHan(const QString& typed) {
     utf8_.clear();
     for (qsizetype i = 0; i < typed.size(); ++i) {
         char32_t c = typed.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < typed.size() &&
-            typed.at(i + 1).isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), typed.at(++i).unicode());
         if (c < 0x80) {
             utf8_ += char(c);

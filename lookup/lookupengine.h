@@ -65,7 +65,9 @@ public:
     using Listener = std::function<void(Direction, const QString& text)>;
 
     LookupEngine() = default;
-    explicit LookupEngine(std::shared_ptr<const CompiledIndex> index) { setIndex(std::move(index)); }
+    explicit LookupEngine(std::shared_ptr<const CompiledIndex> index) {
+        setIndex(std::move(index));
+    }
 
     // The picks stay; answers given before are no longer valid.
     void setIndex(std::shared_ptr<const CompiledIndex> index);

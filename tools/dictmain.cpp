@@ -647,10 +647,10 @@ int main(int argc, char** argv) {
     args.addPositionalArgument(
         QCoreApplication::translate("pelinart-dict", "file"),
         QCoreApplication::translate("pelinart-dict", "the list to import or export"));
-    args.addOption(
-        {QStringLiteral("output"),
-         QCoreApplication::translate("pelinart-dict", "The file to build (build, index, ime-data)."),
-         QCoreApplication::translate("pelinart-dict", "file")});
+    args.addOption({QStringLiteral("output"),
+                    QCoreApplication::translate("pelinart-dict",
+                                                "The file to build (build, index, ime-data)."),
+                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption({QStringLiteral("unihan"),
                     QCoreApplication::translate("pelinart-dict", "Folder of the Unihan files."),
                     QCoreApplication::translate("pelinart-dict", "dir"),

@@ -11,8 +11,8 @@
 #include "bench/benchdictionary.h"
 #include "lookup/indexloader.h"
 #include "lookup/lookupengine.h"
-#include "spelling/vietcomposer.h"
 #include "secrets/builtinpassword.h"
+#include "spelling/vietcomposer.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 

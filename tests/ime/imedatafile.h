@@ -19,8 +19,8 @@ public:
     }
 
     QByteArray contents() const {
-        return QByteArray::fromStdString(lookup::CompiledIndex::compile(
-            rows_, {}, lookup::CompiledIndex::Content::Typing));
+        return QByteArray::fromStdString(
+            lookup::CompiledIndex::compile(rows_, {}, lookup::CompiledIndex::Content::Typing));
     }
 
     // False, with the reason in error, when the file cannot be written.

@@ -73,8 +73,8 @@ public:
     void type(const std::string& keys) {
         onLoop([&] {
             for (char c : keys)
-                frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key(std::string(1, c)),
-                                                                 false);
+                frontend()->call<fcitx::ITestFrontend::keyEvent>(
+                    uuid_, fcitx::Key(std::string(1, c)), false);
         });
     }
     void key(const std::string& name) {
@@ -88,7 +88,8 @@ public:
     std::string preedit() {
         return onLoop([&] {
             auto* ic = instance_->inputContextManager().findByUUID(uuid_);
-            return ic->inputPanel().clientPreedit().toString() + ic->inputPanel().preedit().toString();
+            return ic->inputPanel().clientPreedit().toString() +
+                   ic->inputPanel().preedit().toString();
         });
     }
     void setOption(const std::string& name, const std::string& value) {

@@ -3,8 +3,8 @@
 // refused in one line; a file in use may be replaced or cut short without
 // harm, since what was read is held in memory of the process's own. A hang
 // fails by the test's time limit.
-#include "lookup/compiledindex.h"
 #include "ime/learnedchoices.h"
+#include "lookup/compiledindex.h"
 #include "tests/ime/imedatafile.h"
 
 #include <QDir>

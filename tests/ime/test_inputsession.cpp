@@ -243,7 +243,8 @@ private slots:
     void malformedDataIsRefused_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("wrong signature") << QByteArray("NOTANIDX0123456789012345678901234567890123456789012345678901234");
+        QTest::newRow("wrong signature")
+            << QByteArray("NOTANIDX0123456789012345678901234567890123456789012345678901234");
         QFile good(dataPath());
         good.open(QIODevice::ReadOnly);
         const QByteArray all = good.readAll();

@@ -8,8 +8,8 @@
 #include "tests/common/hanofreading.h"
 #include "windows/inputbox.h"
 #include "windows/lookupwindow.h"
-#include "windows/twips.h"
 #include "windows/toolbar.h"
+#include "windows/twips.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
