@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What the input method adds to fcitx5: memory (VmRSS once fcitx5 has settled,
-# with and without the engine loaded) and the engine's own load time, as it
-# logs it. Headless: a private D-Bus session, no display, nothing of the
+# What the input method adds to fcitx5: memory (resident, proportional and
+# private dirty, once fcitx5 has settled, with and without the engine loaded)
+# and the engine's own load time, as it logs it. Headless: a private D-Bus session, no display, nothing of the
 # user's configuration.
 #
 #   measure_fcitx5.sh BUILD_DIR
@@ -28,7 +28,7 @@ for _ in $(seq 50); do [ -s "$work/address" ] && break; sleep 0.1; done
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/address")
 
 # One run of fcitx5 with one input context focused over D-Bus, as a program
-# would; prints VmRSS in kB once it settled. $1: "pelinart" for a profile with
+# would; prints VmRSS, Pss and Private_Dirty in kB once it settled. $1: "pelinart" for a profile with
 # the engine (it loads when the context is focused), "none" without.
 run() {
     local with=$1 config=$work/config-$1
@@ -60,16 +60,18 @@ for key in "nam":
     ic.ProcessKeyEvent(ord(key), 0, 0, False, 0)
 time.sleep(1)
 PY
-    grep VmRSS "/proc/$pid/status" | awk '{print $2}'
+    echo "$(grep VmRSS "/proc/$pid/status" | awk '{print $2}')" \
+        "$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup")" \
+        "$(awk '/^Private_Dirty:/ {print $2}' "/proc/$pid/smaps_rollup")"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 }
 
-without=$(run none)
-with=$(run pelinart)
-echo "fcitx5 VmRSS without the engine: ${without} kB"
-echo "fcitx5 VmRSS with the engine:    ${with} kB"
-echo "added: $(((with - without) / 1024)) MB ($((with - without)) kB)"
+read -r rss0 pss0 dirty0 <<<"$(run none)"
+read -r rss1 pss1 dirty1 <<<"$(run pelinart)"
+echo "fcitx5 without the engine: VmRSS ${rss0} kB, Pss ${pss0} kB, Private_Dirty ${dirty0} kB"
+echo "fcitx5 with the engine:    VmRSS ${rss1} kB, Pss ${pss1} kB, Private_Dirty ${dirty1} kB"
+echo "added: VmRSS $((rss1 - rss0)) kB, Pss $((pss1 - pss0)) kB, Private_Dirty $((dirty1 - dirty0)) kB"
 grep -h "loaded .* readings" "$work/log-pelinart" | sed 's/^.*\] /engine: /' ||
     echo "the engine did not log its load (see $work/log-pelinart)"
 # Loading the library itself, with Qt Core and fcitx5's libraries it links

@@ -96,6 +96,32 @@ void typingASyllable(benchmark::State& state) {
 }
 BENCHMARK(typingASyllable)->Unit(benchmark::kMicrosecond);
 
+// A fresh start of the window: shown, the dictionary opened, its look-up
+// index read after the first picture, and the first key's candidates on the
+// slots.
+void windowToFirstCandidates(benchmark::State& state) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Program program(std::make_unique<RecordingBridge>());
+        QLineEdit* box = program.readingBox();
+        if (!box) {
+            state.SkipWithError("no window or no dictionary");
+            return;
+        }
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("a"),
+                            Qt::NoModifier);
+        if (!QTest::qWaitFor([&] { return !program.window->candidates().caption(0).isEmpty(); }))
+            state.SkipWithError("no candidates");
+        program.window->repaint();
+        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+        milliseconds.push_back(took.count());
+        state.counters["from_file"] = program.session.ranking().indexFile().isEmpty() ? 0 : 1;
+    }
+    reportSpread(state, std::move(milliseconds));
+}
+BENCHMARK(windowToFirstCandidates)->Unit(benchmark::kMillisecond)->Iterations(15);
+
 void functionKeyToWriter(benchmark::State& state) {
     OfficeFixture office;
     if (!office.start() || !office.openDocument(QStringLiteral("ABCDE"), 3)) {
