@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <testfrontend_public.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -203,16 +204,61 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     driver.onLoop([instance] { instance->exit(); });
 }
 
+// With a damaged data file in the first data folder: fcitx5 starts, keys are
+// answered at once (nothing is found: the letters stay and Enter commits
+// them) and nothing hangs; a hang fails by the test's time limit.
+void damagedScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
+    Driver driver(instance, dispatcher);
+    driver.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loading thread is done
+    driver.type("nam");
+    const std::string shown = driver.preedit();
+    check(shown.rfind("nam (", 0) == 0, "nothing is found, and said: " + shown);
+    driver.expectCommit("nam");
+    driver.key("Return");
+    driver.onLoop([instance] { instance->exit(); });
+}
+
+// Puts what `kind` names in place of the data file; false when it cannot.
+bool makeDamaged(const std::string& kind, const std::string& path, const std::string& good) {
+    if (kind == "fifo")
+        return ::mkfifo(path.c_str(), 0600) == 0;
+    if (kind == "device")
+        return ::symlink("/dev/zero", path.c_str()) == 0;
+    if (kind == "truncated") {
+        const std::string bytes = readFile(good);
+        std::ofstream out(path, std::ios::binary);
+        out << bytes.substr(0, bytes.size() / 2);
+        return bool(out);
+    }
+    return false;
+}
+
 } // namespace
 
-int main() {
+// No argument: the scenario over the built data. "fifo", "device" or
+// "truncated": that in place of the data file.
+int main(int argc, char** argv) {
+    const std::string damaged = argc > 1 ? argv[1] : "";
     const std::string build = PELINART_BUILD_DIR;
     char dataHome[] = "/tmp/pelinart-ime-test.XXXXXX";
     if (!::mkdtemp(dataHome))
         return 1;
     const std::string choicesFile = std::string(dataHome) + "/pelinart/ime-choices.txt";
     ::setenv("XDG_DATA_HOME", dataHome, 1);
-    ::setenv("XDG_DATA_DIRS", (build + "/share").c_str(), 1);
+    std::string dataDirs = build + "/share";
+    if (!damaged.empty()) {
+        const std::string share = std::string(dataHome) + "/share";
+        ::mkdir(share.c_str(), 0700);
+        ::mkdir((share + "/pelinart").c_str(), 0700);
+        if (!makeDamaged(damaged, share + "/pelinart/pelinart-ime.dat",
+                         build + "/share/pelinart/pelinart-ime.dat")) {
+            std::cerr << "cannot put a " << damaged << " in place of the data\n";
+            return 1;
+        }
+        dataDirs = share + ":" + dataDirs;
+    }
+    ::setenv("XDG_DATA_DIRS", dataDirs.c_str(), 1);
     ::setenv("LANGUAGE", "en", 1);
     fcitx::setupTestingEnvironment(build, {"lib/fcitx5"}, {"share/fcitx5"});
 
@@ -232,12 +278,14 @@ int main() {
     char arg0[] = "test_fcitx5engine";
     char arg1[] = "--disable=all";
     char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
-    char* argv[] = {arg0, arg1, arg2};
-    fcitx::Instance instance(3, argv);
+    char* fcitxArgs[] = {arg0, arg1, arg2};
+    fcitx::Instance instance(3, fcitxArgs);
     instance.addonManager().registerDefaultLoader(nullptr);
     fcitx::EventDispatcher dispatcher;
     dispatcher.attach(&instance.eventLoop());
-    std::thread thread(scenario, &instance, &dispatcher, std::cref(expected), choicesFile);
+    std::thread thread = damaged.empty() ? std::thread(scenario, &instance, &dispatcher,
+                                                       std::cref(expected), choicesFile)
+                                         : std::thread(damagedScenario, &instance, &dispatcher);
     instance.exec();
     thread.join();
     std::system(("rm -rf " + std::string(dataHome)).c_str());
