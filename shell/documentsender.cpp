@@ -50,6 +50,13 @@ void DocumentSender::send(const QString& text, Leave leave,
                    });
 }
 
+void DocumentSender::copySelection(QObject* context, std::function<void()> done) {
+    bridge_.copySelection(context, [done = std::move(done)](const SendResult&) {
+        if (done)
+            done();
+    });
+}
+
 void DocumentSender::newParagraph() {
     send(paragraphBreak(), Leave::AsTyped);
 }

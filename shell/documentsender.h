@@ -32,6 +32,10 @@ public:
     void send(const QString& text, Leave leave, std::function<void(const SendResult&)> then = {});
     // Ends the paragraph at the caret: the next text starts a new one.
     void newParagraph();
+    // Copies the document's selection to the clipboard, then calls done on
+    // context's thread (unless context is gone). When the word processor does
+    // not answer, the clipboard stays as it was and done is still called.
+    void copySelection(QObject* context, std::function<void()> done);
     // What newParagraph() sends: the word processor splits the paragraph there.
     static QString paragraphBreak() { return QStringLiteral("\r"); }
 

@@ -1,6 +1,5 @@
 #include "windows/editorwindow.h"
 
-#include "bridge/bridgequeue.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "windows/drawnpicture.h"
@@ -216,7 +215,7 @@ void EditorWindow::fill(QWidget* field) {
         const QPointer<QLineEdit> target = line;
         const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         const int length = static_cast<int>(line->selectedText().size());
-        session().bridge().copySelection(this, [target, start, length](const SendResult&) {
+        session().sender().copySelection(this, [target, start, length] {
             if (!target)
                 return;
             target->setSelection(start, length);
@@ -227,7 +226,7 @@ void EditorWindow::fill(QWidget* field) {
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
         const QPointer<QPlainTextEdit> target = text;
         const QTextCursor cursor = text->textCursor();
-        session().bridge().copySelection(this, [target, cursor](const SendResult&) {
+        session().sender().copySelection(this, [target, cursor] {
             if (!target)
                 return;
             target->setTextCursor(cursor);

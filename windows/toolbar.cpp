@@ -1,7 +1,5 @@
 #include "windows/toolbar.h"
 
-#include "bridge/bridgequeue.h"
-#include "bridge/wordbridge.h"
 #include "shell/helplauncher.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
@@ -319,7 +317,7 @@ void Toolbar::iconFocused(Icon which, bool in) {
 
 void Toolbar::importText() {
     // Without a word processor the copy fails and the clipboard as it was is pasted.
-    session_.bridge().copySelection(this, [this](const SendResult&) {
+    session_.sender().copySelection(this, [this] {
         if (!readingBox_)
             return;
         // Each change runs the window's look-up: first on the empty text,
