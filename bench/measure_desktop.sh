@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the program as a user runs it, on a private X display: time from
 # start to the board on screen, idle CPU with the board and two look-up windows
-# open, and resident memory. Needs xvfb, openbox and xdotool
+# open, and memory (resident, proportional, private dirty). Needs xvfb, openbox and xdotool
 # (apt-get install xdotool). Usage: bench/measure_desktop.sh [build dir] [idle seconds]
 set -euo pipefail
 build=${1:-build}
@@ -48,3 +48,5 @@ sleep "$idle"
 after=$(cpu)
 echo "idle CPU over ${idle} s: $(( after - before )) ticks of 1/${ticks} s = $(awk -v t=$((after - before)) -v hz="$ticks" -v s="$idle" 'BEGIN{printf "%.3f", 100*t/hz/s}') % of one core"
 echo "resident memory: $(awk '/VmRSS/{print $2, $3}' "/proc/$app/status")"
+echo "proportional memory: $(awk '/^Pss:/{print $2, $3}' "/proc/$app/smaps_rollup")," \
+    "private dirty: $(awk '/^Private_Dirty:/{print $2, $3}' "/proc/$app/smaps_rollup")"
