@@ -954,6 +954,10 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
 
 </translation>
     </message>
+    <message>
+        <source>The language of the meanings: vi (the Vietnamese gloss where there is one, else the English meaning) or en (the dictionary&apos;s meanings). Default: the locale&apos;s language.</source>
+        <translation>Ngôn ngữ của phần nghĩa: vi (lời giảng tiếng Việt nếu có, không thì nghĩa tiếng Anh) hoặc en (nghĩa của từ điển). Mặc định: ngôn ngữ của locale.</translation>
+    </message>
 </context>
 <context>
     <name>tools</name>

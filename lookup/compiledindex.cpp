@@ -11,7 +11,7 @@
 namespace lookup {
 namespace {
 
-constexpr char magic[8] = {'P', 'L', 'N', 'I', 'D', 'X', '0', '1'};
+constexpr char magic[8] = {'P', 'L', 'N', 'I', 'D', 'X', '0', '2'};
 constexpr std::size_t headerWords = 12;
 constexpr std::uint32_t fullFlag = 1;
 
@@ -42,9 +42,10 @@ private:
 constexpr std::uint32_t unwritten = 0xffffffffu;
 
 // An entry being compiled: a row, or the rows of one character under one
-// reading taken together (meanings joined, the higher weight, the firmer mark).
+// reading taken together (meanings joined, the higher weight, the firmer
+// mark).
 struct Item {
-    std::string han, viet, meaning;
+    std::string han, viet, meaning, gloss;
     std::uint32_t weight = 0;
     ReadingKind kind = ReadingKind::Unknown;
     std::uint32_t number = unwritten; // its entry number once written
@@ -116,9 +117,9 @@ std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp&
     for (IndexRow& row : rows) {
         if (row.viet.empty() || row.han.empty())
             continue;
-        rowItems.push_back({std::move(row.han), std::move(row.viet),
-                            full ? std::move(row.meaning) : std::string(), row.weight, row.kind,
-                            unwritten});
+        rowItems.push_back(
+            {std::move(row.han), std::move(row.viet), full ? std::move(row.meaning) : std::string(),
+             full ? std::move(row.gloss) : std::string(), row.weight, row.kind, unwritten});
     }
     // One merged item per (reading, character); a character with one row
     // under a reading is that row. Rows of a pair next to each other, as added.
@@ -143,6 +144,11 @@ std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp&
             auto one = std::make_unique<Item>(*byPair[i]);
             for (std::size_t k = i + 1; k < end; ++k) {
                 joinMeaning(one->meaning, byPair[k]->meaning);
+                // The bundled data has one row a pair: another row with a
+                // meaning of its own is the user's, and the meanings then
+                // show as written, without the gloss put before them.
+                if (!byPair[k]->meaning.empty() && byPair[k]->meaning != byPair[i]->meaning)
+                    one->gloss.clear();
                 one->weight = std::max(one->weight, byPair[k]->weight);
                 if (one->kind == ReadingKind::Unknown)
                     one->kind = byPair[k]->kind;
@@ -216,7 +222,7 @@ std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp&
         if (item.number != unwritten)
             return;
         item.number = std::uint32_t(entryWords.size() / CompiledIndex::entryWords);
-        for (const std::string* s : {&item.han, &item.viet, &item.meaning}) {
+        for (const std::string* s : {&item.han, &item.viet, &item.meaning, &item.gloss}) {
             const auto [offset, length] = pool.add(*s);
             entryWords.push_back(offset);
             entryWords.push_back(length);
@@ -378,8 +384,8 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     };
     for (std::size_t e = 0; e < entryCount; ++e) {
         const std::uint32_t* w = &entries_[e * entryWords];
-        if (!inText(w[0], w[1]) || !inText(w[2], w[3]) || !inText(w[4], w[5]) || w[1] == 0 ||
-            w[3] == 0 || w[7] > std::uint32_t(ReadingKind::Nom))
+        if (!inText(w[0], w[1]) || !inText(w[2], w[3]) || !inText(w[4], w[5]) ||
+            !inText(w[6], w[7]) || w[1] == 0 || w[3] == 0 || w[9] > std::uint32_t(ReadingKind::Nom))
             return fail("an entry points outside the file");
     }
     auto listSound = [&](std::uint32_t first, std::uint32_t count) {
@@ -430,7 +436,21 @@ std::size_t CompiledIndex::size() const {
 
 CompiledIndex::Entry CompiledIndex::entry(std::uint32_t number) const {
     const std::uint32_t* w = &entries_[std::size_t(number) * entryWords];
-    return {text(w[0], w[1]), text(w[2], w[3]), text(w[4], w[5]), w[6], ReadingKind(w[7])};
+    return {text(w[0], w[1]), text(w[2], w[3]), text(w[4], w[5]), text(w[6], w[7]), w[8],
+            ReadingKind(w[9])};
+}
+
+std::vector<IndexRow> CompiledIndex::rows() const {
+    std::vector<IndexRow> out;
+    out.reserve(entryCount());
+    for (std::size_t r = 0; r < readingCount(); ++r) {
+        for (const std::uint32_t n : readingLists(r).ranked) {
+            const Entry e = entry(n);
+            out.push_back({std::string(e.reading), std::string(e.han), std::string(e.meaning),
+                           std::string(e.gloss), e.weight, e.kind});
+        }
+    }
+    return out;
 }
 
 std::string_view CompiledIndex::readingText(std::size_t index) const {

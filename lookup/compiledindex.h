@@ -11,12 +11,12 @@
 // process owns and checked before use; it is never mapped.
 //
 // The file (numbers unsigned 32-bit little-endian):
-//   "PLNIDX01", then 12 header words: flags (1: full), the changes count
+//   "PLNIDX02", then 12 header words: flags (1: full), the changes count
 //   of the dictionary it was compiled from (low, high), the counts of
 //   entries, readings, toneless forms, characters, list words, text bytes,
 //   the length of the dictionary's token (the text's first bytes), the
 //   dictionary's row count, and the hash table's slot count.
-//   entries:    {han, reading, meaning: offset and length each; weight; kind}
+//   entries:    {han, reading, meaning, gloss: offset and length each; weight; kind}
 //   readings:   {text offset, length; ranked first, count; by-code first, count}
 //   toneless:   {text offset, length; first, count}
 //   characters: {text offset, length; ranked first, count; by-code first, count}
@@ -55,13 +55,14 @@ struct IndexRow {
     std::string viet;
     std::string han;
     std::string meaning;
+    std::string gloss; // Vietnamese, written for this reading of the character
     std::uint32_t weight = 0;
     ReadingKind kind = ReadingKind::Unknown;
 };
 
 class CompiledIndex {
 public:
-    // Full: meanings, lists by code and the readings of characters too.
+    // Full: meanings and glosses, lists by code and the readings of characters too.
     // Typing: what typing a reading needs (the ranked lists), for the input method.
     enum class Content { Full, Typing };
     // A larger file is refused unread.
@@ -81,6 +82,7 @@ public:
         std::string_view han;
         std::string_view reading;
         std::string_view meaning;
+        std::string_view gloss;
         std::uint32_t weight;
         ReadingKind kind;
     };
@@ -117,9 +119,12 @@ public:
     }
     std::optional<Lists> toneless(std::string_view text) const;
     std::optional<Lists> character(std::string_view text) const;
+    // One row per reading and character, as compiled (the meanings joined;
+    // none in an index for typing): what another index can be compiled from.
+    std::vector<IndexRow> rows() const;
 
 private:
-    static constexpr std::size_t entryWords = 8;
+    static constexpr std::size_t entryWords = 10;
     static constexpr std::size_t readingWords = 6;
     static constexpr std::size_t tonelessWords = 4;
 

@@ -42,7 +42,8 @@ std::string IndexLoader::compileBytes(store::DictionaryStore& store,
     rows.reserve(1 << 16); // the bundled dictionary has some 38,000 rows
     const store::QueryStatus status = store.queryRankedEntries([&](const store::RankedEntry& e) {
         rows.push_back({e.viet.toStdString(), e.han.toStdString(), e.nghia.toStdString(),
-                        std::uint32_t(std::max(e.weight, 0)), kindOf(e.kind)});
+                        e.gloss.toStdString(), std::uint32_t(std::max(e.weight, 0)),
+                        kindOf(e.kind)});
     });
     if (status != store::QueryStatus::Done)
         return {};

@@ -1,5 +1,7 @@
 #include "shell/dictionarycontroller.h"
 
+#include "i18n/language.h"
+#include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
 #include "shell/documentsender.h"
 #include "shell/handover.h"
@@ -64,6 +66,17 @@ void DictionaryController::painted() {
 
 lookup::LookupEngine* DictionaryController::engine() {
     return services_.ranking.index();
+}
+
+void DictionaryController::languageChanged() {
+    view_.clearDetail();
+    lookUpAgain();
+}
+
+QString DictionaryController::meaningShown(const lookup::CompiledIndex::Entry& entry) {
+    using Language = lookup::MeaningText::Language;
+    return lookup::MeaningText::detail(
+        entry, i18n::Translations::vietnamese() ? Language::Vietnamese : Language::English);
 }
 
 void DictionaryController::switchWindow() {
@@ -226,7 +239,7 @@ store::QueryStatus VietHanController::query(const QString& text, CandidateList& 
     const lookup::LookupEngine::Answer found = index->findHan(text);
     for (std::size_t i = 0; i < found.size(); ++i) {
         const lookup::CompiledIndex::Entry c = found.at(i);
-        list.append({qText(c.han), QString(), qText(c.meaning), qText(c.reading)});
+        list.append({qText(c.han), QString(), meaningShown(c), qText(c.reading)});
     }
     return store::QueryStatus::Done;
 }
@@ -315,7 +328,7 @@ store::QueryStatus HanVietController::query(const QString& text, CandidateList& 
     const lookup::LookupEngine::Answer found = index->findReadings(character);
     for (std::size_t i = 0; i < found.size(); ++i) {
         const lookup::CompiledIndex::Entry c = found.at(i);
-        list.append({qText(c.reading), ranked ? kindTag(c.kind) : QString(), qText(c.meaning),
+        list.append({qText(c.reading), ranked ? kindTag(c.kind) : QString(), meaningShown(c),
                      qText(c.reading)});
     }
     return store::QueryStatus::Done;

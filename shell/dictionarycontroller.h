@@ -90,6 +90,8 @@ public:
     void painted();
     // "Switch": to the other dictionary window, modal.
     void switchWindow();
+    // The interface's language changed: the meanings are shown in it.
+    void languageChanged();
 
     // Sends the caption of slot i of the page shown to the document, then
     // selects the whole reading.
@@ -123,6 +125,9 @@ protected:
     lookup::LookupEngine* engine();
     // Runs the look-up of the reading box again (the order changed).
     void lookUpAgain() { cycle_.reload(); }
+    // A candidate's meaning as the interface's language shows it: the
+    // Vietnamese gloss first under the Vietnamese interface.
+    static QString meaningShown(const lookup::CompiledIndex::Entry& entry);
 
     // Sends slot i to the document and selects the reading box or the second box.
     void send(int slot, Control selectAfter);

@@ -420,9 +420,9 @@ int compareBytes(QByteArrayView a, QByteArrayView b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-// The weights and marks of a dictionary, sorted by (reading, character) as
-// the tables give them, in one buffer: found by binary search, with no
-// allocation per row.
+// The weights, marks and glosses of a dictionary, sorted by (reading,
+// character) as the tables give them, in one buffer: found by binary search,
+// with no allocation per row.
 class PairTable {
 public:
     struct Pair {
@@ -430,42 +430,41 @@ public:
         qsizetype vietSize;
         qsizetype hanSize;
         int weight;
-        qsizetype kind; // index into kinds, -1 for none
+        qsizetype kind;  // index into kinds, -1 for none
+        qsizetype gloss; // index into glosses, -1 for none
+        bool glossGiven; // to the pair's first entry already
     };
 
     // Reads weights then marks, each in (viet, han) order; false on a read error.
     bool read(Statement& weights, Statement& marks) {
         int rc = SQLITE_ROW;
         while ((rc = weights.step()) == SQLITE_ROW) {
-            pairs_.push_back({buffer_.size(), 0, 0, sqlite3_column_int(weights.get(), 2), -1});
-            append(weights);
+            pairs_.push_back(
+                {buffer_.size(), 0, 0, sqlite3_column_int(weights.get(), 2), -1, -1, false});
+            const QByteArrayView viet = columnBytes(weights, 0), han = columnBytes(weights, 1);
+            buffer_.append(viet).append(han);
+            pairs_.back().vietSize = viet.size();
+            pairs_.back().hanSize = han.size();
         }
         if (rc != SQLITE_DONE)
             return false;
         while ((rc = marks.step()) == SQLITE_ROW) {
-            const QByteArrayView viet = columnBytes(marks, 0), han = columnBytes(marks, 1);
-            Pair* pair = find(viet, han);
-            if (!pair) {
-                // A mark without a weight: rare, so a sorted insert is affordable.
-                Pair added{buffer_.size(), 0, 0, 0, -1};
-                const auto at = std::lower_bound(
-                    pairs_.begin(), pairs_.end(), added,
-                    [&](const Pair& p, const Pair&) { return compare(p, viet, han) < 0; });
-                const qsizetype index = at - pairs_.begin();
-                pairs_.insert(at, added);
-                pair = &pairs_[static_cast<size_t>(index)];
-                Pair& sized = *pair;
-                buffer_.append(viet).append(han);
-                sized.vietSize = viet.size();
-                sized.hanSize = han.size();
-            }
             const QString kind = marks.text(2);
             qsizetype index = kinds_.indexOf(kind);
             if (index < 0) {
                 index = kinds_.size();
                 kinds_.append(kind);
             }
-            pair->kind = index;
+            findOrAdd(columnBytes(marks, 0), columnBytes(marks, 1)).kind = index;
+        }
+        return rc == SQLITE_DONE;
+    }
+    // Reads the glosses, in (viet, han) order; false on a read error.
+    bool readGlosses(Statement& glosses) {
+        int rc = SQLITE_ROW;
+        while ((rc = glosses.step()) == SQLITE_ROW) {
+            findOrAdd(columnBytes(glosses, 0), columnBytes(glosses, 1)).gloss = glosses_.size();
+            glosses_.append(glosses.text(2));
         }
         return rc == SQLITE_DONE;
     }
@@ -476,13 +475,27 @@ public:
         return at != pairs_.end() && compare(*at, viet, han) == 0 ? &*at : nullptr;
     }
     QString kind(const Pair& pair) const { return pair.kind < 0 ? QString() : kinds_[pair.kind]; }
+    // The pair's gloss for the first entry that asks: the bundled entry comes
+    // before any the user added for the same reading and character, and
+    // those keep their own meaning alone.
+    QString takeGloss(Pair& pair) const {
+        if (pair.gloss < 0 || pair.glossGiven)
+            return QString();
+        pair.glossGiven = true;
+        return glosses_[pair.gloss];
+    }
 
 private:
-    void append(const Statement& stmt) {
-        const QByteArrayView viet = columnBytes(stmt, 0), han = columnBytes(stmt, 1);
+    Pair& findOrAdd(QByteArrayView viet, QByteArrayView han) {
+        if (Pair* pair = find(viet, han))
+            return *pair;
+        // Not weighed: rare, so a sorted insert is affordable.
+        const auto at = std::partition_point(
+            pairs_.begin(), pairs_.end(), [&](const Pair& p) { return compare(p, viet, han) < 0; });
+        const qsizetype index = at - pairs_.begin();
+        pairs_.insert(at, {buffer_.size(), viet.size(), han.size(), 0, -1, -1, false});
         buffer_.append(viet).append(han);
-        pairs_.back().vietSize = viet.size();
-        pairs_.back().hanSize = han.size();
+        return pairs_[static_cast<size_t>(index)];
     }
     int compare(const Pair& p, QByteArrayView viet, QByteArrayView han) const {
         const QByteArrayView data(buffer_);
@@ -494,6 +507,7 @@ private:
     QByteArray buffer_;
     std::vector<Pair> pairs_;
     QStringList kinds_;
+    QStringList glosses_;
 };
 
 } // namespace
@@ -512,16 +526,24 @@ QueryStatus DictionaryDb::queryRankedEntries(const Visitor<RankedEntry>& visit) 
         if (!weights.isValid() || !marks.isValid() || !pairs.read(weights, marks))
             return QueryStatus::Failed;
     }
+    Statement glossTable(db_.get(), sql::hasGlosses);
+    if (!glossTable.isValid() || glossTable.step() != SQLITE_ROW)
+        return QueryStatus::Failed;
+    if (sqlite3_column_int(glossTable.get(), 0) == 1) {
+        Statement glosses(db_.get(), sql::queryGlosses);
+        if (!glosses.isValid() || !pairs.readGlosses(glosses))
+            return QueryStatus::Failed;
+    }
     Statement entries(db_.get(), sql::selectAllEntries);
     if (!entries.isValid())
         return QueryStatus::Failed;
     int rc = SQLITE_ROW;
     while ((rc = entries.step()) == SQLITE_ROW) {
-        RankedEntry row{entries.text(0), entries.text(1), entries.text(2), 0, {}};
-        if (const PairTable::Pair* pair =
-                pairs.find(columnBytes(entries, 0), columnBytes(entries, 1))) {
+        RankedEntry row{entries.text(0), entries.text(1), entries.text(2), 0, {}, {}};
+        if (PairTable::Pair* pair = pairs.find(columnBytes(entries, 0), columnBytes(entries, 1))) {
             row.weight = pair->weight;
             row.kind = pairs.kind(*pair);
+            row.gloss = pairs.takeGloss(*pair);
         }
         visit(row);
     }

@@ -23,6 +23,10 @@ struct RankedEntry {
     QString nghia;
     int weight = 0; // higher is more common; 0 when the dictionary gives none
     QString kind;   // "sv" (Sino-Vietnamese), "nom", or empty when not known
+    // The Vietnamese gloss written for the reading and character, given with
+    // the pair's first entry only (the bundled one; an entry the user added
+    // for the same pair later keeps its own meaning alone); empty when none.
+    QString gloss;
 };
 // Which build of the data a dictionary holds, and how many changes were made
 // to what the look-up reads since: an index compiled from a file with the

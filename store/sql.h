@@ -22,6 +22,10 @@ inline constexpr char hasRankingTables[] = "select count(*) from sqlite_master w
 // keys, or entries sorted by pair, take several times as long.
 inline constexpr char queryWeights[] = "select viet, han, weight from weights order by viet, han";
 inline constexpr char queryMarks[] = "select viet, han, kind from marks order by viet, han";
+// The Vietnamese glosses, when the file has them.
+inline constexpr char hasGlosses[] =
+    "select count(*) from sqlite_master where type='table' and name='glosses'";
+inline constexpr char queryGlosses[] = "select viet, han, gloss from glosses order by viet, han";
 
 // Changes made by the editor.
 inline constexpr char insertEntry[] = "insert into dict ([viet],[han],[nghia]) values(?,?,?)";

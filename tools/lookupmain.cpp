@@ -2,8 +2,10 @@
 // (its characters, numbered as on the slots, most likely first) or for a
 // character (its readings and meanings). Handy for scripts and for checking a
 // dictionary without a display.
+#include "i18n/language.h"
 #include "lookup/indexloader.h"
 #include "lookup/lookupengine.h"
+#include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
 #include "store/dictionarydb.h"
 #include "tools/exitstatus.h"
@@ -24,12 +26,14 @@ bool startsWithHan(const QString& text) {
     return !ucs4.isEmpty() && QChar::script(ucs4.front()) == QChar::Script_Han;
 }
 
+using Language = lookup::MeaningText::Language;
+
 // One candidate, numbered as its slot (0-8).
-void printRow(const lookup::CompiledIndex::Entry& e, int slot, bool byCharacter,
+void printRow(const lookup::CompiledIndex::Entry& e, int slot, bool byCharacter, Language meanings,
               tools::TerminalStream& out) {
     using lookup::qText;
     out << "  " << slot + 1 << "  " << tools::printable(qText(byCharacter ? e.reading : e.han))
-        << "\t" << tools::printable(qText(e.meaning));
+        << "\t" << tools::printable(lookup::MeaningText::column(e, meanings));
     // Whether the reading is Sino-Vietnamese or Nôm, where the dictionary says.
     if (byCharacter && e.kind != lookup::ReadingKind::Unknown)
         out << "\t[" << (e.kind == lookup::ReadingKind::Nom ? "nôm" : "hán việt") << "]";
@@ -39,7 +43,8 @@ void printRow(const lookup::CompiledIndex::Entry& e, int slot, bool byCharacter,
 // Prints what the dictionary holds for one text: its characters (a
 // reading) or its readings (a character), numbered as the slots show them.
 // Done when something was found.
-int answer(lookup::LookupEngine& index, const QString& given, tools::TerminalStream& out) {
+int answer(lookup::LookupEngine& index, const QString& given, Language meanings,
+           tools::TerminalStream& out) {
     const QString text = given.trimmed();
     if (text.isEmpty()) {
         out << "(empty): nothing to look up\n";
@@ -65,7 +70,7 @@ int answer(lookup::LookupEngine& index, const QString& given, tools::TerminalStr
         if (rows.pageCount() > 1)
             out << "page " << page + 1 << "\n";
         for (size_t i = rows.pageBegin(page); i < rows.pageEnd(page); ++i)
-            printRow(rows.at(i), int(i - rows.pageBegin(page)), byCharacter, out);
+            printRow(rows.at(i), int(i - rows.pageBegin(page)), byCharacter, meanings, out);
     }
     return tools::Done;
 }
@@ -117,6 +122,13 @@ int main(int argc, char** argv) {
                     QCoreApplication::translate(
                         "pelinart-lookup", "List in character code order, as the dictionary stores "
                                            "them, one line per entry.")});
+    args.addOption({QStringLiteral("meanings"),
+                    QCoreApplication::translate(
+                        "pelinart-lookup",
+                        "The language of the meanings: vi (the Vietnamese gloss where there is "
+                        "one, else the English meaning) or en (the dictionary's meanings). "
+                        "Default: the locale's language."),
+                    QStringLiteral("vi|en")});
     tools::TerminalStream out(stdout);
     tools::TerminalStream err(stderr);
     // parse, not process: process ends the program with status 1 on a bad
@@ -130,6 +142,21 @@ int main(int argc, char** argv) {
     if (args.positionalArguments().size() != 1) {
         err << args.helpText();
         return tools::BadUsage;
+    }
+    Language meanings = i18n::Translations::systemLanguage() == i18n::Language::Vietnamese
+                            ? Language::Vietnamese
+                            : Language::English;
+    if (args.isSet(QStringLiteral("meanings"))) {
+        const QString language = args.value(QStringLiteral("meanings"));
+        if (language == QLatin1String("vi")) {
+            meanings = Language::Vietnamese;
+        } else if (language == QLatin1String("en")) {
+            meanings = Language::English;
+        } else {
+            err << "pelinart-lookup: --meanings takes vi or en, not " << tools::printable(language)
+                << "\n";
+            return tools::BadUsage;
+        }
     }
     const QString text = args.positionalArguments().front();
     const bool fromInput = text == QLatin1String("-");
@@ -169,7 +196,7 @@ int main(int argc, char** argv) {
             index.setLearned(pick.viet, pick.han, pick.count);
         });
     if (!fromInput)
-        return answer(index, text, out);
+        return answer(index, text, meanings, out);
     // One text a line, each answered in turn and at once, answers apart by
     // one empty line.
     QFile input;
@@ -184,7 +211,7 @@ int main(int argc, char** argv) {
         if (!first)
             out << "\n";
         first = false;
-        if (answer(index, QString::fromUtf8(line), out) != tools::Done)
+        if (answer(index, QString::fromUtf8(line), meanings, out) != tools::Done)
             status = tools::NothingFound;
         out << Qt::flush;
     }

@@ -318,6 +318,10 @@ void DictionaryWindow::retranslateUi() {
     toolbar_->retranslateUi();
 }
 
+void DictionaryWindow::languageChanged() {
+    controller_->languageChanged();
+}
+
 void DictionaryWindow::activated() {
     controller_->activated();
     if (controller_->waitsForPaint())

@@ -88,6 +88,7 @@ protected:
     void pointerMoved(QPoint at) override;
     // The texts of the shared controls; windows add the title and their own.
     void retranslateUi() override;
+    void languageChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPushButton* switchButton() const { return switchButton_; }

@@ -90,8 +90,10 @@ bool LookupWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void LookupWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        languageChanged();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
         if (checkDictionary())
             activated();

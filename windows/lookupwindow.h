@@ -37,6 +37,9 @@ protected:
     // Sets the title and the controls' texts in the current language: after
     // each build and at every QEvent::LanguageChange.
     virtual void retranslateUi() {}
+    // Runs at a QEvent::LanguageChange, after retranslateUi: texts that
+    // come from the dictionary in the interface's language are shown anew.
+    virtual void languageChanged() {}
     // The pointer moved over the background or a digit label; at is in the
     // window's own coordinates (pixels).
     virtual void pointerMoved(QPoint at) { Q_UNUSED(at); }

@@ -15,7 +15,7 @@ public:
     // Adds a reading's characters, in the order offered, after any it has.
     void add(const QString& reading, const QStringList& characters) {
         for (const QString& c : characters)
-            rows_.push_back({reading.toStdString(), c.toStdString(), {}, --weight_, {}});
+            rows_.push_back({reading.toStdString(), c.toStdString(), {}, {}, --weight_, {}});
     }
 
     QByteArray contents() const {

@@ -5,6 +5,7 @@
 // damaged index files; and the bundled dictionary's most used syllables.
 #include "lookup/indexloader.h"
 #include "lookup/lookupengine.h"
+#include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
 #include "secrets/builtinpassword.h"
 #include "store/dictionarydb.h"
@@ -61,6 +62,11 @@ TestDictionaryContent fixtureContent() {
                {"người", "人", "sv"},
                {"người", "𠊛", "nom"},
                {"hoà", "和", "sv"}};
+    // Written per reading: 南 has one for nam, none for năm; 喃 has no weight.
+    c.glosses = {{"nam", "南", "phương nam"},
+                 {"nam", "男", "con trai"},
+                 {"nam", "喃", "nói lầm rầm"},
+                 {"người", "𠊛", "người, con người"}};
     return c;
 }
 
@@ -90,6 +96,16 @@ QStringList rowsOf(const LookupEngine::Answer& found) {
     return out;
 }
 
+// Each candidate as character|gloss|meaning.
+QStringList glossedOf(const LookupEngine::Answer& found) {
+    QStringList out;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        out << QStringList{qText(found.at(i).han), qText(found.at(i).gloss),
+                           qText(found.at(i).meaning)}
+                   .join('|');
+    return out;
+}
+
 // A whole file's bytes, written.
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -113,6 +129,9 @@ private slots:
     void orderFollowsWeights_data();
     void orderFollowsWeights();
     void oneSlotPerCharacterWithMeaningsJoined();
+    void glossesGoWithTheirReading();
+    void meaningTextFollowsTheLanguage_data();
+    void meaningTextFollowsTheLanguage();
     void learningMovesAheadAndForgettingRestores();
     void codeOrderIsTheDictionarysOrder();
     void rankingKeepsTheCharactersOfEveryReading();
@@ -190,6 +209,67 @@ void LookupEngineTest::oneSlotPerCharacterWithMeaningsJoined() {
     index_.setOrder(CandidateOrder::ByCode);
     QCOMPARE(rowsOf(index_.findHan("nam")),
              (QStringList{"侽|", "南|south", "喃|murmur", "男|male", "男|son"}));
+}
+
+// A gloss belongs to one reading of a character and to the pair's first row.
+// A later row of the same pair with a meaning of its own (one the user added:
+// 男 "son") shows as written: on its own row without a gloss, and in the
+// joined slot the gloss gives way to the meanings.
+void LookupEngineTest::glossesGoWithTheirReading() {
+    QCOMPARE(glossedOf(index_.findHan("nam")), (QStringList{"南|phương nam|south", "男||male; son",
+                                                            "侽||", "喃|nói lầm rầm|murmur"}));
+    QCOMPARE(glossedOf(index_.findHan("năm")), (QStringList{"𢆥||year", "南||"}));
+    QCOMPARE(glossedOf(index_.findReadings("南")), (QStringList{"南|phương nam|south", "南||"}));
+    index_.setOrder(CandidateOrder::ByCode);
+    QCOMPARE(glossedOf(index_.findHan("nam")),
+             (QStringList{"侽||", "南|phương nam|south", "喃|nói lầm rầm|murmur",
+                          "男|con trai|male", "男||son"}));
+    // The input method's index carries none.
+    std::vector<lookup::IndexRow> rows = {{"nam", "南", "south", "phương nam", 1, {}}};
+    auto typing = CompiledIndex::fromBytes(
+        CompiledIndex::compile(rows, {"t", 0}, CompiledIndex::Content::Typing), nullptr);
+    QVERIFY(typing);
+    QCOMPARE(qText(typing->entry(0).gloss), QString());
+}
+
+void LookupEngineTest::meaningTextFollowsTheLanguage_data() {
+    QTest::addColumn<QString>("gloss");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<bool>("vietnamese");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("Vietnamese, both") << "phương nam"
+                                      << "south" << true << "phương nam\nsouth"
+                                      << "phương nam";
+    QTest::newRow("Vietnamese, gloss only") << "chữ viết"
+                                            << "" << true << "chữ viết"
+                                            << "chữ viết";
+    QTest::newRow("Vietnamese, no gloss") << ""
+                                          << "year" << true << "year"
+                                          << "year";
+    QTest::newRow("Vietnamese, neither") << ""
+                                         << "" << true << ""
+                                         << "";
+    QTest::newRow("English, both") << "phương nam"
+                                   << "south" << false << "south"
+                                   << "south";
+    QTest::newRow("English, gloss only") << "chữ viết"
+                                         << "" << false << ""
+                                         << "";
+}
+
+void LookupEngineTest::meaningTextFollowsTheLanguage() {
+    QFETCH(QString, gloss);
+    QFETCH(QString, meaning);
+    QFETCH(bool, vietnamese);
+    QFETCH(QString, detail);
+    QFETCH(QString, column);
+    const std::string g = gloss.toStdString(), m = meaning.toStdString();
+    const CompiledIndex::Entry entry{"南", "nam", m, g, 1, ReadingKind::SinoVietnamese};
+    using Language = lookup::MeaningText::Language;
+    const Language language = vietnamese ? Language::Vietnamese : Language::English;
+    QCOMPARE(lookup::MeaningText::detail(entry, language), detail);
+    QCOMPARE(lookup::MeaningText::column(entry, language), column);
 }
 
 void LookupEngineTest::learningMovesAheadAndForgettingRestores() {

@@ -133,6 +133,9 @@ void FrontendsTest::initTestCase() {
     environment_.insert("XDG_CONFIG_HOME", home_.filePath("config"));
     environment_.insert("XDG_DATA_HOME", home_.filePath("data"));
     environment_.insert("PELINART_DICTIONARY", PELINART_BUNDLED_DICTIONARY);
+    // The windows' controller shows English meanings here (no translation
+    // installed); so does the tool, whatever the machine's locale.
+    environment_.insert("LANGUAGE", "en");
 }
 
 QString FrontendsTest::run(const QString& program, const QStringList& args,

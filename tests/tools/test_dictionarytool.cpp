@@ -39,6 +39,8 @@ Run runProgram(const QString& program, const QStringList& arguments, const QStri
                const QByteArray& password = QByteArray()) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Meanings in English whatever the locale of the machine running the tests.
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     if (!dictionary.isEmpty())
         env.insert(QStringLiteral("PELINART_DICTIONARY"), dictionary);
     if (!password.isEmpty())
@@ -218,6 +220,7 @@ private slots:
     void namesReachTheTerminalEscaped();
     void glossesGoInATableOfTheirOwn();
     void lookupAnswersEachLineOfInput();
+    void lookupMeaningsInEitherLanguage();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -799,7 +802,7 @@ void DictionaryToolTest::writesThroughPipesAndDevices() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray got = file.readAll();
         QVERIFY(command.first() == "export" ? got.startsWith("viet\than\tnghia\nnam\t南\tsouth\n")
-                                            : got.startsWith("PLNIDX01"));
+                                            : got.startsWith("PLNIDX02"));
     }
 }
 
@@ -1505,6 +1508,58 @@ void DictionaryToolTest::glossesGoInATableOfTheirOwn() {
     QCOMPARE(rows(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
                   "select count(*) from glosses where viet='nam' and han='南'"),
              QStringList{"1"});
+}
+
+// --meanings vi puts the Vietnamese gloss in the meaning column (the English
+// meaning where there is none, the user's own meanings as written); en, and
+// no option under an English locale, print the dictionary's meanings.
+void DictionaryToolTest::lookupMeaningsInEitherLanguage() {
+    TestDictionaryContent content{{{"nam", "南", "south"},
+                                   {"nam", "男", "male"},
+                                   {"nam", "喃", ""},
+                                   {"nam", "侽", "a word"},
+                                   {"nam", "男", "my own son"}},
+                                  {},
+                                  {},
+                                  {}};
+    content.weights = {{"nam", "南", 500}, {"nam", "男", 400}, {"nam", "喃", 300}};
+    content.glosses = {
+        {"nam", "南", "phương nam"}, {"nam", "男", "con trai"}, {"nam", "喃", "nói lầm rầm"}};
+    TestDictionary dict(content);
+    const QString english = "nam: 4 characters\n  1  南\tsouth\n  2  男\tmale; my own son\n"
+                            "  3  喃\t\n  4  侽\ta word\n";
+    QCOMPARE(runLookup({"nam"}, dict.path()).out, english);
+    QCOMPARE(runLookup({"--meanings", "en", "nam"}, dict.path()).out, english);
+    const QString vietnamese = "nam: 4 characters\n  1  南\tphương nam\n  2  男\tmale; my own son\n"
+                               "  3  喃\tnói lầm rầm\n  4  侽\ta word\n";
+    const Run vi = runLookup({"--meanings", "vi", "nam"}, dict.path());
+    QCOMPARE(vi.exitCode, 0);
+    QCOMPARE(vi.out, vietnamese);
+    QVERIFY2(runLookup({"--meanings", "vi", "--by-code", "nam"}, dict.path())
+                 .out.contains("  4  男\tcon trai\n  5  男\tmy own son\n"),
+             "the user's own row keeps its meaning");
+    QVERIFY(
+        runLookup({"--meanings", "vi", "南"}, dict.path()).out.contains("  1  nam\tphương nam\n"));
+
+    // No option: the locale's language.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PELINART_DICTIONARY", dict.path());
+    env.insert("LANGUAGE", "vi");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELINART_LOOKUP_TOOL), {"nam"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), vietnamese);
+
+    const Run bad = runLookup({"--meanings", "fr", "nam"}, dict.path());
+    QCOMPARE(bad.exitCode, 2);
+    QVERIFY2(bad.err.contains("--meanings takes vi or en"), qPrintable(bad.err));
+    QVERIFY(bad.out.isEmpty());
+
+    // The bundled dictionary's glosses.
+    const Run bundled =
+        runLookup({"--meanings", "vi", "南"}, QStringLiteral(PELINART_BUNDLED_DICTIONARY));
+    QVERIFY2(bundled.out.contains("nam\tphương nam, phía nam"), qPrintable(bundled.out));
 }
 
 // pelinart-lookup - answers each line of its input as it would answer that
