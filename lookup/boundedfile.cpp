@@ -9,7 +9,7 @@
 namespace lookup {
 
 std::optional<std::string> BoundedFile::read(const std::string& path, std::size_t maxBytes,
-                                             Problem* problem, std::string* error) {
+                                             Problem* problem, std::string* error, Follow follow) {
     const auto fail = [&](Problem what, const std::string& why) -> std::optional<std::string> {
         if (problem)
             *problem = what;
@@ -18,7 +18,8 @@ std::optional<std::string> BoundedFile::read(const std::string& path, std::size_
         return std::nullopt;
     };
     // Non-blocking: opening a FIFO with no writer returns at once.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                            (follow == Follow::Never ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int saved = errno;
         return fail(saved == ENOENT ? Problem::Missing : Problem::Unreadable,

@@ -19,9 +19,13 @@ public:
         Unreadable, // there is a file, and it could not be read as it is
     };
 
+    // Whether a symbolic link in the file's place is followed.
+    enum class Follow { Always, Never };
+
     // The file's bytes, or nothing with problem (and error, for the log) set.
     static std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
-                                           Problem* problem, std::string* error);
+                                           Problem* problem, std::string* error,
+                                           Follow follow = Follow::Always);
 };
 
 } // namespace lookup

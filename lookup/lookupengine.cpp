@@ -65,32 +65,37 @@ LookupEngine::Answer LookupEngine::plain(std::span<const std::uint32_t> entries)
 }
 
 LookupEngine::Answer LookupEngine::withPicks(std::span<const std::uint32_t> entries) {
-    std::size_t picked = 0;
     ordered_.clear();
     orderedLearned_.clear();
+    std::vector<std::int64_t> lasts;
     for (std::uint32_t n : entries) {
         const CompiledIndex::Entry e = index_->entry(n);
-        if (const int count = learnedCount(e.reading, e.han); count > 0) {
+        if (const Learned* learned = learnedOf(e.reading, e.han)) {
             ordered_.push_back(n);
-            orderedLearned_.push_back(count);
-            ++picked;
+            orderedLearned_.push_back(learned->count);
+            lasts.push_back(learned->last);
         }
     }
+    const std::size_t picked = ordered_.size();
     if (picked == 0)
         return plain(entries);
-    // The picked ones by how often, keeping the index's order among equals;
-    // then every other one in that order.
-    std::vector<std::size_t> byCount(picked);
+    // The one picked last first, then the others by how often, keeping the
+    // index's order among equals; then every other one in that order.
+    const std::size_t latest =
+        std::size_t(std::max_element(lasts.begin(), lasts.end()) - lasts.begin());
+    std::vector<std::size_t> order(picked);
     for (std::size_t i = 0; i < picked; ++i)
-        byCount[i] = i;
-    std::stable_sort(byCount.begin(), byCount.end(), [&](std::size_t a, std::size_t b) {
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (lasts[latest] > 0 && (a == latest || b == latest))
+            return a == latest;
         return orderedLearned_[a] > orderedLearned_[b];
     });
     std::vector<std::uint32_t> first(picked);
     std::vector<int> counts(picked);
     for (std::size_t i = 0; i < picked; ++i) {
-        first[i] = ordered_[byCount[i]];
-        counts[i] = orderedLearned_[byCount[i]];
+        first[i] = ordered_[order[i]];
+        counts[i] = orderedLearned_[order[i]];
     }
     ordered_ = std::move(first);
     orderedLearned_ = std::move(counts);
@@ -198,17 +203,24 @@ LookupEngine::Answer LookupEngine::findReadings(const QString& character) const 
     return plain(order_ == CandidateOrder::Ranked ? lists->ranked : lists->byCode);
 }
 
-int LookupEngine::learnedCount(std::string_view reading, std::string_view han) const {
+const LookupEngine::Learned* LookupEngine::learnedOf(std::string_view reading,
+                                                     std::string_view han) const {
     if (learned_.empty())
-        return 0;
+        return nullptr;
     const auto found = learned_.find(reading);
     if (found == learned_.end())
-        return 0;
-    const auto count = found->second.find(han);
-    return count == found->second.end() ? 0 : count->second;
+        return nullptr;
+    const auto learned = found->second.find(han);
+    return learned == found->second.end() ? nullptr : &learned->second;
 }
 
-void LookupEngine::setLearned(const QString& typedReading, const QString& han, int count) {
+int LookupEngine::learnedCount(std::string_view reading, std::string_view han) const {
+    const Learned* learned = learnedOf(reading, han);
+    return learned ? learned->count : 0;
+}
+
+void LookupEngine::setLearned(const QString& typedReading, const QString& han, int count,
+                              std::int64_t last) {
     std::string reading = resolve(typedReading);
     if (reading.empty())
         reading = typedReading.trimmed().toStdString();
@@ -219,7 +231,7 @@ void LookupEngine::setLearned(const QString& typedReading, const QString& han, i
     auto& ofReading = learned_[reading];
     const bool had = ofReading.count(character) > 0;
     if (count > 0) {
-        ofReading[character] = count;
+        ofReading[character] = {count, last};
         if (!had)
             ++learnedToneless_[folded];
     } else {

@@ -92,10 +92,12 @@ public:
     // as the dictionary sorts them.
     Answer findReadings(const QString& character) const;
 
-    // The user picked han for reading count times (count <= 0 forgets): the
-    // more picks, the further ahead, before every character never picked.
-    // reading may be typed in any spelling that findHan accepts.
-    void setLearned(const QString& reading, const QString& han, int count);
+    // The user picked han for reading count times (count <= 0 forgets), the
+    // last time at last (seconds since 1970; 0: not known). Of the characters
+    // picked for a reading, the one picked last comes first, then the others
+    // by how often, all before every character never picked. reading may be
+    // typed in any spelling that findHan accepts.
+    void setLearned(const QString& reading, const QString& han, int count, std::int64_t last = 0);
     void forget(const QString& reading, const QString& han) { setLearned(reading, han, 0); }
     void forgetAll();
     // The count for a reading as the dictionary spells it.
@@ -116,6 +118,10 @@ private:
     };
     template <typename T>
     using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+    struct Learned {
+        int count = 0;
+        std::int64_t last = 0;
+    };
     // Where a typed text that is not a reading as typed was found: a
     // reading's or a toneless form's lists (or nothing), so that typing it
     // again costs one search. Filled as texts are typed, never at start.
@@ -127,6 +133,7 @@ private:
     static constexpr std::size_t resolvedLimit = 1 << 14;
 
     const Resolved& resolveTyped(const QString& typed);
+    const Learned* learnedOf(std::string_view reading, std::string_view han) const;
     void markPickedReadings();
     // The entries with the picked ones first, when any of them was picked.
     Answer withPicks(std::span<const std::uint32_t> entries);
@@ -136,7 +143,7 @@ private:
     Listener listener_;
     CandidateOrder order_ = CandidateOrder::Ranked;
     // reading -> character -> picks, in UTF-8 as the index spells them
-    TextMap<TextMap<int>> learned_;
+    TextMap<TextMap<Learned>> learned_;
     // The toneless forms of the readings with picks -> how many picked pairs.
     TextMap<int> learnedToneless_;
     TextMap<Resolved> resolved_;

@@ -133,6 +133,7 @@ private slots:
     void meaningTextFollowsTheLanguage_data();
     void meaningTextFollowsTheLanguage();
     void learningMovesAheadAndForgettingRestores();
+    void lastPickedFirstThenByCount();
     void codeOrderIsTheDictionarysOrder();
     void rankingKeepsTheCharactersOfEveryReading();
     void tonelessFallbackOnlyWhenNothingIsFound_data();
@@ -303,6 +304,27 @@ void LookupEngineTest::learningMovesAheadAndForgettingRestores() {
     index_.forgetAll();
     QCOMPARE(hanOf(index_.findHan("hoà")), (QStringList{"和", "禾"}));
     QCOMPARE(hanOf(index_.findHan("nám")).front(), QString("𢆥"));
+}
+
+// The character picked last for a reading comes first, whatever the counts;
+// the others picked follow by count; then the ranking.
+void LookupEngineTest::lastPickedFirstThenByCount() {
+    index_.setLearned("nam", "男", 5, 100);
+    index_.setLearned("nam", "喃", 2, 300);
+    index_.setLearned("nam", "侽", 3, 200);
+    QCOMPARE(hanOf(index_.findHan("nam")), (QStringList{"喃", "男", "侽", "南"}));
+    QCOMPARE(index_.findHan("nam").learned(0), 2);
+    // Picked again, later: first.
+    index_.setLearned("nam", "男", 6, 400);
+    QCOMPARE(hanOf(index_.findHan("nam")), (QStringList{"男", "侽", "喃", "南"}));
+    // Without times (picks of an older version): by count alone.
+    index_.forgetAll();
+    index_.setLearned("nam", "喃", 2);
+    index_.setLearned("nam", "侽", 3);
+    QCOMPARE(hanOf(index_.findHan("nam")), (QStringList{"侽", "喃", "南", "男"}));
+    // The latest pick of the toneless answers leads them too.
+    index_.setLearned("nằm", "𦣰", 1, 500);
+    QCOMPARE(hanOf(index_.findHan("nám")).mid(0, 3), (QStringList{"𦣰", "侽", "喃"}));
 }
 
 void LookupEngineTest::codeOrderIsTheDictionarysOrder() {

@@ -1,0 +1,145 @@
+#include "lookup/sharedlayer.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace lookup {
+namespace {
+
+constexpr std::string_view header = "pelinart-shared 1";
+
+// A field a line can hold: not empty, no tab, no line break.
+bool clean(std::string_view s) {
+    return !s.empty() && s.find_first_of("\t\n\r") == std::string_view::npos;
+}
+
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        out.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return out;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+template <typename T> bool number(std::string_view text, T& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool pickBefore(const SharedPick& a, const SharedPick& b) {
+    return a.reading != b.reading ? a.reading < b.reading : a.han < b.han;
+}
+
+} // namespace
+
+std::string SharedLayer::serialize() const {
+    std::string out(header);
+    out += "\ngeneration " + std::to_string(generation) + "\n";
+    if (clean(indexToken))
+        out += "index " + indexToken + "\n";
+    auto pairs = [&out](const char* keyword, const std::vector<SharedPair>& list) {
+        for (const SharedPair& p : list) {
+            if (clean(p.reading) && clean(p.han))
+                out.append(keyword).append(p.reading).append("\t").append(p.han).append("\n");
+        }
+    };
+    pairs("entry\t", entries);
+    pairs("deleted\t", deleted);
+    for (const SharedPick& p : picks) {
+        if (clean(p.reading) && clean(p.han) && p.count > 0)
+            out.append("pick\t")
+                .append(p.reading)
+                .append("\t")
+                .append(p.han)
+                .append("\t")
+                .append(std::to_string(std::min(p.count, maxCount)))
+                .append("\t")
+                .append(std::to_string(std::max<std::int64_t>(p.last, 0)))
+                .append("\n");
+    }
+    return out;
+}
+
+SharedLayer SharedLayer::parse(std::string_view text) {
+    SharedLayer layer;
+    const bool current = text.substr(0, text.find('\n')) == header;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!current) {
+            // An earlier version's line: the character last picked for a reading.
+            const std::vector<std::string_view> f = fields(line);
+            if (f.size() == 2 && clean(f[0]) && clean(f[1]))
+                layer.picks.push_back({std::string(f[0]), std::string(f[1]), 1, 0});
+            continue;
+        }
+        if (line.starts_with("generation ")) {
+            number(line.substr(11), layer.generation);
+            continue;
+        }
+        if (line.starts_with("index ")) {
+            layer.indexToken = std::string(line.substr(6));
+            continue;
+        }
+        const std::vector<std::string_view> f = fields(line);
+        if (f.size() == 3 && (f[0] == "entry" || f[0] == "deleted") && clean(f[1]) && clean(f[2])) {
+            (f[0] == "entry" ? layer.entries : layer.deleted)
+                .push_back({std::string(f[1]), std::string(f[2])});
+        } else if (f.size() == 5 && f[0] == "pick" && clean(f[1]) && clean(f[2])) {
+            long long count = 0, last = 0;
+            if (number(f[3], count) && number(f[4], last) && count > 0 && last >= 0)
+                layer.picks.push_back({std::string(f[1]), std::string(f[2]),
+                                       int(std::min<long long>(count, maxCount)), last});
+        }
+    }
+    return layer;
+}
+
+std::vector<SharedPick> SharedLayer::combine(const std::vector<SharedPick>& a,
+                                             const std::vector<SharedPick>& b) {
+    std::vector<SharedPick> all;
+    all.reserve(a.size() + b.size());
+    all.insert(all.end(), a.begin(), a.end());
+    all.insert(all.end(), b.begin(), b.end());
+    std::stable_sort(all.begin(), all.end(), pickBefore);
+    std::vector<SharedPick> out;
+    for (SharedPick& p : all) {
+        if (p.count <= 0)
+            continue;
+        if (!out.empty() && out.back().reading == p.reading && out.back().han == p.han) {
+            out.back().count = int(
+                std::min<long long>(static_cast<long long>(out.back().count) + p.count, maxCount));
+            out.back().last = std::max(out.back().last, p.last);
+        } else {
+            out.push_back(std::move(p));
+            out.back().count = std::min(out.back().count, maxCount);
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<const CompiledIndex> SharedLayer::applyTo(const CompiledIndex& base,
+                                                          CompiledIndex::Content content) const {
+    std::vector<IndexRow> rows = base.rows();
+    if (!deleted.empty()) {
+        std::vector<SharedPair> gone = deleted;
+        const auto before = [](const SharedPair& a, const SharedPair& b) {
+            return a.reading != b.reading ? a.reading < b.reading : a.han < b.han;
+        };
+        std::sort(gone.begin(), gone.end(), before);
+        std::erase_if(rows, [&](const IndexRow& row) {
+            return std::binary_search(gone.begin(), gone.end(), SharedPair{row.viet, row.han},
+                                      before);
+        });
+    }
+    for (const SharedPair& added : entries)
+        rows.push_back({added.reading, added.han, {}, {}, 0, ReadingKind::Unknown});
+    return CompiledIndex::fromBytes(CompiledIndex::compile(std::move(rows), base.stamp(), content),
+                                    nullptr);
+}
+
+} // namespace lookup
