@@ -3,6 +3,7 @@
 #include "app/windowset.h"
 #include "bridge/officebridge.h"
 #include "bridge/officelauncher.h"
+#include "lookup/sharedfolder.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
@@ -12,6 +13,7 @@
 #include "shell/options.h"
 #include "shell/passwordchange.h"
 #include "shell/quitonsignal.h"
+#include "shell/ranking.h"
 #include "shell/session.h"
 #include "shell/singleinstance.h"
 #include "shell/windowregistry.h"
@@ -137,6 +139,9 @@ int main(int argc, char** argv) {
     Session session(dictionary, std::make_unique<OfficeBridge>());
     session.options() = Options::load();
     session.places().useSettings();
+    // What the user taught the program reaches the input method, and the
+    // other way round.
+    session.ranking().setSharedFolder(QString::fromStdString(lookup::SharedFolder::defaultPath()));
 
     registerWindows(session);
     auto* board = new Board(session);

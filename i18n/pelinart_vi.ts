@@ -118,6 +118,22 @@
         <source>In the Viet-to-Han window, Enter sends the first character, and spaces, punctuation and Ctrl+Enter go to the document</source>
         <translation>Trong cửa sổ Việt → Hán, Enter gửi chữ thứ nhất; dấu cách, dấu câu và Ctrl+Enter đi thẳng vào văn bản</translation>
     </message>
+    <message>
+        <source>Your choices could not be shared with the input method.</source>
+        <translation>Không chia sẻ được các lựa chọn của bạn với bộ gõ.</translation>
+    </message>
+    <message>
+        <source>Your own entries and choices are now shared with the input method.</source>
+        <translation>Từ bạn tự thêm và các lựa chọn của bạn nay được chia sẻ với bộ gõ.</translation>
+    </message>
+    <message>
+        <source>The shared files, in %1, are not encrypted: anyone who can read your files can read which readings and characters you added and chose (never their meanings).</source>
+        <translation>Các tệp chia sẻ, trong %1, không được mã hoá: ai đọc được tệp của bạn thì đọc được những âm đọc và chữ bạn đã thêm và đã chọn (không bao giờ có nghĩa của chúng).</translation>
+    </message>
+    <message>
+        <source>Share my choices with the input method</source>
+        <translation>Chia sẻ lựa chọn của tôi với bộ gõ</translation>
+    </message>
 </context>
 <context>
     <name>ChangePasswordDialog</name>

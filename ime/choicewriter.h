@@ -1,8 +1,12 @@
-// ChoiceWriter: saves the learned choices on a thread of its own, so that no
-// file work ever happens on the thread that handles every program's keys.
-// The file is replaced atomically (a temporary file beside it, then rename)
-// and readable by its owner only.
+// ChoiceWriter: saves the input method's picks on a thread of its own, so
+// that no file work ever happens on the thread that handles every program's
+// keys. The file is replaced whole (lookup::SharedFolder: a temporary file
+// for its owner only, then a rename), under the name the program reads while
+// the picks are shared, or the one it never reads while they are not; once
+// one is written the other is removed, so that the picks are in one place.
 #pragma once
+
+#include "lookup/sharedfolder.h"
 
 #include <condition_variable>
 #include <functional>
@@ -19,32 +23,27 @@ public:
     // why not.
     using Report = std::function<void(bool ok, const std::string& detail)>;
 
-    explicit ChoiceWriter(std::string path, Report report = {});
+    explicit ChoiceWriter(lookup::SharedFolder folder, Report report = {});
     // Finishes the job still waiting, then stops the thread.
     ~ChoiceWriter();
     ChoiceWriter(const ChoiceWriter&) = delete;
     ChoiceWriter& operator=(const ChoiceWriter&) = delete;
 
-    const std::string& path() const { return path_; }
+    const lookup::SharedFolder& folder() const { return folder_; }
 
-    // Replaces any job not yet started: only the newest content matters.
-    void save(std::string content);
-    void remove();
-
-    // The file work itself, also for tests: writes content to path through a
-    // temporary file with mode 0600, making the folder (0700) when needed.
-    static bool writeAtomically(const std::string& path, const std::string& content,
-                                std::string* error);
+    // Writes content as the shared file (shared) or the private one, then
+    // removes the other. Replaces any job not yet started: only the newest
+    // content matters.
+    void save(std::string content, bool shared);
 
 private:
     struct Job {
-        bool remove = false;
         std::string content;
+        bool shared = true;
     };
     void run();
-    void post(Job job);
 
-    const std::string path_;
+    const lookup::SharedFolder folder_;
     const Report report_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,7 +3,10 @@
 #include "ime/imedatapath.h"
 #include "ime/slotcandidatelist.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcitx-config/iniparser.h>
 #include <fcitx-utils/i18n.h>
@@ -14,6 +17,8 @@
 #include <fcitx/inputpanel.h>
 #include <fcitx/text.h>
 #include <fcitx/userinterface.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace ime {
 namespace {
@@ -83,9 +88,13 @@ SessionProperty::SessionProperty(PelinartEngine* engine) : session(engine->looku
 struct PelinartEngine::Loaded {
     std::shared_ptr<const lookup::CompiledIndex> index;
     std::string indexProblem;
-    LearnedChoices learned;
-    bool choicesReadable = true;
-    std::string choicesProblem;
+    std::string folderProblem; // the shared folder cannot be used: nothing read or written there
+    std::string watchProblem;
+    fcitx::UnixFD watch;
+    PickMemory own;
+    PickMemory::Loaded ownLoaded;
+    std::unique_ptr<ProgramShareReader> reader;
+    std::shared_ptr<const ProgramShareReader::Result> program;
     std::chrono::microseconds took{};
 };
 
@@ -99,18 +108,15 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
           return property;
       }) {
     dispatcher_.attach(&instance_->eventLoop());
-    writer_ = std::make_unique<ChoiceWriter>(
-        LearnedChoices::defaultPath(), [this](bool ok, const std::string& detail) {
-            if (!ok)
-                dispatcher_.schedule([detail] { PELINART_WARN() << detail; });
-        });
-    // Nothing is saved before the saved choices have been read.
-    choicesWritable_ = false;
+    const lookup::SharedFolder folder;
+    writer_ = std::make_unique<ChoiceWriter>(folder, [this](bool ok, const std::string& detail) {
+        if (!ok)
+            dispatcher_.schedule([detail] { PELINART_WARN() << detail; });
+    });
     saveTimer_ =
         instance_->eventLoop().addTimeEvent(CLOCK_MONOTONIC, fcitx::now(CLOCK_MONOTONIC), 0,
                                             [this](fcitx::EventSourceTime*, std::uint64_t) {
-                                                if (choicesWritable_)
-                                                    writer_->save(learned_.serialize());
+                                                saveNow();
                                                 return true;
                                             });
     saveTimer_->setEnabled(false);
@@ -119,8 +125,7 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
     reloadConfig();
 
     const std::string indexPath = ImeDataPath::find(installedShareDir());
-    const std::string choicesPath = writer_->path();
-    loader_ = std::thread([this, indexPath, choicesPath] {
+    loader_ = std::thread([this, indexPath, folder] {
         const auto started = std::chrono::steady_clock::now();
         auto data = std::make_shared<Loaded>();
         if (indexPath.empty())
@@ -128,7 +133,28 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
                                  " in the data folders: nothing will be found";
         else
             data->index = lookup::CompiledIndex::readFile(indexPath, &data->indexProblem);
-        data->choicesReadable = data->learned.load(choicesPath, &data->choicesProblem);
+        // Made when missing, so that there is a folder to watch before the
+        // program ever wrote to it.
+        if (folder.prepare(&data->folderProblem)) {
+            // Watched before the program's file is read: a change between
+            // the two is seen as a change, never lost.
+            data->watch.give(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+            if (!data->watch.isValid() ||
+                ::inotify_add_watch(data->watch.fd(), folder.path().c_str(),
+                                    IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM |
+                                        IN_ONLYDIR | IN_DONT_FOLLOW) < 0) {
+                data->watchProblem = "cannot watch " + folder.path() + " (" + std::strerror(errno) +
+                                     "): what the program shares later is not seen";
+                data->watch.reset();
+            }
+            data->own = PickMemory::load(folder, &data->ownLoaded);
+            data->reader = std::make_unique<ProgramShareReader>(
+                folder, data->index,
+                [this](std::shared_ptr<const ProgramShareReader::Result> share) {
+                    dispatcher_.schedule([this, share] { programRead(share); });
+                });
+            data->program = data->reader->read();
+        }
         data->took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - started);
         dispatcher_.schedule([this, data] { loaded(data); });
@@ -138,45 +164,170 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
 void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
     if (!data->index)
         PELINART_WARN() << data->indexProblem;
+    if (!data->folderProblem.empty())
+        PELINART_WARN() << data->folderProblem << "; no choice is shared or saved";
+    if (!data->watchProblem.empty())
+        PELINART_WARN() << data->watchProblem;
     // A file that could not be read holds what we do not know: it is never
     // written over, and choices made now are kept in memory only.
-    if (!data->choicesReadable)
-        PELINART_WARN() << data->choicesProblem << "; the choices made now are not saved over it";
-    // Picks made before the data came (none can be: nothing was found) are kept.
-    for (const auto& [reading, character] : data->learned.entries()) {
-        if (!learned_.choiceFor(reading))
-            learned_.remember(reading, character);
+    if (!data->ownLoaded.readable)
+        PELINART_WARN() << data->ownLoaded.problem
+                        << "; the choices made now are not saved over it";
+    // No pick can come before the data (nothing is found): the file's are all.
+    own_ = std::move(data->own);
+    choicesWritable_ = data->folderProblem.empty() && data->ownLoaded.readable;
+    loaded_ = true;
+    reader_ = std::move(data->reader);
+    if (data->watch.isValid()) {
+        watch_ = std::move(data->watch);
+        try {
+            watchEvent_ = instance_->eventLoop().addIOEvent(
+                watch_.fd(), fcitx::IOEventFlag::In,
+                [this](fcitx::EventSourceIO*, int fd, fcitx::IOEventFlags) {
+                    folderChanged(fd);
+                    return true;
+                });
+        } catch (const std::exception& e) {
+            PELINART_WARN() << "cannot watch the shared folder (" << e.what()
+                            << "): what the program shares later is not seen";
+        }
     }
-    choicesWritable_ = data->choicesReadable;
-    engine_.setIndex(data->index);
+    if (!data->program) {
+        auto none = std::make_shared<ProgramShareReader::Result>();
+        none->index = data->index;
+        data->program = std::move(none);
+    }
+    program_ = data->program;
+    logProgramProblem(*program_);
+    engine_.setIndex(program_->index);
+    if (forgetWhenLoaded_) {
+        forgetWhenLoaded_ = false;
+        forgetPicks();
+    }
+    followProgram();
     applyLearned();
-    PELINART_INFO() << "loaded " << (data->index ? data->index->readingCount() : 0)
-                    << " readings and " << learned_.size() << " learned choices in "
-                    << data->took.count() << " us, off fcitx5's thread";
+    // An earlier version's file, or the picks under the other name than the
+    // option now asks for: saved where they belong at once.
+    const char* wanted =
+        sharing_ ? lookup::SharedFolder::imeSharedFile : lookup::SharedFolder::imePrivateFile;
+    if (data->ownLoaded.from && std::strcmp(data->ownLoaded.from, wanted) != 0)
+        saveNow();
+    PELINART_INFO() << "loaded " << (data->index ? data->index->readingCount() : 0) << " readings, "
+                    << own_.size() << " picks of its own and " << program_->layer.entries.size()
+                    << " entries and " << program_->layer.picks.size()
+                    << " picks of the program's in " << data->took.count()
+                    << " us, off fcitx5's thread";
+}
+
+void PelinartEngine::folderChanged(int fd) {
+    bool changed = false;
+    // Aligned for the events the kernel writes into it.
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EAGAIN: every event is read
+        for (std::size_t at = 0; at + sizeof(inotify_event) <= std::size_t(n);) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_Q_OVERFLOW)
+                changed = true; // some were lost: read anyway
+            else if (event->mask & IN_IGNORED)
+                PELINART_WARN() << "the shared folder is gone: what the program shares later "
+                                   "is not seen";
+            else if (event->len > 0 &&
+                     std::strcmp(event->name, lookup::SharedFolder::programFile) == 0)
+                changed = true;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    if (changed && reader_)
+        reader_->request();
+}
+
+void PelinartEngine::programRead(const std::shared_ptr<const ProgramShareReader::Result>& share) {
+    program_ = share;
+    logProgramProblem(*share);
+    FCITX_LOGC(pelinartLog, Debug)
+        << lookup::SharedFolder::programFile << " read: " << share->layer.entries.size()
+        << " entries, " << share->layer.deleted.size() << " deleted, " << share->layer.picks.size()
+        << " picks of generation " << share->layer.generation;
+    // The same index when only picks changed: what was resolved stays.
+    if (share->index != engine_.sharedIndex())
+        engine_.setIndex(share->index);
+    followProgram();
+    applyLearned();
+}
+
+void PelinartEngine::logProgramProblem(const ProgramShareReader::Result& share) {
+    // Said once, not again at every write of the program's while it lasts.
+    if (!share.problem.empty() && share.problem != programProblem_)
+        PELINART_WARN() << share.problem;
+    programProblem_ = share.problem;
+}
+
+bool PelinartEngine::programPicksCount() const {
+    return sharing_ && program_ && program_->present;
+}
+
+void PelinartEngine::followProgram() {
+    if (!loaded_ || !config_.learn.value() || !programPicksCount())
+        return;
+    const std::uint64_t generation = program_->layer.generation;
+    if (generation <= own_.generation())
+        return;
+    own_.clear();
+    own_.setGeneration(generation);
+    saveNow();
+    PELINART_INFO() << "the program's picks are of a newer generation (" << generation
+                    << "): the input method's own, which it took in, are dropped";
+}
+
+void PelinartEngine::forgetPicks() {
+    own_.clear();
+    // Newer than both sides': the program, seeing it, forgets too, and its
+    // picks of before no longer count here.
+    const std::uint64_t program = program_ && program_->present ? program_->layer.generation : 0;
+    own_.setGeneration(std::max(own_.generation(), program) + 1);
+    saveNow();
+}
+
+std::string PelinartEngine::readingOf(const std::string& key, const std::string& han) {
+    std::string reading = engine_.resolve(QString::fromStdString(key));
+    if (!reading.empty())
+        return reading;
+    // Choices saved by earlier versions may be keyed by the toneless text
+    // typed ("nguoi"): the reading the character is found under.
+    const lookup::LookupEngine::Answer found = engine_.findHan(QString::fromStdString(key));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found.at(i).han == han)
+            return std::string(found.at(i).reading);
+    }
+    return {};
 }
 
 void PelinartEngine::applyLearned() {
     engine_.forgetAll();
     if (config_.learn.value() && engine_.index()) {
-        for (const auto& [key, character] : learned_.entries()) {
-            // Choices saved by earlier versions may be keyed by the toneless
-            // text typed ("nguoi"): learned under the reading the character
-            // was found under, as every pick now is.
-            std::string reading = engine_.resolve(QString::fromStdString(key));
-            if (reading.empty()) {
-                const lookup::LookupEngine::Answer found =
-                    engine_.findHan(QString::fromStdString(key));
-                for (std::size_t i = 0; i < found.size() && reading.empty(); ++i) {
-                    if (found.at(i).han == character)
-                        reading = std::string(found.at(i).reading);
-                }
-            }
+        // Kept under the reading they belong to from now on, as every pick is.
+        if (own_.rekey([this](const std::string& key, const std::string& han) {
+                return readingOf(key, han);
+            }))
+            saveSoon();
+        std::vector<lookup::SharedPick> picks = own_.picks();
+        if (programPicksCount() && program_->layer.generation == own_.generation())
+            picks = lookup::SharedLayer::combine(picks, program_->layer.picks);
+        for (const lookup::SharedPick& p : picks) {
+            const std::string reading = readingOf(p.reading, p.han);
             if (!reading.empty())
-                engine_.setLearned(lookup::qText(reading), lookup::qText(character), 1);
+                engine_.setLearned(lookup::qText(reading), lookup::qText(p.han), p.count, p.last);
         }
     }
     instance_->inputContextManager().foreach ([this](fcitx::InputContext* ic) {
-        sessionOf(ic).refresh();
+        InputSession& session = sessionOf(ic);
+        session.refresh();
+        // A reading being typed shows what it finds now.
+        if (session.composing())
+            update(ic);
         return true;
     });
 }
@@ -184,9 +335,11 @@ void PelinartEngine::applyLearned() {
 PelinartEngine::~PelinartEngine() {
     if (loader_.joinable())
         loader_.join();
+    watchEvent_.reset();
+    reader_.reset();
     // Picks not yet saved are saved now; the writer finishes before it goes.
-    if (saveTimer_ && saveTimer_->isEnabled() && choicesWritable_)
-        writer_->save(learned_.serialize());
+    if (saveTimer_ && saveTimer_->isEnabled())
+        saveNow();
     saveTimer_.reset();
     writer_.reset();
     dispatcher_.detach();
@@ -254,16 +407,30 @@ void PelinartEngine::update(fcitx::InputContext* ic) {
 void PelinartEngine::remember(std::string_view reading, std::string_view character) {
     if (!config_.learn.value())
         return;
-    // One choice per reading: the last one picked comes first.
-    if (const std::string* before = learned_.choiceFor(reading))
-        engine_.forget(lookup::qText(reading), lookup::qText(*before));
-    learned_.remember(reading, character);
-    engine_.setLearned(lookup::qText(reading), lookup::qText(character), 1);
-    // Saved a little later, off this thread: a run of picks is one write.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    own_.pick(reading, character, now);
+    // The engine holds both sides' counts: one more, and picked last.
+    const int count =
+        std::min(engine_.learnedCount(reading, character), lookup::SharedLayer::maxCount - 1) + 1;
+    engine_.setLearned(lookup::qText(reading), lookup::qText(character), count,
+                       own_.find(reading, character).last);
+    saveSoon();
+}
+
+// A run of picks is one write, a little later, off this thread.
+void PelinartEngine::saveSoon() {
     if (choicesWritable_ && !saveTimer_->isEnabled()) {
         saveTimer_->setTime(fcitx::now(CLOCK_MONOTONIC) + saveDelayUsec);
         saveTimer_->setOneShot();
     }
+}
+
+void PelinartEngine::saveNow() {
+    saveTimer_->setEnabled(false);
+    if (choicesWritable_)
+        writer_->save(own_.serialize(), sharing_);
 }
 
 void PelinartEngine::activate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
@@ -294,13 +461,20 @@ void PelinartEngine::setConfig(const fcitx::RawConfig& raw) {
 
 void PelinartEngine::applyConfig() {
     if (config_.forget.value()) {
-        learned_.clear();
-        saveTimer_->setEnabled(false);
-        if (choicesWritable_)
-            writer_->remove();
         config_.forget.setValue(false);
+        if (loaded_)
+            forgetPicks();
+        else
+            forgetWhenLoaded_ = true;
         PELINART_INFO() << "forgot the learned choices";
     }
+    if (config_.share.value() != sharing_) {
+        sharing_ = config_.share.value();
+        // Moved to the other name; turned off, the shared file goes.
+        if (loaded_)
+            saveNow();
+    }
+    followProgram();
     applyLearned();
 }
 

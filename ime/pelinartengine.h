@@ -1,20 +1,25 @@
 // PelinartEngine: the fcitx5 input method "Hán Nôm (Pelinart)". It maps
 // fcitx5's keys onto an InputSession per input field and shows the session's
 // preedit and candidates. Its data (the compiled look-up index without
-// meanings, and the learned choices) is read on a thread of its own when the
-// engine loads and handed to fcitx5's thread when complete, so that no file
-// is ever read while a key waits; until then nothing is found. Learned
-// choices are saved behind the keys by a ChoiceWriter, a few seconds after a
-// pick, from a one-shot timer of fcitx5's event loop.
+// meanings, its own picks, and what the program shares) is read on a thread
+// of its own when the engine loads and handed to fcitx5's thread when
+// complete, so that no file is ever read while a key waits; until then
+// nothing is found. The shared folder is watched (inotify, in fcitx5's event
+// loop): when the program rewrites its file, a thread of the reader's reads
+// it and builds the index with the user's entries, and fcitx5's thread swaps
+// them in between two keys. The picks are saved behind the keys by a
+// ChoiceWriter, a few seconds after a pick, from a one-shot timer.
 #pragma once
 
 #include "ime/choicewriter.h"
 #include "ime/inputsession.h"
-#include "ime/learnedchoices.h"
 #include "ime/pelinartconfig.h"
+#include "ime/pickmemory.h"
+#include "ime/programsharereader.h"
 
 #include <fcitx-utils/event.h>
 #include <fcitx-utils/eventdispatcher.h>
+#include <fcitx-utils/unixfd.h>
 #include <fcitx/addonfactory.h>
 #include <fcitx/inputcontextproperty.h>
 #include <fcitx/inputmethodengine.h>
@@ -55,10 +60,27 @@ public:
 private:
     struct Loaded;
     void loaded(const std::shared_ptr<Loaded>& data);
-    // The learned choices into the engine (none while learning is off), and
-    // every reading being typed looked up again.
+    // What the program shares, read again after it changed.
+    void programRead(const std::shared_ptr<const ProgramShareReader::Result>& share);
+    void logProgramProblem(const ProgramShareReader::Result& share);
+    // Reads the folder's changes from inotify; asks for a read of the
+    // program's file when it was written, renamed in or deleted.
+    void folderChanged(int fd);
+    // The program's picks count here: sharing is on and it has a file.
+    bool programPicksCount() const;
+    // A newer generation of picks in the program's file: the program took
+    // the input method's own in, so they are dropped here.
+    void followProgram();
+    void forgetPicks();
+    // The picks into the engine (none while learning is off): the input
+    // method's own, with the program's of the same generation; then every
+    // reading being typed looked up again.
     void applyLearned();
+    // The reading a pick saved under key belongs to; empty when none has it.
+    std::string readingOf(const std::string& key, const std::string& han);
     void applyConfig();
+    void saveSoon();
+    void saveNow();
     void update(fcitx::InputContext* ic);
     void pickSlot(fcitx::InputContext* ic, int slot);
     void remember(std::string_view reading, std::string_view character);
@@ -67,12 +89,21 @@ private:
     fcitx::Instance* instance_;
     PelinartConfig config_;
     lookup::LookupEngine engine_;
-    LearnedChoices learned_;
+    PickMemory own_;
+    std::shared_ptr<const ProgramShareReader::Result> program_;
+    std::string programProblem_; // the last one logged, said once
     std::thread loader_;
     std::unique_ptr<ChoiceWriter> writer_;
-    // False when the choices file was there but could not be read.
-    bool choicesWritable_ = true;
-    fcitx::EventDispatcher dispatcher_; // the writer's reports back to fcitx5's thread
+    std::unique_ptr<ProgramShareReader> reader_;
+    fcitx::UnixFD watch_; // inotify on the shared folder
+    std::unique_ptr<fcitx::EventSourceIO> watchEvent_;
+    bool loaded_ = false;
+    // False when the picks' file was there but could not be read, or the
+    // folder cannot be used: nothing is written then.
+    bool choicesWritable_ = false;
+    bool sharing_ = true;               // the name the picks are saved under
+    bool forgetWhenLoaded_ = false;     // "forget" came before the picks were read
+    fcitx::EventDispatcher dispatcher_; // the threads' results back to fcitx5's thread
     std::unique_ptr<fcitx::EventSourceTime> saveTimer_;
     fcitx::FactoryFor<SessionProperty> factory_;
 };

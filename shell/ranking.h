@@ -3,11 +3,20 @@
 // top. Loaded once the dictionary is open; the user's choices are written to
 // the dictionary file a moment after each one (never while a key is handled)
 // and when the program ends.
+//
+// What the user taught the program is shared with the input method (see
+// lookup::ProgramShare): after each change to the dictionary the program's
+// snapshot is written to the shared folder, and the input method's picks are
+// read back from there whenever its file changes (a watch on the folder,
+// nothing polled), counted beside the program's own.
 #pragma once
 
 #include "lookup/lookupengine.h"
+#include "lookup/sharedfolder.h"
+#include "lookup/sharedlayer.h"
 #include "store/dictionarystore.h"
 
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QTimer>
@@ -49,13 +58,38 @@ public:
     store::StatementResult forgetAll();
     // The entries of the dictionary changed (the editor): read them again.
     void dictionaryChanged();
-    // Writes the choices not yet in the file; true when nothing is left unwritten.
+    // Writes the choices not yet in the file; true when nothing is left
+    // unwritten. What is shared with the input method follows.
     bool flush();
+
+    // Whether the user's entries and choices are shared with the input
+    // method, and the choice of it; turning it off deletes the program's
+    // shared file. False (with why) when the file could not be written.
+    bool sharing() const;
+    store::StatementResult setSharing(bool on);
+    // Writes what is shared with the input method now (after a change the
+    // ranking did not make: a new password changes whether it is shared).
+    store::StatementResult share();
+    // Shares with the input method through this folder (none by default:
+    // the program gives the user's data folder, lookup::SharedFolder), at
+    // once and after every change from now on.
+    void setSharedFolder(const QString& path);
+
+signals:
+    // The input method's choices were read again and apply from the next look-up.
+    void inputMethodRead();
 
 private:
     bool learning() const;
     void applyPicks();
-    void remember(const QString& reading, const QString& han, int count);
+    void remember(const QString& reading, const QString& han, int count, qint64 last);
+    // Reads the input method's snapshot: its picks of this generation count
+    // beside the program's; a newer generation (it forgot) is followed.
+    void readInputMethod();
+    void watchFolder();
+    // Starts a new generation: the input method drops the picks of its own
+    // that the program's snapshot now holds, or has forgotten.
+    void newGeneration();
 
     store::DictionaryStore& store_;
     const Options& options_;
@@ -66,7 +100,12 @@ private:
     bool failed_ = false;
     bool appliedLearns_ = true; // the learning option the index was last made with
     // Every choice the file holds, and those to be written.
-    QHash<QString, QHash<QString, int>> picks_;
+    QHash<QString, QHash<QString, store::Pick>> picks_;
     std::vector<store::Pick> unsaved_;
     QTimer saveTimer_;
+    lookup::SharedFolder folder_;
+    QFileSystemWatcher watcher_;
+    std::uint64_t generation_ = 0;
+    // The input method's picks of the program's generation.
+    std::vector<lookup::SharedPick> inputMethodPicks_;
 };

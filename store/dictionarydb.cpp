@@ -286,7 +286,8 @@ OpenResult DictionaryDb::openDictionary() {
         return failedOpen(sqlite3_extended_errcode(candidate.get()));
 
     // The table of the user's choices, in a file made before there was one.
-    if (!readOnly && !execute(candidate.get(), sql::createPicks))
+    if (!readOnly && (!execute(candidate.get(), sql::createPicks) ||
+                      !execute(candidate.get(), sql::createLastPicks)))
         qCWarning(lcStore) << "cannot keep the user's choices:" << sqlite3_errmsg(candidate.get());
 
     close();
@@ -550,6 +551,29 @@ QueryStatus DictionaryDb::queryRankedEntries(const Visitor<RankedEntry>& visit) 
     return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
 }
 
+QueryStatus DictionaryDb::queryUserPairs(UserPairs& pairs) {
+    pairs = {};
+    if (!db_)
+        return QueryStatus::Failed;
+    Statement has(db_.get(), sql::hasUserLayer);
+    if (!has.isValid() || has.step() != SQLITE_ROW)
+        return QueryStatus::Failed;
+    if (sqlite3_column_int(has.get(), 0) == 0)
+        return QueryStatus::Skipped;
+    for (const auto& [query, into] : {std::pair{sql::queryOwnEntries, &pairs.own},
+                                      std::pair{sql::queryDeletedEntries, &pairs.deleted}}) {
+        Statement read(db_.get(), query);
+        if (!read.isValid())
+            return QueryStatus::Failed;
+        int rc;
+        while ((rc = read.step()) == SQLITE_ROW)
+            into->emplace_back(read.text(0), read.text(1));
+        if (rc != SQLITE_DONE)
+            return QueryStatus::Failed;
+    }
+    return QueryStatus::Done;
+}
+
 QueryStatus DictionaryDb::queryContentStamp(ContentStamp& stamp) {
     stamp = {};
     if (!db_)
@@ -634,7 +658,11 @@ StatementResult DictionaryDb::changePassword(const QByteArray& given) {
 QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
     if (!db_)
         return QueryStatus::Failed;
-    Statement stmt(db_.get(), sql::queryPicks);
+    // When each was picked last, where the file keeps it.
+    Statement hasTimes(db_.get(), sql::hasLastPicks);
+    const bool times = hasTimes.isValid() && hasTimes.step() == SQLITE_ROW &&
+                       sqlite3_column_int(hasTimes.get(), 0) == 1;
+    Statement stmt(db_.get(), times ? sql::queryPicksWithTimes : sql::queryPicks);
     if (!stmt.isValid()) {
         // A file opened read-only that never had the table: no choices yet.
         Statement has(db_.get(), sql::hasPicksTable);
@@ -648,6 +676,8 @@ QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
         if (!field(stmt, 0, pick.viet) || !field(stmt, 1, pick.han))
             return QueryStatus::Failed;
         pick.count = std::min(sqlite3_column_int(stmt.get(), 2), Pick::maxCount);
+        if (times)
+            pick.last = std::max<qint64>(sqlite3_column_int64(stmt.get(), 3), 0);
         visit(pick);
     }
     return rc == SQLITE_DONE ? QueryStatus::Done : QueryStatus::Failed;
@@ -659,17 +689,30 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
                 QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     Statement save(db_.get(), sql::savePick);
     Statement remove(db_.get(), sql::deletePick);
-    if (!save.isValid() || !remove.isValid() || !execute(db_.get(), "BEGIN"))
+    Statement saveLast(db_.get(), sql::saveLastPick);
+    Statement removeLast(db_.get(), sql::deleteLastPick);
+    if (!save.isValid() || !remove.isValid() || !saveLast.isValid() || !removeLast.isValid() ||
+        !execute(db_.get(), "BEGIN"))
         return failedChange(db_.get());
     StatementResult result{true, 0, {}};
-    for (const Pick& pick : picks) {
-        Statement& stmt = pick.count > 0 ? save : remove;
+    const auto run = [](Statement& stmt, const Pick& pick, const QString* value) {
         stmt.reset();
         stmt.bind(1, pick.viet);
         stmt.bind(2, pick.han);
-        if (pick.count > 0)
-            stmt.bind(3, QString::number(std::min(pick.count, Pick::maxCount)));
-        if (stmt.step() != SQLITE_DONE) {
+        if (value)
+            stmt.bind(3, *value);
+        return stmt.step() == SQLITE_DONE;
+    };
+    for (const Pick& pick : picks) {
+        bool done;
+        if (pick.count > 0) {
+            const QString count = QString::number(std::min(pick.count, Pick::maxCount));
+            const QString last = QString::number(pick.last);
+            done = run(save, pick, &count) && (pick.last <= 0 || run(saveLast, pick, &last));
+        } else {
+            done = run(remove, pick, nullptr) && run(removeLast, pick, nullptr);
+        }
+        if (!done) {
             result = failedChange(db_.get());
             break;
         }
@@ -677,6 +720,8 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     }
     save.reset();
     remove.reset();
+    saveLast.reset();
+    removeLast.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
             result = failedChange(db_.get());
@@ -689,9 +734,17 @@ StatementResult DictionaryDb::forgetAllPicks() {
     if (!db_)
         return {false, 0,
                 QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
-    if (!execute(db_.get(), sql::deleteAllPicks))
+    if (!execute(db_.get(), "BEGIN"))
         return failedChange(db_.get());
-    return {true, sqlite3_changes(db_.get()), {}};
+    const bool picksGone = execute(db_.get(), sql::deleteAllPicks);
+    const int forgotten = sqlite3_changes(db_.get());
+    if (!picksGone || !execute(db_.get(), sql::deleteAllLastPicks) ||
+        !execute(db_.get(), "COMMIT")) {
+        const StatementResult failed = failedChange(db_.get());
+        execute(db_.get(), "ROLLBACK");
+        return failed;
+    }
+    return {true, forgotten, {}};
 }
 
 namespace {

@@ -74,6 +74,7 @@ public:
     QueryStatus queryRankedEntries(const Visitor<RankedEntry>& visit) override;
 
     QueryStatus queryContentStamp(ContentStamp& stamp) override;
+    QueryStatus queryUserPairs(UserPairs& pairs) override;
     QueryStatus queryPicks(const Visitor<Pick>& visit) override;
     StatementResult savePicks(const std::vector<Pick>& picks) override;
     StatementResult forgetAllPicks() override;
@@ -86,6 +87,7 @@ public:
     // PasswordText refuses is refused; the password kept is its composed form
     // (PasswordText::composed), which is what a keyring should keep.
     StatementResult changePassword(const QByteArray& newPassword) override;
+    bool opensWith(const QByteArray& password) const override { return password == key_; }
 
     // Adds entries in one transaction, leaving out those already present with
     // the same reading, character and meaning: all or nothing. The entries

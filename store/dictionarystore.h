@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -59,13 +60,22 @@ enum class QueryStatus {
 struct Pick {
     QString viet;
     QString han;
-    int count = 0; // 0 or less: forgotten
+    int count = 0;   // 0 or less: forgotten
+    qint64 last = 0; // when han was last picked for viet (seconds since 1970); 0: not known
 
     // Counts stop here: one more pick, or a larger imported count, changes
     // nothing, and no sum of counts can overflow.
     static constexpr int maxCount = 1'000'000;
     // count + 1, saturated.
     static int oneMore(int count) { return count >= maxCount ? maxCount : count + 1; }
+};
+
+// The readings and characters of the user's own entries (the bundled data
+// had no entry of that reading and character) and of the bundled entries the
+// user deleted. No meanings.
+struct UserPairs {
+    std::vector<std::pair<QString, QString>> own;
+    std::vector<std::pair<QString, QString>> deleted;
 };
 
 // Why a dictionary could not be opened, for callers that act on the reason
@@ -122,17 +132,28 @@ public:
         return QueryStatus::Skipped;
     }
 
+    // Which entries are the user's and which bundled ones were deleted;
+    // Skipped for a file that keeps no such record.
+    virtual QueryStatus queryUserPairs(UserPairs& pairs) {
+        pairs = {};
+        return QueryStatus::Skipped;
+    }
+
     // The user's choices, kept in the dictionary file with the rest of what
     // the user made.
     virtual QueryStatus queryPicks(const Visitor<Pick>& visit) = 0;
-    // Stores each pick's count (a count of 0 or less forgets it), all in one
-    // transaction.
+    // Stores each pick's count (a count of 0 or less forgets it) and, when
+    // given, when it was picked last, all in one transaction.
     virtual StatementResult savePicks(const std::vector<Pick>& picks) = 0;
     virtual StatementResult forgetAllPicks() = 0;
 
     // Values are stored and matched exactly as given, blanks included.
     virtual StatementResult insertEntry(const DictEntry& entry) = 0;
     virtual StatementResult deleteEntry(const QString& reading, const QString& character) = 0;
+
+    // Whether the dictionary is opened with this password (a store without
+    // one: whether none is given).
+    virtual bool opensWith(const QByteArray& password) const { return password.isEmpty(); }
 
     // Gives the open dictionary a new password: on success only the new one
     // opens the file; on failure the file keeps the old one. A store without

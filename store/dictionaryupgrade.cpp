@@ -121,9 +121,20 @@ bool sameFile(const QString& path, const struct stat& known) {
            now.st_ino == known.st_ino;
 }
 
+// Whether the file has a table of that name; rc is set when it cannot tell.
+bool hasTable(sqlite3* db, const char* name, int& rc) {
+    Statement has(db, sql::upgradeHasTable);
+    rc = has.isValid() && has.bind(1, QString::fromLatin1(name)) ? has.step() : SQLITE_ERROR;
+    if (rc != SQLITE_ROW)
+        return false;
+    rc = SQLITE_OK;
+    return sqlite3_column_int(has.get(), 0) > 0;
+}
+
 // Copies the user's own rows into the new file, inside one transaction of the
 // caller: the entries the bundled data does not hold (same reading, character
-// and meaning), then the picks. False with `why` set on failure.
+// and meaning), the deletions of bundled entries the copy recorded, then the
+// picks and when each was last made. False with `why` set on failure.
 bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QString& why) {
     const auto failed = [&](sqlite3* db, const QString& subject) {
         why = subject + QLatin1Char(' ') + predicate(sqlite3_extended_errcode(db));
@@ -171,34 +182,61 @@ bool carryOverUserRows(sqlite3* from, sqlite3* to, int& entries, int& picks, QSt
     }
     entries = static_cast<int>(own.size());
 
-    Statement hasPicks(from, sql::upgradeHasPicks);
-    if (!hasPicks.isValid() || hasPicks.step() != SQLITE_ROW)
-        return failed(from, yourDictionary());
-    picks = 0;
-    if (sqlite3_column_int(hasPicks.get(), 0) == 0)
-        return true;
-    if (!execute(to, sql::createPicks))
-        return failed(to, newDictionary());
-    Statement select(from, sql::queryPicks);
-    Statement insert(to, sql::savePick);
-    if (!select.isValid())
-        return failed(from, yourDictionary());
-    if (!insert.isValid())
-        return failed(to, newDictionary());
-    int rc;
-    while ((rc = select.step()) == SQLITE_ROW) {
-        insert.reset();
-        // Values go over as they are stored, types included.
-        for (int column = 0; column < 3; ++column)
-            sqlite3_bind_value(insert.get(), column + 1,
-                               sqlite3_column_value(select.get(), column));
-        if (insert.step() != SQLITE_DONE)
+    // The bundled entries the user deleted stay deleted, where the old copy
+    // kept a record of them (an older one cannot tell them from entries the
+    // bundled data gained since: those come back as before).
+    int rc = SQLITE_OK;
+    if (hasTable(from, "deleted_entries", rc)) {
+        Statement select(from, sql::queryDeletedEntries);
+        Statement remove(to, sql::deleteEntryPair);
+        if (!select.isValid())
+            return failed(from, yourDictionary());
+        if (!remove.isValid())
             return failed(to, newDictionary());
-        ++picks;
-    }
-    if (rc != SQLITE_DONE)
+        while ((rc = select.step()) == SQLITE_ROW) {
+            remove.reset();
+            remove.bind(1, select.text(0));
+            remove.bind(2, select.text(1));
+            if (remove.step() != SQLITE_DONE)
+                return failed(to, newDictionary());
+        }
+        if (rc != SQLITE_DONE)
+            return failed(from, yourDictionary());
+    } else if (rc != SQLITE_OK) {
         return failed(from, yourDictionary());
-    return true;
+    }
+
+    picks = 0;
+    if (!hasTable(from, "picks", rc))
+        return rc == SQLITE_OK || failed(from, yourDictionary());
+    if (!execute(to, sql::createPicks) || !execute(to, sql::createLastPicks))
+        return failed(to, newDictionary());
+    // Values go over as they are stored, types included.
+    const auto copyRows = [&](const char* query, const char* save, int columns, int* count) {
+        Statement select(from, query);
+        Statement insert(to, save);
+        if (!select.isValid())
+            return failed(from, yourDictionary());
+        if (!insert.isValid())
+            return failed(to, newDictionary());
+        int step;
+        while ((step = select.step()) == SQLITE_ROW) {
+            insert.reset();
+            for (int column = 0; column < columns; ++column)
+                sqlite3_bind_value(insert.get(), column + 1,
+                                   sqlite3_column_value(select.get(), column));
+            if (insert.step() != SQLITE_DONE)
+                return failed(to, newDictionary());
+            if (count)
+                ++*count;
+        }
+        return step == SQLITE_DONE || failed(from, yourDictionary());
+    };
+    if (!copyRows(sql::queryPicks, sql::savePick, 3, &picks))
+        return false;
+    if (hasTable(from, "last_picks", rc))
+        return copyRows(sql::queryLastPicks, sql::saveLastPick, 3, nullptr);
+    return rc == SQLITE_OK || failed(from, yourDictionary());
 }
 
 // Puts the user's rows into the new file (the bundled dictionary's copy) and

@@ -23,7 +23,8 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QByteArray& key) {
     }
     if (sqlite3_key(db_.get(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
         !execute(db_.get(), "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; BEGIN;") ||
-        !execute(db_.get(), sql::createSchema) || !execute(db_.get(), sql::createPicks)) {
+        !execute(db_.get(), sql::createSchema) || !execute(db_.get(), sql::createPicks) ||
+        !execute(db_.get(), sql::createLastPicks)) {
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
         return;
     }
@@ -115,7 +116,8 @@ bool DictionaryWriter::finish() {
     }
     stamp = Statement();
     if (!execute(db_.get(), sql::createContentTriggers) ||
-        !execute(db_.get(), sql::createIndexes) || !execute(db_.get(), "COMMIT")) {
+        !execute(db_.get(), sql::createUserLayer) || !execute(db_.get(), sql::createIndexes) ||
+        !execute(db_.get(), "COMMIT")) {
         fail(QString::fromUtf8(sqlite3_errmsg(db_.get())));
         return false;
     }

@@ -84,7 +84,7 @@ inline constexpr char createSchema[] =
     " primary key (viet, han)) without rowid;"
     // 2: the weights and marks tables are there; 3: the glosses too.
     "PRAGMA user_version=3;";
-inline constexpr char createIndexes[] = "create index dict_viet on dict (viet);"
+inline constexpr char createIndexes[] = "create index dict_viet on dict (viet, han);"
                                         "create index dict_han on dict (han);"
                                         "create index tong_net_tnet on tong_net (tnet);"
                                         "create index bo_thu_net on bo_thu (net);"
@@ -131,6 +131,36 @@ inline constexpr char createContentTriggers[] =
     "create trigger glosses_delete after delete on glosses"
     " begin update content_stamp set changes = changes + 1; end;"
     "PRAGMA user_version=4;";
+// Which entries are the user's own (a reading and character the bundled data
+// did not have) and which bundled ones the user deleted, kept by the file
+// itself whoever changes `dict`: an entry added where the pair had none is
+// the user's, unless it brings back a deleted bundled one; a pair emptied is
+// either forgotten as the user's or recorded as deleted. 5: the file has it.
+inline constexpr char createUserLayer[] =
+    "create table own_entries (viet text not null, han text not null,"
+    " primary key (viet, han)) without rowid;"
+    "create table deleted_entries (viet text not null, han text not null,"
+    " primary key (viet, han)) without rowid;"
+    "create trigger dict_own_insert after insert on dict begin"
+    " insert or ignore into own_entries (viet, han) select new.viet, new.han"
+    "  where not exists (select 1 from dict where viet = new.viet and han = new.han"
+    "   and rowid <> new.rowid)"
+    "  and not exists (select 1 from deleted_entries where viet = new.viet and han = new.han);"
+    " delete from deleted_entries where viet = new.viet and han = new.han;"
+    " end;"
+    "create trigger dict_own_delete after delete on dict"
+    " when not exists (select 1 from dict where viet = old.viet and han = old.han) begin"
+    " insert or ignore into deleted_entries (viet, han) select old.viet, old.han"
+    "  where not exists (select 1 from own_entries where viet = old.viet and han = old.han);"
+    " delete from own_entries where viet = old.viet and han = old.han;"
+    " end;"
+    "PRAGMA user_version=5;";
+inline constexpr char hasUserLayer[] =
+    "select count(*) from sqlite_master where type='table' and name='deleted_entries'";
+inline constexpr char queryOwnEntries[] = "select viet, han from own_entries order by viet, han";
+inline constexpr char queryDeletedEntries[] =
+    "select viet, han from deleted_entries order by viet, han";
+inline constexpr char deleteEntryPair[] = "delete from dict where viet = ? and han = ?";
 inline constexpr char hasContentStamp[] =
     "select count(*) from sqlite_master where type='table' and name='content_stamp'";
 inline constexpr char queryContentStamp[] = "select token, changes from content_stamp limit 1";
@@ -143,7 +173,22 @@ inline constexpr char selectAllEntries[] = "select viet, han, nghia from dict or
 inline constexpr char createPicks[] =
     "create table if not exists picks (viet text not null, han text not null,"
     " count integer not null, primary key (viet, han))";
+// When each reading was last picked, and which character (seconds since
+// 1970): the character picked last comes first.
+inline constexpr char createLastPicks[] =
+    "create table if not exists last_picks (viet text not null primary key,"
+    " han text not null, at integer not null) without rowid";
+inline constexpr char hasLastPicks[] =
+    "select count(*) from sqlite_master where type='table' and name='last_picks'";
 inline constexpr char queryPicks[] = "select viet, han, count from picks";
+inline constexpr char queryPicksWithTimes[] =
+    "select p.viet, p.han, p.count, coalesce(l.at, 0) from picks p"
+    " left join last_picks l on l.viet = p.viet and l.han = p.han";
+inline constexpr char saveLastPick[] =
+    "insert or replace into last_picks (viet, han, at) values (?,?,?)";
+inline constexpr char deleteLastPick[] = "delete from last_picks where viet=? and han=?";
+inline constexpr char deleteAllLastPicks[] = "delete from last_picks";
+inline constexpr char queryLastPicks[] = "select viet, han, at from last_picks";
 inline constexpr char savePick[] = "insert or replace into picks (viet, han, count) values (?,?,?)";
 inline constexpr char deletePick[] = "delete from picks where viet=? and han=?";
 inline constexpr char deleteAllPicks[] = "delete from picks";
@@ -155,8 +200,8 @@ inline constexpr char upgradeUserVersion[] = "PRAGMA user_version;";
 inline constexpr char upgradeBeginExclusive[] = "BEGIN EXCLUSIVE;";
 inline constexpr char upgradeBegin[] = "BEGIN;";
 inline constexpr char upgradeCommit[] = "COMMIT;";
-inline constexpr char upgradeHasPicks[] =
-    "select count(*) from sqlite_master where type='table' and name='picks'";
+inline constexpr char upgradeHasTable[] =
+    "select count(*) from sqlite_master where type='table' and name=?";
 // Reads every page of the new file once before it replaces the old copy:
 // one row "ok" for a sound file.
 inline constexpr char upgradeQuickCheck[] = "PRAGMA quick_check;";

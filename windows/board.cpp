@@ -1,7 +1,10 @@
 #include "windows/board.h"
 
+#include "lookup/sharedfolder.h"
+#include "secrets/builtinpassword.h"
 #include "shell/languagesetting.h"
 #include "shell/options.h"
+#include "shell/ranking.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "windows/changepassworddialog.h"
@@ -132,12 +135,33 @@ void Board::forgetChoices() {
         session_.showMessage(tr("Your choices could not be forgotten."), forgotten.detail);
 }
 
+void Board::setSharing(bool on) {
+    Ranking& ranking = session_.ranking();
+    const store::StatementResult shared = ranking.setSharing(on);
+    if (!shared.ok) {
+        session_.showMessage(tr("Your choices could not be shared with the input method."),
+                             shared.detail);
+        return;
+    }
+    // With a password of the user's own the dictionary is encrypted with it;
+    // what is shared is not.
+    if (on && !session_.store().opensWith(secrets::BuiltinPassword::value()))
+        session_.showMessage(
+            tr("Your own entries and choices are now shared with the input method."),
+            tr("The shared files, in %1, are not encrypted: anyone who can read your files can "
+               "read which readings and characters you added and chose (never their meanings).")
+                .arg(QString::fromStdString(lookup::SharedFolder::defaultPath())));
+}
+
 void Board::changePassword() {
     if (!passwordChange_)
         return;
     ChangePasswordDialog dialog(*passwordChange_, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         session_.showMessage(tr("The dictionary's password was changed."), dialog.note());
+        // A password of the user's own turns sharing off unless it was chosen.
+        session_.ranking().share();
+    }
 }
 
 void Board::contextMenuEvent(QContextMenuEvent* event) {
@@ -182,6 +206,10 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
     learn->setChecked(session_.options().learns());
     connect(learn, &QAction::toggled, this, [this](bool on) { session_.options().setLearns(on); });
     menu.addAction(tr("Forget what I chose…"), this, &Board::forgetChoices);
+    QAction* share = menu.addAction(tr("Share my choices with the input method"));
+    share->setCheckable(true);
+    share->setChecked(session_.ranking().sharing());
+    connect(share, &QAction::toggled, this, &Board::setSharing);
     addQuickTyping(menu);
     if (passwordChange_)
         menu.addAction(tr("Change password…"), this, &Board::changePassword);

@@ -24,6 +24,9 @@ public:
     // Offers "Change password…" in the context menu (set by the program when
     // the dictionary has a password that can be changed).
     void setPasswordChange(PasswordChange* change) { passwordChange_ = change; }
+    // Turns sharing with the input method on or off; says when the shared
+    // files are less protected than the dictionary.
+    void setSharing(bool on);
     // Asks the new password and changes it; says how it went.
     void changePassword();
 

@@ -18,9 +18,13 @@ public:
             rows_.push_back({reading.toStdString(), c.toStdString(), {}, {}, --weight_, {}});
     }
 
+    // The build token the program writes beside entries made for this data;
+    // none by default.
+    void setToken(const std::string& token) { token_ = token; }
+
     QByteArray contents() const {
-        return QByteArray::fromStdString(
-            lookup::CompiledIndex::compile(rows_, {}, lookup::CompiledIndex::Content::Typing));
+        return QByteArray::fromStdString(lookup::CompiledIndex::compile(
+            rows_, {token_, 0}, lookup::CompiledIndex::Content::Typing));
     }
 
     // False, with the reason in error, when the file cannot be written.
@@ -37,6 +41,7 @@ public:
 
 private:
     std::vector<lookup::IndexRow> rows_;
+    std::string token_;
     // Falling: each character added comes after those before it.
     std::uint32_t weight_ = 1'000'000;
 };

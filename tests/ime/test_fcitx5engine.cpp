@@ -1,9 +1,13 @@
 // The input method inside fcitx5, with fcitx5's test front end: keys go into
 // an input context and each committed string is checked against the queue of
 // expected ones (a wrong commit stops the test). Uses the data file the build
-// makes from the bundled dictionary.
+// makes from the bundled dictionary, and plays the program's side of the
+// shared folder by writing its file as the program does.
 #include "lookup/compiledindex.h"
+#include "lookup/sharedfolder.h"
+#include "lookup/sharedlayer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -19,8 +23,10 @@
 #include <fcitx/inputpanel.h>
 #include <fcitx/instance.h>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <testfrontend_public.h>
@@ -47,9 +53,68 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+// Waits until condition holds, checking it again and again; false when it
+// still does not after a cap far beyond any healthy wait.
+bool waitFor(const std::function<bool()>& condition) {
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > cap)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 struct Expected {
-    std::vector<std::string> nam; // the characters of "nam", in the data's order
+    std::string token;              // the data's build token
+    std::vector<std::string> nam;   // the characters of "nam", in the data's order
+    std::vector<std::string> nguoi; // those of "người"
 };
+
+// The shared folder as the test sees it: the program's file written as the
+// program writes it (beside it, then renamed over it), the input method's
+// files read back.
+class Folder {
+public:
+    explicit Folder(std::string path) : folder_(std::move(path)) {}
+
+    bool writeProgram(const lookup::SharedLayer& layer) const {
+        std::string error;
+        const bool ok = folder_.write(lookup::SharedFolder::programFile, layer.serialize(), &error);
+        if (!ok)
+            std::cout << error << "\n";
+        return ok;
+    }
+    std::optional<lookup::SharedLayer> read(const char* name) const {
+        const std::string path = folder_.file(name);
+        if (!exists(path))
+            return std::nullopt;
+        return lookup::SharedLayer::parse(readFile(path));
+    }
+    std::string path(const char* name) const { return folder_.file(name); }
+
+private:
+    lookup::SharedFolder folder_;
+};
+
+lookup::SharedPick findPick(const lookup::SharedLayer& layer, const std::string& reading,
+                            const std::string& han) {
+    for (const lookup::SharedPick& p : layer.picks) {
+        if (p.reading == reading && p.han == han)
+            return p;
+    }
+    return {};
+}
 
 class Driver {
 public:
@@ -93,6 +158,31 @@ public:
                    ic->inputPanel().preedit().toString();
         });
     }
+    // The candidates the panel shows now.
+    std::vector<std::string> candidates() {
+        return onLoop([&] {
+            std::vector<std::string> shown;
+            auto* ic = instance_->inputContextManager().findByUUID(uuid_);
+            if (const auto list = ic->inputPanel().candidateList()) {
+                for (int i = 0; i < list->size(); ++i)
+                    shown.push_back(list->candidate(i).text().toString());
+            }
+            return shown;
+        });
+    }
+    // What typing keys offers first (empty when nothing); the reading is dropped again.
+    std::string firstFor(const std::string& keys) {
+        type(keys);
+        const std::vector<std::string> shown = candidates();
+        key("Escape");
+        return shown.empty() ? std::string() : shown.front();
+    }
+    bool offers(const std::string& keys, const std::string& character) {
+        type(keys);
+        const std::vector<std::string> shown = candidates();
+        key("Escape");
+        return std::find(shown.begin(), shown.end(), character) != shown.end();
+    }
     void setOption(const std::string& name, const std::string& value) {
         onLoop([&] {
             fcitx::RawConfig raw;
@@ -118,6 +208,20 @@ public:
             : check(false, "pelinart is the active input method");
     }
 
+    // The data is read on a thread of the input method's own: until it has
+    // come, a reading finds nothing. A hang fails by the test's time limit.
+    void waitForData() {
+        for (;;) {
+            type("nam");
+            const bool found = preedit() == "nam";
+            key("Escape");
+            if (found)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        check(true, "the data was read off fcitx5's thread");
+    }
+
 private:
     fcitx::AddonInstance* frontend() { return instance_->addonManager().addon("testfrontend"); }
 
@@ -126,21 +230,36 @@ private:
     fcitx::ICUUID uuid_{};
 };
 
+// The program's file as the program writes it: the data's token, the user's
+// own entries and deleted pairs, picks, a generation.
+lookup::SharedLayer programLayer(const Expected& data, std::uint64_t generation,
+                                 std::vector<lookup::SharedPair> entries,
+                                 std::vector<lookup::SharedPair> deleted = {},
+                                 std::vector<lookup::SharedPick> picks = {}) {
+    lookup::SharedLayer layer;
+    layer.generation = generation;
+    layer.indexToken = data.token;
+    layer.entries = std::move(entries);
+    layer.deleted = std::move(deleted);
+    layer.picks = std::move(picks);
+    return layer;
+}
+
+// Started with a program's file holding one entry of the user's ("zzqa").
 void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, const Expected& data,
-              const std::string& choicesFile) {
+              const Folder& folder) {
+    const std::string shared = folder.path(lookup::SharedFolder::imeSharedFile);
+    const std::string own = folder.path(lookup::SharedFolder::imePrivateFile);
     Driver driver(instance, dispatcher);
     driver.start();
-    // The data is read on a thread of the input method's own: until it has
-    // come, a reading finds nothing. A hang fails by the test's time limit.
-    for (;;) {
-        driver.type("nam");
-        const bool found = driver.preedit() == "nam";
-        driver.key("Escape");
-        if (found)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    check(true, "the data was read off fcitx5's thread");
+    driver.waitForData();
+
+    // The program's entry, there before fcitx5 started.
+    driver.expectCommit("𠀋");
+    driver.type("zzqa");
+    check(driver.candidates() == std::vector<std::string>{"𠀋"},
+          "the user's entry from the program is offered");
+    driver.key("space");
 
     // "nam" then 1: the first character.
     driver.expectCommit(data.nam.at(0));
@@ -164,35 +283,136 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     driver.key("Escape");
     check(driver.preedit().empty(), "escape drops the reading");
 
-    // Learning: the third character picked comes first next time, and is saved.
+    // The program writes a new entry and deletes a bundled one while a
+    // reading that finds nothing yet is being typed: it finds it once the
+    // folder's watch saw the file renamed in.
+    driver.type("zzqb");
+    check(driver.candidates().empty(), "zzqb finds nothing yet");
+    check(folder.writeProgram(
+              programLayer(data, 0, {{"zzqa", "𠀋"}, {"zzqb", "𠀌"}}, {{"nam", data.nam.at(0)}})),
+          "the program's file is replaced");
+    check(waitFor([&] { return driver.candidates() == std::vector<std::string>{"𠀌"}; }),
+          "the reading being typed finds the entry written meanwhile");
+    driver.key("Escape");
+    const std::string firstNam = driver.firstFor("nam");
+    check(firstNam == data.nam.at(1) && !driver.offers("nam", data.nam.at(0)),
+          "the bundled pair the user deleted is not offered: " + firstNam);
+
+    // Entries written for other data are left out, and so is the deletion.
+    lookup::SharedLayer other = programLayer(data, 0, {{"zzqa", "𠀋"}}, {{"nam", data.nam.at(0)}});
+    other.indexToken = "another-build";
+    check(folder.writeProgram(other), "the program's file is replaced for other data");
+    driver.type("zzqa");
+    check(waitFor([&] { return driver.preedit().rfind("zzqa (", 0) == 0; }),
+          "an entry for other data is not found");
+    driver.key("Escape");
+    check(driver.firstFor("nam") == data.nam.at(0), "a deletion for other data is left out");
+
+    // A pick: first next time, and saved where the program reads it, with
+    // its count and when, after a little while.
+    const std::int64_t before = secondsNow();
     driver.expectCommit(data.nam.at(2));
     driver.type("nam3");
+    check(driver.firstFor("nam") == data.nam.at(2), "the character picked comes first");
+    check(waitFor([&] {
+              const auto saved = folder.read(lookup::SharedFolder::imeSharedFile);
+              return saved && findPick(*saved, "nam", data.nam.at(2)).count == 1;
+          }),
+          "the pick is saved for the program");
+    const lookup::SharedPick saved =
+        findPick(*folder.read(lookup::SharedFolder::imeSharedFile), "nam", data.nam.at(2));
+    // A second later at most: picked in the same second as the first "nam",
+    // it is still the later one.
+    check(saved.last >= before && saved.last <= secondsNow() + 1,
+          "the pick is saved with when it was made");
+    check(!exists(own), "and not under the name the program never reads");
+    check(folder.read(lookup::SharedFolder::imeSharedFile)->entries.empty(),
+          "the input method writes no entry");
+    struct stat info {};
+    check(::stat(shared.c_str(), &info) == 0 && (info.st_mode & 0777) == 0600,
+          "the saved picks are for their owner only");
     driver.expectCommit(data.nam.at(2));
     driver.type("nam");
     driver.key("space");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500)); // the save is 2 s behind
-    check(readFile(choicesFile) == "nam\t" + data.nam.at(2) + "\n",
-          "the pick is saved: " + readFile(choicesFile));
-    struct stat info {};
-    check(::stat(choicesFile.c_str(), &info) == 0 && (info.st_mode & 0777) == 0600,
-          "the saved picks are for their owner only");
+    check(waitFor([&] {
+              const auto again = folder.read(lookup::SharedFolder::imeSharedFile);
+              return again && findPick(*again, "nam", data.nam.at(2)).count == 2;
+          }),
+          "a second pick counts twice");
+
+    // Sharing off: the picks move to the name the program never reads, and
+    // the program's picks no longer count here; its entries still do.
+    driver.setOption("ShareWithProgram", "False");
+    check(waitFor([&] {
+              const auto kept = folder.read(lookup::SharedFolder::imePrivateFile);
+              return kept && findPick(*kept, "nam", data.nam.at(2)).count == 2 && !exists(shared);
+          }),
+          "sharing off: the picks are kept to the input method, the shared file is gone");
+    const std::string lifted = data.nguoi.at(3);
+    check(folder.writeProgram(
+              programLayer(data, 0, {{"zzqc", "𠀍"}}, {}, {{"người", lifted, 3, secondsNow()}})),
+          "the program shares a pick");
+    check(waitFor([&] { return driver.offers("zzqc", "𠀍"); }), "the program's entry is read");
+    check(driver.firstFor("ngwowif") == data.nguoi.at(0),
+          "sharing off: the program's picks do not count");
+
+    // Sharing on again: back under the shared name; the program's picks of
+    // the same generation count with the input method's own.
+    driver.setOption("ShareWithProgram", "True");
+    check(waitFor([&] {
+              const auto back = folder.read(lookup::SharedFolder::imeSharedFile);
+              return back && findPick(*back, "nam", data.nam.at(2)).count == 2 && !exists(own);
+          }),
+          "sharing on: the picks are shared again, the private file is gone");
+    check(driver.firstFor("ngwowif") == lifted, "the program's pick comes first");
+    check(driver.firstFor("nam") == data.nam.at(2), "and the input method's own stays first");
+
+    // A newer generation in the program's file: it took the input method's
+    // picks in, which are dropped here.
+    check(folder.writeProgram(programLayer(data, 1, {})), "the program starts a new generation");
+    check(waitFor([&] {
+              const auto after = folder.read(lookup::SharedFolder::imeSharedFile);
+              return after && after->generation == 1 && after->picks.empty();
+          }),
+          "the input method follows the newer generation and drops its own picks");
+    check(driver.firstFor("nam") == data.nam.at(0), "the dropped pick no longer comes first");
+    check(driver.firstFor("ngwowif") == data.nguoi.at(0), "nor the program's older one");
 
     // Learning off: the data's order, and nothing more stored.
+    check(
+        folder.writeProgram(programLayer(data, 1, {{"zzqc", "𠀍"}}, {}, {{"người", lifted, 3, 0}})),
+        "the program shares a pick of the new generation");
+    check(waitFor([&] { return driver.firstFor("ngwowif") == lifted; }),
+          "the program's pick of the same generation comes first");
     driver.setOption("LearnChoices", "False");
     driver.expectCommit(data.nam.at(0));
     driver.type("nam");
     driver.key("space");
     driver.expectCommit(data.nam.at(1));
     driver.type("nam2");
+    check(driver.firstFor("ngwowif") == data.nguoi.at(0), "learning off: no pick counts");
 
-    // Forgetting: learning on again, the old pick is gone, and so is the file.
+    // Forgetting: a generation newer than both sides', saved at once, and the
+    // program's picks of the one before no longer count.
     driver.setOption("LearnChoices", "True");
+    driver.expectCommit(data.nam.at(2));
+    driver.type("nam3");
     driver.setOption("ForgetChoices", "True");
-    driver.expectCommit(data.nam.at(0));
-    driver.type("nam");
-    driver.key("space");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    check(::access(choicesFile.c_str(), F_OK) != 0, "forgetting removes the saved picks");
+    check(waitFor([&] {
+              const auto forgot = folder.read(lookup::SharedFolder::imeSharedFile);
+              return forgot && forgot->generation == 2 && forgot->picks.empty();
+          }),
+          "forgetting saves no pick, under a newer generation");
+    check(driver.firstFor("nam") == data.nam.at(0), "forgotten: the data's order");
+    check(driver.firstFor("ngwowif") == data.nguoi.at(0),
+          "forgotten: the program's picks of before do not count");
+
+    // The program's file gone: its entries go with it.
+    check(driver.offers("zzqc", "𠀍"), "the program's entry is there");
+    check(::unlink(folder.path(lookup::SharedFolder::programFile).c_str()) == 0,
+          "the program's file is deleted");
+    check(waitFor([&] { return !driver.offers("zzqc", "𠀍"); }),
+          "its entries go when it is deleted");
 
     // Ctrl passes through untouched, the reading stays.
     driver.type("nam");
@@ -201,6 +421,25 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     driver.expectCommit(data.nam.at(0) + ",");
     driver.type(",");
 
+    driver.onLoop([instance] { instance->exit(); });
+}
+
+// Started with an earlier version's file: the character last picked for the
+// toneless text typed. It still comes first, and is carried into the file
+// the program reads, under its reading.
+void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
+                     const Expected& data, const Folder& folder) {
+    Driver driver(instance, dispatcher);
+    driver.start();
+    driver.waitForData();
+    const std::string picked = data.nguoi.back();
+    check(driver.firstFor("ngwowif") == picked, "the earlier version's pick comes first");
+    check(waitFor([&] {
+              const auto moved = folder.read(lookup::SharedFolder::imeSharedFile);
+              return moved && findPick(*moved, "người", picked).count == 1 &&
+                     !exists(folder.path(lookup::SharedFolder::imePrivateFile));
+          }),
+          "the earlier version's pick is carried into the shared file, under its reading");
     driver.onLoop([instance] { instance->exit(); });
 }
 
@@ -236,24 +475,26 @@ bool makeDamaged(const std::string& kind, const std::string& path, const std::st
 
 } // namespace
 
-// No argument: the scenario over the built data. "fifo", "device" or
-// "truncated": that in place of the data file.
+// No argument: the scenario over the built data. "earlier": started with an
+// earlier version's picks. "fifo", "device" or "truncated": that in place of
+// the data file.
 int main(int argc, char** argv) {
-    const std::string damaged = argc > 1 ? argv[1] : "";
+    const std::string run = argc > 1 ? argv[1] : "";
+    const bool damaged = !run.empty() && run != "earlier";
     const std::string build = PELINART_BUILD_DIR;
     char dataHome[] = "/tmp/pelinart-ime-test.XXXXXX";
     if (!::mkdtemp(dataHome))
         return 1;
-    const std::string choicesFile = std::string(dataHome) + "/pelinart/ime-choices.txt";
     ::setenv("XDG_DATA_HOME", dataHome, 1);
+    const Folder folder(std::string(dataHome) + "/pelinart");
     std::string dataDirs = build + "/share";
-    if (!damaged.empty()) {
+    if (damaged) {
         const std::string share = std::string(dataHome) + "/share";
         ::mkdir(share.c_str(), 0700);
         ::mkdir((share + "/pelinart").c_str(), 0700);
-        if (!makeDamaged(damaged, share + "/pelinart/pelinart-ime.dat",
+        if (!makeDamaged(run, share + "/pelinart/pelinart-ime.dat",
                          build + "/share/pelinart/pelinart-ime.dat")) {
-            std::cerr << "cannot put a " << damaged << " in place of the data\n";
+            std::cerr << "cannot put a " << run << " in place of the data\n";
             return 1;
         }
         dataDirs = share + ":" + dataDirs;
@@ -266,13 +507,33 @@ int main(int argc, char** argv) {
     std::string error;
     const auto data =
         lookup::CompiledIndex::readFile(build + "/share/pelinart/pelinart-ime.dat", &error);
-    if (!data || !data->reading("nam")) {
-        std::cerr << error << "\n";
+    if (!data || !data->reading("nam") || !data->reading("người") || data->stamp().token.empty()) {
+        std::cerr << "the data has no nam, người or token: " << error << "\n";
         return 1;
     }
+    expected.token = data->stamp().token;
     const lookup::CompiledIndex::Lists nam = *data->reading("nam");
     for (std::uint32_t n : nam.ranked)
         expected.nam.emplace_back(data->entry(n).han);
+    const lookup::CompiledIndex::Lists nguoi = *data->reading("người");
+    for (std::uint32_t n : nguoi.ranked)
+        expected.nguoi.emplace_back(data->entry(n).han);
+    if (expected.nam.size() < 3 || expected.nguoi.size() < 4) {
+        std::cerr << "the data has too few characters for nam or người\n";
+        return 1;
+    }
+
+    if (run.empty() && !folder.writeProgram(programLayer(expected, 0, {{"zzqa", "𠀋"}})))
+        return 1;
+    if (run == "earlier") {
+        std::string problem;
+        if (!lookup::SharedFolder::writeAtomically(
+                folder.path(lookup::SharedFolder::imePrivateFile),
+                "nguoi\t" + expected.nguoi.back() + "\n", &problem)) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
+    }
 
     fcitx::Log::setLogRule("default=3,pelinart=5");
     char arg0[] = "test_fcitx5engine";
@@ -283,9 +544,11 @@ int main(int argc, char** argv) {
     instance.addonManager().registerDefaultLoader(nullptr);
     fcitx::EventDispatcher dispatcher;
     dispatcher.attach(&instance.eventLoop());
-    std::thread thread = damaged.empty() ? std::thread(scenario, &instance, &dispatcher,
-                                                       std::cref(expected), choicesFile)
-                                         : std::thread(damagedScenario, &instance, &dispatcher);
+    std::thread thread = damaged       ? std::thread(damagedScenario, &instance, &dispatcher)
+                         : run.empty() ? std::thread(scenario, &instance, &dispatcher,
+                                                     std::cref(expected), std::cref(folder))
+                                       : std::thread(earlierScenario, &instance, &dispatcher,
+                                                     std::cref(expected), std::cref(folder));
     instance.exec();
     thread.join();
     std::system(("rm -rf " + std::string(dataHome)).c_str());

@@ -1,9 +1,9 @@
 // The input method's key handling without fcitx5: key sequences in, committed
-// text, preedit and candidates out; the data file; the learned choices.
+// text, preedit and candidates out; the data file; the picks and their file.
 #include "ime/choicewriter.h"
 #include "ime/imedatapath.h"
 #include "ime/inputsession.h"
-#include "ime/learnedchoices.h"
+#include "ime/pickmemory.h"
 #include "tests/ime/imedatafile.h"
 
 #include <QFile>
@@ -201,43 +201,134 @@ private slots:
         QCOMPARE(engine_.learnedCount("hòa", "和"), 1);
     }
 
-    void learnedChoicesRoundTrip() {
-        ime::LearnedChoices learned;
-        learned.remember("nam", "喃");
-        learned.remember("người", "𠊛");
-        learned.remember("nam", "男"); // the last pick counts
-        learned.remember("bad\treading", "x");
-        const std::string saved = learned.serialize();
-        QCOMPARE(QString::fromStdString(saved), u"nam\t男\nngười\t𠊛\n"_qs);
-        ime::LearnedChoices read;
-        read.parse(saved + "malformed line\n\tno reading\n");
-        QCOMPARE(read.size(), std::size_t(2));
-        QCOMPARE(*read.choiceFor("nam"), std::string("男"));
+    // Each pick counts once more and is the reading's latest; the count
+    // stops at the shared layer's limit.
+    void picksCountAndKeepWhenLast() {
+        ime::PickMemory memory;
+        memory.pick("nam", "男", 100);
+        memory.pick("nam", "男", 200);
+        QCOMPARE(memory.find("nam", "男").count, 2);
+        QCOMPARE(memory.find("nam", "男").last, std::int64_t(200));
+        // Picked within the same second as 男: still the later one.
+        memory.pick("nam", "南", 200);
+        QCOMPARE(memory.find("nam", "南").last, std::int64_t(201));
+        memory.pick("người", "𠊛", 150); // another reading's times do not matter
+        QCOMPARE(memory.find("người", "𠊛").last, std::int64_t(150));
+        memory.pick("bad\treading", "x", 300);
+        memory.pick("nam", "", 300);
+        QCOMPARE(memory.size(), std::size_t(3));
+
+        ime::PickMemory full =
+            ime::PickMemory::parse("pelinart-shared 1\ngeneration 0\npick\tnam\t南\t" +
+                                   std::to_string(lookup::SharedLayer::maxCount) + "\t5\n");
+        full.pick("nam", "南", 400);
+        QCOMPARE(full.find("nam", "南").count, lookup::SharedLayer::maxCount);
+        QCOMPARE(full.find("nam", "南").last, std::int64_t(400));
     }
 
-    void writerReplacesAtomicallyForOwnerOnly() {
-        QTemporaryDir home;
-        const std::string path = home.filePath(u"data/pelinart/ime-choices.txt"_qs).toStdString();
-        {
-            ime::ChoiceWriter writer(path);
-            writer.save("nam\t南\n");
-        } // the writer finishes its job before it goes
-        QFile file(QString::fromStdString(path));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("nam\t南\n"));
-        struct stat info {};
-        QCOMPARE(::stat(path.c_str(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, 0600u);
-        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files),
-                 QStringList{u"ime-choices.txt"_qs});
+    // Saved as the shared layer's text: its generation and picks, no entry,
+    // no token; read back the same.
+    void picksRoundTrip() {
+        ime::PickMemory memory;
+        memory.setGeneration(3);
+        memory.pick("nam", "男", 1700000000);
+        memory.pick("nam", "男", 1700000100);
+        memory.pick("người", "𠊛", 1700000050);
+        const std::string saved = memory.serialize();
+        QCOMPARE(QString::fromStdString(saved),
+                 u"pelinart-shared 1\ngeneration 3\npick\tnam\t男\t2\t1700000100\n"
+                 u"pick\tngười\t𠊛\t1\t1700000050\n"_qs);
+        const ime::PickMemory read = ime::PickMemory::parse(saved + "pick\tnam\tx\tmany\t1\n");
+        QCOMPARE(read.generation(), std::uint64_t(3));
+        QCOMPARE(read.picks(), memory.picks());
+    }
 
+    // An earlier version's file: the last character picked for each key,
+    // read as picks counted once, of no known time.
+    void earlierPicksAreCountedOnce() {
+        const ime::PickMemory read =
+            ime::PickMemory::parse("nam\t男\nnguoi\t𠊛\nmalformed line\n\tno reading\n");
+        QCOMPARE(read.generation(), std::uint64_t(0));
+        const std::vector<lookup::SharedPick> expected{{"nam", "男", 1, 0}, {"nguoi", "𠊛", 1, 0}};
+        QCOMPARE(read.picks(), expected);
+    }
+
+    // Picks filed under another key: those that meet on one pair add up, the
+    // later time kept; an empty answer leaves a pick where it is.
+    void picksMoveToTheirReading() {
+        ime::PickMemory memory = ime::PickMemory::parse(
+            "pelinart-shared 1\ngeneration 2\npick\tnguoi\t𠊛\t2\t10\npick\tngười\t𠊛\t3\t20\n"
+            "pick\tzzqa\t𠀋\t1\t5\n");
+        const bool moved = memory.rekey([](const std::string& key, const std::string&) {
+            return key == "nguoi" ? std::string("người") : std::string();
+        });
+        QVERIFY(moved);
+        const std::vector<lookup::SharedPick> expected{{"người", "𠊛", 5, 20},
+                                                       {"zzqa", "𠀋", 1, 5}};
+        QCOMPARE(memory.picks(), expected);
+        QCOMPARE(memory.generation(), std::uint64_t(2));
+        QVERIFY(!memory.rekey([](const std::string& key, const std::string&) { return key; }));
+    }
+
+    // Written under the name asked for, for its owner only; the other name
+    // removed once it is written.
+    void writerKeepsOneFileForOwnerOnly_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared") << true;
+        QTest::newRow("kept to itself") << false;
+    }
+    void writerKeepsOneFileForOwnerOnly() {
+        QFETCH(bool, shared);
+        QTemporaryDir home;
+        const lookup::SharedFolder folder(home.filePath(u"data/pelinart"_qs).toStdString());
+        const QString written = QString::fromStdString(folder.file(
+            shared ? lookup::SharedFolder::imeSharedFile : lookup::SharedFolder::imePrivateFile));
+        const QString other = QString::fromStdString(folder.file(
+            shared ? lookup::SharedFolder::imePrivateFile : lookup::SharedFolder::imeSharedFile));
+        QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+        QFile before(other);
+        QVERIFY(before.open(QIODevice::WriteOnly) && before.write("nam\t南\n") > 0);
+        before.close();
         bool reported = false;
         {
-            ime::ChoiceWriter writer(path, [&](bool ok, const std::string&) { reported = ok; });
-            writer.remove();
-        }
+            ime::ChoiceWriter writer(folder, [&](bool ok, const std::string&) { reported = ok; });
+            writer.save("pelinart-shared 1\ngeneration 0\n", shared);
+        } // the writer finishes its job before it goes
         QVERIFY(reported);
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("pelinart-shared 1\ngeneration 0\n"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(written).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files),
+                 QStringList{QFileInfo(written).fileName()});
+    }
+
+    // A folder that is not this user's own (here a link to one) is refused:
+    // nothing written, and the picks under the other name stay.
+    void writerRefusesALinkedFolder() {
+        QTemporaryDir home;
+        const QString real = home.filePath(u"real"_qs);
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(QFile::link(real, home.filePath(u"pelinart"_qs)));
+        QFile kept(real + u"/ime-choices.txt"_qs);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("nam\t南\n") > 0);
+        kept.close();
+        bool reported = true;
+        std::string detail;
+        {
+            ime::ChoiceWriter writer(
+                lookup::SharedFolder(home.filePath(u"pelinart"_qs).toStdString()),
+                [&](bool ok, const std::string& why) {
+                    reported = ok;
+                    detail = why;
+                });
+            writer.save("pelinart-shared 1\ngeneration 0\n", true);
+        }
+        QVERIFY(!reported);
+        QVERIFY(!detail.empty());
+        QCOMPARE(QDir(real).entryList(QDir::Files), QStringList{u"ime-choices.txt"_qs});
     }
 
     void malformedDataIsRefused_data() {

@@ -72,6 +72,19 @@ QStringList picks(const QString& path, const QByteArray& key) {
     return lines;
 }
 
+// Lines "reading character" of a table of pairs.
+QStringList pairs(const QString& path, const QByteArray& key, const char* table) {
+    store::SqliteHandle db = openRaw(path, key);
+    store::Statement rows(db.get(), QStringLiteral("select viet, han from %1 order by viet, han")
+                                        .arg(QLatin1String(table))
+                                        .toUtf8()
+                                        .constData());
+    QStringList lines;
+    while (rows.step() == SQLITE_ROW)
+        lines << rows.text(0) + QLatin1Char(' ') + rows.text(1);
+    return lines;
+}
+
 bool hasPicksTable(const QString& path, const QByteArray& key) {
     return number(path, key,
                   "select count(*) from sqlite_master where type='table' and name='picks'") == 1;
@@ -186,11 +199,11 @@ private slots:
         QCOMPARE(result.outcome, Outcome::Upgraded);
         QVERIFY(!result.failed());
         QCOMPARE(result.fromVersion, 0);
-        QCOMPARE(result.toVersion, 4);
+        QCOMPARE(result.toVersion, 5);
         QVERIFY(result.message.contains(result.backup));
 
         // The new bundled data, and the user's own rows.
-        QCOMPARE(userVersion(installed.userCopy(), builtin()), 4);
+        QCOMPARE(userVersion(installed.userCopy(), builtin()), 5);
         // The new release's glosses come in, in their own table: none is
         // taken for an entry of the user's.
         QCOMPARE(number(installed.userCopy(), builtin(),
@@ -202,6 +215,11 @@ private slots:
                  14);
         QCOMPARE(number(installed.userCopy(), builtin(), "select count(*) from marks"), 1);
         QCOMPARE(entries(installed.userCopy(), builtin()), upgradedEntries);
+        // The file now knows which entries are the user's: the one the
+        // bundled data lacks, not the one it has.
+        QCOMPARE(pairs(installed.userCopy(), builtin(), "own_entries"),
+                 QStringList{QStringLiteral("chữ 𡨸")});
+        QVERIFY(pairs(installed.userCopy(), builtin(), "deleted_entries").isEmpty());
         // This format always has the table of choices; the old ones are in it.
         QVERIFY(hasPicksTable(installed.userCopy(), builtin()));
         QCOMPARE(picks(installed.userCopy(), builtin()),
@@ -311,11 +329,54 @@ private slots:
         const UpgradeResult result = installed.prepare(own);
         QCOMPARE(result.outcome, Outcome::Upgraded);
         QCOMPARE(entries(installed.userCopy(), own), upgradedEntries);
-        QCOMPARE(userVersion(installed.userCopy(), own), 4);
+        QCOMPARE(userVersion(installed.userCopy(), own), 5);
         QCOMPARE(picks(installed.userCopy(), own).size(), 2);
         QCOMPARE(userVersion(result.backup, own), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open the dictionary"));
         QVERIFY(entries(installed.userCopy(), builtin()).isEmpty());
+    }
+
+    // What the user did to a copy that keeps its record survives the next
+    // release: a bundled entry deleted stays deleted, an entry of the user's
+    // stays the user's, a pick keeps when it was made.
+    void userRecordSurvivesTheNextUpgrade() {
+        Upgrading installed;
+        QVERIFY(installed.ready);
+        QCOMPARE(installed.prepare().outcome, Outcome::Upgraded);
+        {
+            DictionaryDb db(installed.userCopy(), builtin());
+            QVERIFY(db.openDictionary().ok);
+            QVERIFY(db.deleteEntry(QStringLiteral("bắc"), QStringLiteral("北")).ok);
+            QVERIFY(db.insertEntry({QStringLiteral("zzqa"), QStringLiteral("𠀋"), "mine"}).ok);
+            // A second meaning of a bundled pair is no entry of the user's own.
+            QVERIFY(db.insertEntry({QStringLiteral("nam"), QStringLiteral("男"), "son"}).ok);
+            QVERIFY(
+                db.savePicks({{QStringLiteral("nam"), QStringLiteral("男"), 2, 1765000000}}).ok);
+        }
+        QCOMPARE(pairs(installed.userCopy(), builtin(), "deleted_entries"),
+                 QStringList{QStringLiteral("bắc 北")});
+        QCOMPARE(pairs(installed.userCopy(), builtin(), "own_entries"),
+                 (QStringList{QStringLiteral("chữ 𡨸"), QStringLiteral("zzqa 𠀋")}));
+        // The release after.
+        {
+            store::SqliteHandle bundled = openRaw(installed.bundled(), builtin());
+            QVERIFY(store::execute(bundled.get(), "PRAGMA user_version=6;"));
+        }
+        QCOMPARE(installed.prepare().outcome, Outcome::Upgraded);
+        QVERIFY(!entries(installed.userCopy(), builtin()).contains(QStringLiteral("bắc 北 north")));
+        QVERIFY(entries(installed.userCopy(), builtin()).contains(QStringLiteral("zzqa 𠀋 mine")));
+        QCOMPARE(pairs(installed.userCopy(), builtin(), "deleted_entries"),
+                 QStringList{QStringLiteral("bắc 北")});
+        QCOMPARE(pairs(installed.userCopy(), builtin(), "own_entries"),
+                 (QStringList{QStringLiteral("chữ 𡨸"), QStringLiteral("zzqa 𠀋")}));
+        DictionaryDb db(installed.userCopy(), builtin());
+        QVERIFY(db.openDictionary().ok);
+        QList<qint64> lasts;
+        db.queryPicks([&](const store::Pick& p) {
+            if (p.han == QStringLiteral("男"))
+                lasts << p.last;
+        });
+        QCOMPARE(lasts, QList<qint64>{1765000000});
     }
 
     // A running program holds its copy (and checked it when it started): a

@@ -362,7 +362,7 @@ void DictionaryToolTest::weighsAndMarksEachReading() {
     sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
     store::Statement version(raw, "PRAGMA user_version");
     QCOMPARE(version.step(), SQLITE_ROW);
-    QCOMPARE(sqlite3_column_int(version.get(), 0), 4);
+    QCOMPARE(sqlite3_column_int(version.get(), 0), 5);
     // A new build's token, and no change counted for the filling.
     store::Statement stamp(raw, "select token, changes from content_stamp");
     QCOMPARE(stamp.step(), SQLITE_ROW);

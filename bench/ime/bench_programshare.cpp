@@ -1,0 +1,183 @@
+// How long from the program's file renamed into the shared folder until the
+// input method offers the entry it adds: fcitx5 with its test front end, a
+// reading that finds nothing being typed, then program-share.txt written as
+// the program writes it; the time until the open reading shows the new
+// character. Prints each run and the median (fcitx5's test panel prints on
+// standard error). Run on demand:
+//   bench_programshare [RUNS] 2>/dev/null
+#include "lookup/compiledindex.h"
+#include "lookup/sharedfolder.h"
+#include "lookup/sharedlayer.h"
+
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcitx-utils/eventdispatcher.h>
+#include <fcitx-utils/key.h>
+#include <fcitx-utils/log.h>
+#include <fcitx-utils/testing.h>
+#include <fcitx/addonmanager.h>
+#include <fcitx/inputcontextmanager.h>
+#include <fcitx/inputmethodgroup.h>
+#include <fcitx/inputmethodmanager.h>
+#include <fcitx/inputpanel.h>
+#include <fcitx/instance.h>
+#include <future>
+#include <iostream>
+#include <testfrontend_public.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Bench {
+public:
+    Bench(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher)
+        : instance_(instance), dispatcher_(dispatcher) {}
+
+    // Runs f on fcitx5's thread and waits for it.
+    template <typename F> auto onLoop(F f) {
+        std::promise<decltype(f())> done;
+        auto future = done.get_future();
+        dispatcher_->schedule([&] {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                done.set_value();
+            } else {
+                done.set_value(f());
+            }
+        });
+        return future.get();
+    }
+    void keys(const std::string& keys) {
+        onLoop([&] {
+            for (char c : keys)
+                frontend()->call<fcitx::ITestFrontend::keyEvent>(
+                    uuid_, fcitx::Key(std::string(1, c)), false);
+        });
+    }
+    void key(const char* name) {
+        onLoop([&] {
+            frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key(name), false);
+        });
+    }
+    std::string firstCandidate() {
+        return onLoop([&] {
+            auto* ic = instance_->inputContextManager().findByUUID(uuid_);
+            const auto list = ic->inputPanel().candidateList();
+            return list && list->size() > 0 ? list->candidate(0).text().toString() : std::string();
+        });
+    }
+    void start() {
+        onLoop([&] {
+            auto group = instance_->inputMethodManager().currentGroup();
+            group.inputMethodList().clear();
+            group.inputMethodList().push_back(fcitx::InputMethodGroupItem("keyboard-us"));
+            group.inputMethodList().push_back(fcitx::InputMethodGroupItem("pelinart"));
+            group.setDefaultInputMethod("");
+            instance_->inputMethodManager().setGroup(group);
+            uuid_ = frontend()->call<fcitx::ITestFrontend::createInputContext>("bench");
+            frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key("Control+space"),
+                                                             false);
+        });
+        // The data comes on the input method's own thread.
+        for (;;) {
+            keys("nam");
+            const bool found = !firstCandidate().empty();
+            key("Escape");
+            if (found)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    fcitx::AddonInstance* frontend() { return instance_->addonManager().addon("testfrontend"); }
+
+    fcitx::Instance* instance_;
+    fcitx::EventDispatcher* dispatcher_;
+    fcitx::ICUUID uuid_{};
+};
+
+void measure(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
+             const lookup::SharedFolder& folder, const std::string& token, int runs) {
+    Bench bench(instance, dispatcher);
+    bench.start();
+    // Readings that Telex leaves as typed, and characters no reading has here.
+    const std::string lastLetters = "bcghklmnpt";
+    std::vector<double> took;
+    lookup::SharedLayer layer;
+    layer.indexToken = token;
+    for (int run = 0; run < runs; ++run) {
+        const std::string reading = "zzq" + std::string(1, lastLetters[run % lastLetters.size()]) +
+                                    std::string(std::size_t(run / lastLetters.size()), 'b');
+        const char32_t code = U'\U00030000' + char32_t(run);
+        const std::string han = QString::fromUcs4(&code, 1).toStdString();
+        bench.keys(reading);
+        layer.entries.push_back({reading, han});
+        std::string error;
+        if (!folder.write(lookup::SharedFolder::programFile, layer.serialize(), &error)) {
+            std::cerr << error << "\n";
+            break;
+        }
+        const auto started = Clock::now(); // renamed in
+        const auto cap = started + std::chrono::seconds(30);
+        while (bench.firstCandidate() != han && Clock::now() < cap)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        bench.key("Escape");
+        if (Clock::now() >= cap) {
+            std::cout << "run " << run << ": the entry never came\n";
+            break;
+        }
+        took.push_back(ms);
+        std::cout << "run " << run + 1 << ": " << ms << " ms\n";
+    }
+    if (!took.empty()) {
+        std::sort(took.begin(), took.end());
+        std::cout << "median of " << took.size() << ": " << took[took.size() / 2]
+                  << " ms from program-share.txt renamed in to the entry offered\n";
+    }
+    bench.onLoop([instance] { instance->exit(); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const std::string build = PELINART_BUILD_DIR;
+    char dataHome[] = "/tmp/pelinart-ime-bench.XXXXXX";
+    if (!::mkdtemp(dataHome))
+        return 1;
+    ::setenv("XDG_DATA_HOME", dataHome, 1);
+    ::setenv("XDG_DATA_DIRS", (build + "/share").c_str(), 1);
+    fcitx::setupTestingEnvironment(build, {"lib/fcitx5"}, {"share/fcitx5"});
+    std::string error;
+    const auto data =
+        lookup::CompiledIndex::readFile(build + "/share/pelinart/pelinart-ime.dat", &error);
+    if (!data) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    const lookup::SharedFolder folder(std::string(dataHome) + "/pelinart");
+
+    fcitx::Log::setLogRule("default=2");
+    char arg0[] = "bench_programshare";
+    char arg1[] = "--disable=all";
+    char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
+    char* fcitxArgs[] = {arg0, arg1, arg2};
+    fcitx::Instance instance(3, fcitxArgs);
+    instance.addonManager().registerDefaultLoader(nullptr);
+    fcitx::EventDispatcher dispatcher;
+    dispatcher.attach(&instance.eventLoop());
+    std::thread thread(measure, &instance, &dispatcher, std::cref(folder), data->stamp().token,
+                       runs);
+    instance.exec();
+    thread.join();
+    std::system(("rm -rf " + std::string(dataHome)).c_str());
+    return 0;
+}
