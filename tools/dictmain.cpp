@@ -237,6 +237,14 @@ store::StatementResult mergePicks(store::DictionaryDb& db, const std::vector<sto
     return db.savePicks(raised);
 }
 
+// After a change to the dictionary: the input method learns of it, when it
+// is the dictionary in use. The change itself is made: a failure here is said.
+void shareChange(store::DictionaryDb& db) {
+    const QString problem = tools::Tool::shareWithInputMethod(db);
+    if (!problem.isEmpty())
+        err() << "pelinart-dict: the input method was not told of the change: " << problem << "\n";
+}
+
 int importList(const QCommandLineParser& args, const QString& file) {
     QFile input;
     if (!openList(file, input))
@@ -279,6 +287,7 @@ int importList(const QCommandLineParser& args, const QString& file) {
               << parsed.picks.size() - static_cast<size_t>(picks.changedRows)
               << " were there already)\n";
     }
+    shareChange(*db);
     return tools::Done;
 }
 
@@ -324,9 +333,10 @@ int exportList(const QCommandLineParser& args, const QString& file) {
         output.write(tools::formatEntry(entry));
         ++count;
     });
+    // The input method's picks count too, also when the program has not run since.
     std::vector<store::Pick> picks;
     if (read == store::QueryStatus::Done)
-        read = db->queryPicks([&](const store::Pick& pick) { picks.push_back(pick); });
+        picks = tools::Tool::picksWithInputMethod(*db, &read);
     output.write(tools::formatPicks(picks));
     if (read != store::QueryStatus::Done) {
         output.cancel();
@@ -591,6 +601,8 @@ int changePassword(const QCommandLineParser& args) {
         return tools::NoDictionary;
     }
     out() << "changed the password of " << path << "\n";
+    // A password of the user's own turns sharing off, unless the user chose.
+    shareChange(*db);
     auto keyring = std::make_shared<secrets::SystemKeyring>();
     const QString key = secrets::Keyring::keyFor(path);
     if (keyring->read(key).ok()) {

@@ -191,10 +191,12 @@ int main(int argc, char** argv) {
     // What the user chose in the windows comes first here too, unless the
     // windows were told not to learn.
     const QSettings windows(QStringLiteral("pelinart"), QStringLiteral("pelinart"));
-    if (windows.value(QStringLiteral("lookup/learn"), true).toBool())
-        db.queryPicks([&index](const store::Pick& pick) {
-            index.setLearned(pick.viet, pick.han, pick.count);
-        });
+    // The input method's picks count too.
+    if (windows.value(QStringLiteral("lookup/learn"), true).toBool()) {
+        store::QueryStatus read;
+        for (const store::Pick& pick : tools::Tool::picksWithInputMethod(db, &read))
+            index.setLearned(pick.viet, pick.han, pick.count, pick.last);
+    }
     if (!fromInput)
         return answer(index, text, meanings, out);
     // One text a line, each answered in turn and at once, answers apart by

@@ -1,6 +1,7 @@
 #include "tools/tool.h"
 
 #include "i18n/language.h"
+#include "lookup/programshare.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
@@ -8,6 +9,7 @@
 #include "tools/exitstatus.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <csignal>
 
@@ -44,6 +46,38 @@ store::ProtectedFiles Tool::dictionariesInUse(const QString& named, bool forBuil
     files.addDictionary(store::DictionaryLocation::userDataDir() + QLatin1Char('/') +
                         store::DictionaryLocation::fileName());
     return files;
+}
+
+bool Tool::isInUse(const QString& path) {
+    const QString inUse =
+        QFileInfo(store::DictionaryLocation::resolve(QCoreApplication::applicationDirPath()).path)
+            .canonicalFilePath();
+    return !inUse.isEmpty() && QFileInfo(path).canonicalFilePath() == inUse;
+}
+
+QString Tool::shareWithInputMethod(store::DictionaryDb& db) {
+    if (!isInUse(db.path()))
+        return {};
+    QString why;
+    lookup::ProgramShare::publish(db, lookup::SharedFolder(), &why);
+    return why;
+}
+
+std::vector<store::Pick> Tool::picksWithInputMethod(store::DictionaryDb& db,
+                                                    store::QueryStatus* status) {
+    std::vector<lookup::SharedPick> own;
+    *status = db.queryPicks([&](const store::Pick& p) {
+        own.push_back({p.viet.toStdString(), p.han.toStdString(), p.count, p.last});
+    });
+    const std::vector<lookup::SharedPick> ime =
+        isInUse(db.path()) ? lookup::ProgramShare::inputMethodPicks(
+                                 lookup::SharedFolder(), lookup::ProgramShare::generation())
+                           : std::vector<lookup::SharedPick>();
+    std::vector<store::Pick> picks;
+    for (const lookup::SharedPick& p : lookup::SharedLayer::combine(own, ime))
+        picks.push_back(
+            {QString::fromStdString(p.reading), QString::fromStdString(p.han), p.count, p.last});
+    return picks;
 }
 
 OpenedDictionary Tool::openDictionary(const QString& named, store::Sharing sharing) {

@@ -42,6 +42,18 @@ public:
     // or the user's copy) and the user's copy. A build may make the bundled
     // dictionary beside the program: with forBuild, that one is not protected.
     static store::ProtectedFiles dictionariesInUse(const QString& named, bool forBuild = false);
+
+    // Whether the file at path is the dictionary the program uses (the one
+    // PELINART_DICTIONARY names, beside the program, or the user's copy).
+    static bool isInUse(const QString& path);
+    // After a change to the dictionary in use: what the input method is told
+    // of it follows (see lookup::ProgramShare). Empty, or why it could not.
+    static QString shareWithInputMethod(store::DictionaryDb& db);
+    // The input method's picks that count beside those of the dictionary in
+    // use, the dictionary's own picks added in; for another dictionary, its
+    // own alone.
+    static std::vector<store::Pick> picksWithInputMethod(store::DictionaryDb& db,
+                                                         store::QueryStatus* status);
 };
 
 } // namespace tools

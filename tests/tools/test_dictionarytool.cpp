@@ -33,6 +33,19 @@ struct Run {
     QString err;
 };
 
+// The tools' home: their settings and the folder shared with the input method.
+const QTemporaryDir& toolHome() {
+    static const QTemporaryDir home;
+    return home;
+}
+QString sharedFile(const char* name) {
+    return toolHome().filePath(QStringLiteral("data/pelinart/")) + QLatin1String(name);
+}
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Runs a tool; input, when given, is its standard input.
 Run runProgram(const QString& program, const QStringList& arguments, const QString& dictionary,
                const QByteArray* input = nullptr, const QString& workingDir = QString(),
@@ -41,6 +54,9 @@ Run runProgram(const QString& program, const QStringList& arguments, const QStri
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Meanings in English whatever the locale of the machine running the tests.
     env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    // Settings and what is shared with the input method stay the test's own.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), toolHome().filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), toolHome().filePath(QStringLiteral("data")));
     if (!dictionary.isEmpty())
         env.insert(QStringLiteral("PELINART_DICTIONARY"), dictionary);
     if (!password.isEmpty())
@@ -221,6 +237,8 @@ private slots:
     void glossesGoInATableOfTheirOwn();
     void lookupAnswersEachLineOfInput();
     void lookupMeaningsInEitherLanguage();
+    void changesReachTheInputMethod();
+    void inputMethodPicksCount();
 };
 
 void DictionaryToolTest::buildsFromUnihanAndWordTables() {
@@ -1508,6 +1526,77 @@ void DictionaryToolTest::glossesGoInATableOfTheirOwn() {
     QCOMPARE(rows(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
                   "select count(*) from glosses where viet='nam' and han='南'"),
              QStringList{"1"});
+}
+
+// An import into the dictionary in use tells the input method of the user's
+// entries and picks (never a meaning); one into another dictionary does not;
+// with sharing turned off the program's file goes.
+void DictionaryToolTest::changesReachTheInputMethod() {
+    QDir(toolHome().filePath("data/pelinart")).removeRecursively();
+    TestDictionary dict({{{"nam", "南", "south"}, {"nam", "男", "male"}}, {}, {}, {}});
+    TestDictionary other({{{"nam", "南", "south"}}, {}, {}, {}});
+    QTemporaryDir dir;
+    const QString list = dir.filePath("list.tsv");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "viet\than\tnghia\nzzqa\t𠀋\ta secret meaning\n[picks]\nviet\than\tcount\nnam\t男\t4\n");
+    file.close();
+
+    const Run elsewhere = runTool({"import", "--dictionary", other.path(), list}, dict.path());
+    QVERIFY2(elsewhere.exitCode == 0, qPrintable(elsewhere.err));
+    QVERIFY(!QFileInfo::exists(sharedFile("program-share.txt")));
+    const Run imported = runTool({"import", list}, dict.path());
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.err.isEmpty(), qPrintable(imported.err));
+    const QByteArray shared = contentOf(sharedFile("program-share.txt"));
+    QVERIFY2(shared.contains("entry\tzzqa\t𠀋\n"), shared.constData());
+    QVERIFY2(shared.contains("pick\tnam\t男\t4\t"), shared.constData());
+    QVERIFY(!shared.contains("secret"));
+    QCOMPARE(QFileInfo(sharedFile("program-share.txt")).permissions() & 0x0077, 0);
+
+    // Turned off in the program's settings: the next change deletes it.
+    {
+        QSettings settings(toolHome().filePath("config/pelinart/pelinart.conf"),
+                           QSettings::IniFormat);
+        settings.setValue("sharing/withInputMethod", false);
+    }
+    QFile::remove(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("viet\than\tnghia\nzzqb\t𠀌\tanother\n");
+    file.close();
+    QCOMPARE(runTool({"import", list}, dict.path()).exitCode, 0);
+    QVERIFY(!QFileInfo::exists(sharedFile("program-share.txt")));
+    QFile::remove(toolHome().filePath("config/pelinart/pelinart.conf"));
+}
+
+// The input method's picks of the program's generation count in a look-up
+// and an export of the dictionary in use, added to the dictionary's own.
+void DictionaryToolTest::inputMethodPicksCount() {
+    QDir(toolHome().filePath("data/pelinart")).removeRecursively();
+    QVERIFY(QDir().mkpath(toolHome().filePath("data/pelinart")));
+    TestDictionaryContent content{
+        {{"nam", "南", "south"}, {"nam", "男", "male"}, {"nam", "喃", "murmur"}}, {}, {}, {}};
+    content.weights = {{"nam", "南", 9}, {"nam", "男", 8}, {"nam", "喃", 7}};
+    TestDictionary dict(content);
+    const auto writeIme = [](int generation) {
+        QFile ime(sharedFile("ime-share.txt"));
+        QVERIFY(ime.open(QIODevice::WriteOnly));
+        ime.write(QStringLiteral("pelinart-shared 1\ngeneration %1\npick\tnam\t喃\t2\t1765000000\n")
+                      .arg(generation)
+                      .toUtf8());
+    };
+    writeIme(0);
+    QVERIFY(runLookup({"nam"}, dict.path()).out.contains("  1  喃\t"));
+    QTemporaryDir out;
+    const QString exported = out.filePath("out.tsv");
+    QCOMPARE(runTool({"export", exported}, dict.path()).exitCode, 0);
+    QVERIFY2(contentOf(exported).contains("\nnam\t喃\t2\n"), contentOf(exported).constData());
+    // Another dictionary than the one in use knows nothing of them.
+    QVERIFY(runLookup({"--dictionary", dict.path(), "nam"}).out.contains("  1  南\t"));
+    // A generation the program has not reached (or has left): not counted.
+    writeIme(3);
+    QVERIFY(runLookup({"nam"}, dict.path()).out.contains("  1  南\t"));
 }
 
 // --meanings vi puts the Vietnamese gloss in the meaning column (the English
