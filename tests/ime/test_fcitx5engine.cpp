@@ -6,6 +6,7 @@
 #include "lookup/compiledindex.h"
 #include "lookup/sharedfolder.h"
 #include "lookup/sharedlayer.h"
+#include "tests/ime/testfrontenddriver.h"
 
 #include <algorithm>
 #include <atomic>
@@ -116,120 +117,6 @@ lookup::SharedPick findPick(const lookup::SharedLayer& layer, const std::string&
     return {};
 }
 
-class Driver {
-public:
-    Driver(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher)
-        : instance_(instance), dispatcher_(dispatcher) {}
-
-    // Runs f on fcitx5's thread and waits for it.
-    template <typename F> auto onLoop(F f) {
-        std::promise<decltype(f())> done;
-        auto future = done.get_future();
-        dispatcher_->schedule([&] {
-            if constexpr (std::is_void_v<decltype(f())>) {
-                f();
-                done.set_value();
-            } else {
-                done.set_value(f());
-            }
-        });
-        return future.get();
-    }
-
-    void type(const std::string& keys) {
-        onLoop([&] {
-            for (char c : keys)
-                frontend()->call<fcitx::ITestFrontend::keyEvent>(
-                    uuid_, fcitx::Key(std::string(1, c)), false);
-        });
-    }
-    void key(const std::string& name) {
-        onLoop([&] {
-            frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key(name), false);
-        });
-    }
-    void expectCommit(const std::string& text) {
-        onLoop([&] { frontend()->call<fcitx::ITestFrontend::pushCommitExpectation>(text); });
-    }
-    std::string preedit() {
-        return onLoop([&] {
-            auto* ic = instance_->inputContextManager().findByUUID(uuid_);
-            return ic->inputPanel().clientPreedit().toString() +
-                   ic->inputPanel().preedit().toString();
-        });
-    }
-    // The candidates the panel shows now.
-    std::vector<std::string> candidates() {
-        return onLoop([&] {
-            std::vector<std::string> shown;
-            auto* ic = instance_->inputContextManager().findByUUID(uuid_);
-            if (const auto list = ic->inputPanel().candidateList()) {
-                for (int i = 0; i < list->size(); ++i)
-                    shown.push_back(list->candidate(i).text().toString());
-            }
-            return shown;
-        });
-    }
-    // What typing keys offers first (empty when nothing); the reading is dropped again.
-    std::string firstFor(const std::string& keys) {
-        type(keys);
-        const std::vector<std::string> shown = candidates();
-        key("Escape");
-        return shown.empty() ? std::string() : shown.front();
-    }
-    bool offers(const std::string& keys, const std::string& character) {
-        type(keys);
-        const std::vector<std::string> shown = candidates();
-        key("Escape");
-        return std::find(shown.begin(), shown.end(), character) != shown.end();
-    }
-    void setOption(const std::string& name, const std::string& value) {
-        onLoop([&] {
-            fcitx::RawConfig raw;
-            raw.setValueByPath(name, value);
-            instance_->addonManager().addon("pelinart")->setConfig(raw);
-        });
-    }
-
-    void start() {
-        onLoop([&] {
-            auto group = instance_->inputMethodManager().currentGroup();
-            group.inputMethodList().clear();
-            group.inputMethodList().push_back(fcitx::InputMethodGroupItem("keyboard-us"));
-            group.inputMethodList().push_back(fcitx::InputMethodGroupItem("pelinart"));
-            group.setDefaultInputMethod("");
-            instance_->inputMethodManager().setGroup(group);
-            uuid_ = frontend()->call<fcitx::ITestFrontend::createInputContext>("testapp");
-            frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key("Control+space"),
-                                                             false);
-            return instance_->inputMethod(instance_->inputContextManager().findByUUID(uuid_));
-        }) == "pelinart"
-            ? check(true, "pelinart is the active input method")
-            : check(false, "pelinart is the active input method");
-    }
-
-    // The data is read on a thread of the input method's own: until it has
-    // come, a reading finds nothing. A hang fails by the test's time limit.
-    void waitForData() {
-        for (;;) {
-            type("nam");
-            const bool found = preedit() == "nam";
-            key("Escape");
-            if (found)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        check(true, "the data was read off fcitx5's thread");
-    }
-
-private:
-    fcitx::AddonInstance* frontend() { return instance_->addonManager().addon("testfrontend"); }
-
-    fcitx::Instance* instance_;
-    fcitx::EventDispatcher* dispatcher_;
-    fcitx::ICUUID uuid_{};
-};
-
 // The program's file as the program writes it: the data's token, the user's
 // own entries and deleted pairs, picks, a generation.
 lookup::SharedLayer programLayer(const Expected& data, std::uint64_t generation,
@@ -251,8 +138,9 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     const std::string shared = folder.path(lookup::SharedFolder::imeSharedFile);
     const std::string own = folder.path(lookup::SharedFolder::imePrivateFile);
     Driver driver(instance, dispatcher);
-    driver.start();
+    check(driver.start(), "pelinart is the active input method");
     driver.waitForData();
+    check(true, "the data was read off fcitx5's thread");
 
     // The program's entry, there before fcitx5 started.
     driver.expectCommit("𠀋");
@@ -430,8 +318,9 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
 void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
                      const Expected& data, const Folder& folder) {
     Driver driver(instance, dispatcher);
-    driver.start();
+    check(driver.start(), "pelinart is the active input method");
     driver.waitForData();
+    check(true, "the data was read off fcitx5's thread");
     const std::string picked = data.nguoi.back();
     check(driver.firstFor("ngwowif") == picked, "the earlier version's pick comes first");
     check(waitFor([&] {
@@ -448,7 +337,7 @@ void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatch
 // them) and nothing hangs; a hang fails by the test's time limit.
 void damagedScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
     Driver driver(instance, dispatcher);
-    driver.start();
+    check(driver.start(), "pelinart is the active input method");
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loading thread is done
     driver.type("nam");
     const std::string shown = driver.preedit();

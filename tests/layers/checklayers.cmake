@@ -70,6 +70,7 @@ set(follows_tests/fuzz tools)       # the readers of outside text
 set(follows_tests/l10n app)         # the whole program in another language
 set(follows_tests/strokes windows)  # the radical and strokes windows
 set(follows_tests/toolbar app)      # the toolbar in the program's window set
+set(follows_tests/sharing shell)    # the program's session and editor beside the input method and the tools
 set(follows_bench/import tools)
 set(follows_bench/panel windows)
 set(follows_bench/password shell)

@@ -120,8 +120,9 @@ else
     if dpkg-deb --contents "$deb" | grep -q 'fcitx5\|pelinart-ime'; then
         fail "the program's package holds input method files"
     fi
-    if dpkg-deb --contents "$ime" | grep -q 'usr/bin/'; then
-        fail "the input method's package holds programs"
+    # Its one program puts it into fcitx5's group; the program's are in the other package.
+    if dpkg-deb --contents "$ime" | grep 'usr/bin/.' | grep -vq 'usr/bin/pelinart-fcitx5-add$'; then
+        fail "the input method's package holds the program's programs"
     fi
     lintian --fail-on error --display-info "$ime" || fail "lintian reports errors for pelinart-fcitx5"
 fi

@@ -1,0 +1,109 @@
+// The input method inside a real fcitx5 instance (with fcitx5's test front
+// end), driven line by line from standard input, so that a test of the whole
+// program can type in it from another process. Each command answers one line:
+//   start                 the input method active, its data read: "ok"
+//   candidates KEYS       what typing KEYS offers, apart by spaces (the reading then dropped)
+//   wait KEYS CHARACTER   "yes" once typing KEYS offers CHARACTER (within 20 s), else "no"
+//   gone KEYS CHARACTER   "yes" once it no longer does, else "no"
+//   first KEYS CHARACTER  "yes" once typing KEYS offers CHARACTER first, else "no"
+//   pick KEYS SLOT        types KEYS and picks slot SLOT (1-9): the character committed
+//   option NAME VALUE     sets one of the input method's options: "ok"
+//   quit
+// The environment says where the data and the shared folder are
+// (XDG_DATA_DIRS, XDG_DATA_HOME); fcitx5's addons come from the build.
+#include "tests/ime/testfrontenddriver.h"
+
+#include <fcitx-utils/log.h>
+#include <fcitx-utils/testing.h>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : " ") + item;
+    return out;
+}
+
+enum class Wanted { Offered, Gone, First };
+
+bool waitUntil(Driver& driver, const std::string& keys, const std::string& character,
+               Wanted wanted) {
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const bool done = wanted == Wanted::First
+                              ? driver.firstFor(keys) == character
+                              : driver.offers(keys, character) == (wanted == Wanted::Offered);
+        if (done)
+            return true;
+        if (std::chrono::steady_clock::now() > cap)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void serve(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
+    Driver driver(instance, dispatcher);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command, keys, argument;
+        words >> command >> keys >> argument;
+        if (command == "start") {
+            const bool active = driver.start();
+            if (active)
+                driver.waitForData();
+            std::cout << (active ? "ok" : "not active") << std::endl;
+        } else if (command == "candidates") {
+            driver.type(keys);
+            std::cout << joined(driver.candidates()) << std::endl;
+            driver.key("Escape");
+        } else if (command == "wait" || command == "gone" || command == "first") {
+            const Wanted wanted = command == "wait"   ? Wanted::Offered
+                                  : command == "gone" ? Wanted::Gone
+                                                      : Wanted::First;
+            std::cout << (waitUntil(driver, keys, argument, wanted) ? "yes" : "no") << std::endl;
+        } else if (command == "pick") {
+            driver.type(keys);
+            const std::vector<std::string> shown = driver.candidates();
+            const std::size_t slot = argument.empty() ? 0 : std::size_t(argument[0] - '1');
+            if (slot >= shown.size()) {
+                driver.key("Escape");
+                std::cout << std::endl;
+                continue;
+            }
+            driver.expectCommit(shown[slot]);
+            driver.type(argument.substr(0, 1));
+            std::cout << shown[slot] << std::endl;
+        } else if (command == "option") {
+            driver.setOption(keys, argument);
+            std::cout << "ok" << std::endl;
+        } else if (command == "quit") {
+            break;
+        } else {
+            std::cout << "unknown command" << std::endl;
+        }
+    }
+    dispatcher->schedule([instance] { instance->exit(); });
+}
+
+} // namespace
+
+int main() {
+    fcitx::setupTestingEnvironment(PELINART_BUILD_DIR, {"lib/fcitx5"}, {"share/fcitx5"});
+    fcitx::Log::setLogRule("default=3,pelinart=5");
+    char arg0[] = "pelinart_test_fcitx5driver";
+    char arg1[] = "--disable=all";
+    char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
+    char* fcitxArgs[] = {arg0, arg1, arg2};
+    fcitx::Instance instance(3, fcitxArgs);
+    instance.addonManager().registerDefaultLoader(nullptr);
+    fcitx::EventDispatcher dispatcher;
+    dispatcher.attach(&instance.eventLoop());
+    std::thread thread(serve, &instance, &dispatcher);
+    instance.exec();
+    thread.join();
+    return 0;
+}
