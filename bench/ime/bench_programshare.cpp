@@ -8,6 +8,7 @@
 #include "lookup/compiledindex.h"
 #include "lookup/sharedfolder.h"
 #include "lookup/sharedlayer.h"
+#include "tests/support/testfrontenddriver.h"
 
 #include <QString>
 #include <algorithm>
@@ -34,79 +35,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Bench {
-public:
-    Bench(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher)
-        : instance_(instance), dispatcher_(dispatcher) {}
-
-    // Runs f on fcitx5's thread and waits for it.
-    template <typename F> auto onLoop(F f) {
-        std::promise<decltype(f())> done;
-        auto future = done.get_future();
-        dispatcher_->schedule([&] {
-            if constexpr (std::is_void_v<decltype(f())>) {
-                f();
-                done.set_value();
-            } else {
-                done.set_value(f());
-            }
-        });
-        return future.get();
-    }
-    void keys(const std::string& keys) {
-        onLoop([&] {
-            for (char c : keys)
-                frontend()->call<fcitx::ITestFrontend::keyEvent>(
-                    uuid_, fcitx::Key(std::string(1, c)), false);
-        });
-    }
-    void key(const char* name) {
-        onLoop([&] {
-            frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key(name), false);
-        });
-    }
-    std::string firstCandidate() {
-        return onLoop([&] {
-            auto* ic = instance_->inputContextManager().findByUUID(uuid_);
-            const auto list = ic->inputPanel().candidateList();
-            return list && list->size() > 0 ? list->candidate(0).text().toString() : std::string();
-        });
-    }
-    void start() {
-        onLoop([&] {
-            auto group = instance_->inputMethodManager().currentGroup();
-            group.inputMethodList().clear();
-            group.inputMethodList().push_back(fcitx::InputMethodGroupItem("keyboard-us"));
-            group.inputMethodList().push_back(fcitx::InputMethodGroupItem("pelinart"));
-            group.setDefaultInputMethod("");
-            instance_->inputMethodManager().setGroup(group);
-            uuid_ = frontend()->call<fcitx::ITestFrontend::createInputContext>("bench");
-            frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key("Control+space"),
-                                                             false);
-        });
-        // The data comes on the input method's own thread.
-        for (;;) {
-            keys("nam");
-            const bool found = !firstCandidate().empty();
-            key("Escape");
-            if (found)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-private:
-    fcitx::AddonInstance* frontend() { return instance_->addonManager().addon("testfrontend"); }
-
-    fcitx::Instance* instance_;
-    fcitx::EventDispatcher* dispatcher_;
-    fcitx::ICUUID uuid_{};
-};
-
 void measure(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
              const lookup::SharedFolder& folder, const std::string& token, int runs) {
-    Bench bench(instance, dispatcher);
-    bench.start();
+    TestFrontendDriver bench(instance, dispatcher);
+    if (!bench.start()) {
+        std::cerr << "the input method is not active\n";
+        return;
+    }
+    bench.waitForData();
     // Readings that Telex leaves as typed, and characters no reading has here.
     const std::string lastLetters = "bcghklmnpt";
     std::vector<double> took;
@@ -117,7 +53,7 @@ void measure(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
                                     std::string(std::size_t(run / lastLetters.size()), 'b');
         const char32_t code = U'\U00030000' + char32_t(run);
         const std::string han = QString::fromUcs4(&code, 1).toStdString();
-        bench.keys(reading);
+        bench.type(reading);
         layer.entries.push_back({reading, han});
         std::string error;
         if (!folder.write(lookup::SharedFolder::programFile, layer.serialize(), &error)) {
@@ -126,7 +62,11 @@ void measure(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
         }
         const auto started = Clock::now(); // renamed in
         const auto cap = started + std::chrono::seconds(30);
-        while (bench.firstCandidate() != han && Clock::now() < cap)
+        const auto first = [&] {
+            const std::vector<std::string> shown = bench.candidates();
+            return shown.empty() ? std::string() : shown.front();
+        };
+        while (first() != han && Clock::now() < cap)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         bench.key("Escape");
@@ -142,7 +82,6 @@ void measure(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
         std::cout << "median of " << took.size() << ": " << took[took.size() / 2]
                   << " ms from program-share.txt renamed in to the entry offered\n";
     }
-    bench.onLoop([instance] { instance->exit(); });
 }
 
 } // namespace
@@ -166,18 +105,10 @@ int main(int argc, char** argv) {
     const lookup::SharedFolder folder(std::string(dataHome) + "/pelinart");
 
     fcitx::Log::setLogRule("default=2");
-    char arg0[] = "bench_programshare";
-    char arg1[] = "--disable=all";
-    char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
-    char* fcitxArgs[] = {arg0, arg1, arg2};
-    fcitx::Instance instance(3, fcitxArgs);
-    instance.addonManager().registerDefaultLoader(nullptr);
-    fcitx::EventDispatcher dispatcher;
-    dispatcher.attach(&instance.eventLoop());
-    std::thread thread(measure, &instance, &dispatcher, std::cref(folder), data->stamp().token,
-                       runs);
-    instance.exec();
-    thread.join();
+    runTestFrontend("bench_programshare",
+                    [&](fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
+                        measure(instance, dispatcher, folder, data->stamp().token, runs);
+                    });
     std::system(("rm -rf " + std::string(dataHome)).c_str());
     return 0;
 }

@@ -11,7 +11,7 @@
 //   quit
 // The environment says where the data and the shared folder are
 // (XDG_DATA_DIRS, XDG_DATA_HOME); fcitx5's addons come from the build.
-#include "tests/ime/testfrontenddriver.h"
+#include "tests/support/testfrontenddriver.h"
 
 #include <fcitx-utils/log.h>
 #include <fcitx-utils/testing.h>
@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& items) {
 
 enum class Wanted { Offered, Gone, First };
 
-bool waitUntil(Driver& driver, const std::string& keys, const std::string& character,
+bool waitUntil(TestFrontendDriver& driver, const std::string& keys, const std::string& character,
                Wanted wanted) {
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
@@ -45,7 +45,7 @@ bool waitUntil(Driver& driver, const std::string& keys, const std::string& chara
 }
 
 void serve(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
-    Driver driver(instance, dispatcher);
+    TestFrontendDriver driver(instance, dispatcher);
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
@@ -86,7 +86,6 @@ void serve(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
             std::cout << "unknown command" << std::endl;
         }
     }
-    dispatcher->schedule([instance] { instance->exit(); });
 }
 
 } // namespace
@@ -94,16 +93,6 @@ void serve(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
 int main() {
     fcitx::setupTestingEnvironment(PELINART_BUILD_DIR, {"lib/fcitx5"}, {"share/fcitx5"});
     fcitx::Log::setLogRule("default=3,pelinart=5");
-    char arg0[] = "pelinart_test_fcitx5driver";
-    char arg1[] = "--disable=all";
-    char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
-    char* fcitxArgs[] = {arg0, arg1, arg2};
-    fcitx::Instance instance(3, fcitxArgs);
-    instance.addonManager().registerDefaultLoader(nullptr);
-    fcitx::EventDispatcher dispatcher;
-    dispatcher.attach(&instance.eventLoop());
-    std::thread thread(serve, &instance, &dispatcher);
-    instance.exec();
-    thread.join();
+    runTestFrontend("pelinart_test_fcitx5driver", serve);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "lookup/compiledindex.h"
 #include "lookup/sharedfolder.h"
 #include "lookup/sharedlayer.h"
-#include "tests/ime/testfrontenddriver.h"
+#include "tests/support/testfrontenddriver.h"
 
 #include <algorithm>
 #include <atomic>
@@ -137,7 +137,7 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
               const Folder& folder) {
     const std::string shared = folder.path(lookup::SharedFolder::imeSharedFile);
     const std::string own = folder.path(lookup::SharedFolder::imePrivateFile);
-    Driver driver(instance, dispatcher);
+    TestFrontendDriver driver(instance, dispatcher);
     check(driver.start(), "pelinart is the active input method");
     driver.waitForData();
     check(true, "the data was read off fcitx5's thread");
@@ -308,8 +308,6 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     check(driver.preedit() == "nam", "ctrl keys pass, the reading stays");
     driver.expectCommit(data.nam.at(0) + ",");
     driver.type(",");
-
-    driver.onLoop([instance] { instance->exit(); });
 }
 
 // Started with an earlier version's file: the character last picked for the
@@ -317,7 +315,7 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
 // the program reads, under its reading.
 void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
                      const Expected& data, const Folder& folder) {
-    Driver driver(instance, dispatcher);
+    TestFrontendDriver driver(instance, dispatcher);
     check(driver.start(), "pelinart is the active input method");
     driver.waitForData();
     check(true, "the data was read off fcitx5's thread");
@@ -329,14 +327,13 @@ void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatch
                      !exists(folder.path(lookup::SharedFolder::imePrivateFile));
           }),
           "the earlier version's pick is carried into the shared file, under its reading");
-    driver.onLoop([instance] { instance->exit(); });
 }
 
 // With a damaged data file in the first data folder: fcitx5 starts, keys are
 // answered at once (nothing is found: the letters stay and Enter commits
 // them) and nothing hangs; a hang fails by the test's time limit.
 void damagedScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
-    Driver driver(instance, dispatcher);
+    TestFrontendDriver driver(instance, dispatcher);
     check(driver.start(), "pelinart is the active input method");
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loading thread is done
     driver.type("nam");
@@ -344,7 +341,6 @@ void damagedScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatch
     check(shown.rfind("nam (", 0) == 0, "nothing is found, and said: " + shown);
     driver.expectCommit("nam");
     driver.key("Return");
-    driver.onLoop([instance] { instance->exit(); });
 }
 
 // Puts what `kind` names in place of the data file; false when it cannot.
@@ -425,21 +421,15 @@ int main(int argc, char** argv) {
     }
 
     fcitx::Log::setLogRule("default=3,pelinart=5");
-    char arg0[] = "test_fcitx5engine";
-    char arg1[] = "--disable=all";
-    char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
-    char* fcitxArgs[] = {arg0, arg1, arg2};
-    fcitx::Instance instance(3, fcitxArgs);
-    instance.addonManager().registerDefaultLoader(nullptr);
-    fcitx::EventDispatcher dispatcher;
-    dispatcher.attach(&instance.eventLoop());
-    std::thread thread = damaged       ? std::thread(damagedScenario, &instance, &dispatcher)
-                         : run.empty() ? std::thread(scenario, &instance, &dispatcher,
-                                                     std::cref(expected), std::cref(folder))
-                                       : std::thread(earlierScenario, &instance, &dispatcher,
-                                                     std::cref(expected), std::cref(folder));
-    instance.exec();
-    thread.join();
+    runTestFrontend("test_fcitx5engine",
+                    [&](fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
+                        if (damaged)
+                            damagedScenario(instance, dispatcher);
+                        else if (run.empty())
+                            scenario(instance, dispatcher, expected, folder);
+                        else
+                            earlierScenario(instance, dispatcher, expected, folder);
+                    });
     std::system(("rm -rf " + std::string(dataHome)).c_str());
     std::cout << (failures ? "FAILED\n" : "all passed\n");
     return failures ? 1 : 0;

@@ -15,15 +15,16 @@
 #include <fcitx/inputmethodmanager.h>
 #include <fcitx/inputpanel.h>
 #include <fcitx/instance.h>
+#include <functional>
 #include <future>
 #include <string>
 #include <testfrontend_public.h>
 #include <thread>
 #include <vector>
 
-class Driver {
+class TestFrontendDriver {
 public:
-    Driver(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher)
+    TestFrontendDriver(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher)
         : instance_(instance), dispatcher_(dispatcher) {}
 
     // Runs f on fcitx5's thread and waits for it.
@@ -133,3 +134,25 @@ private:
     fcitx::EventDispatcher* dispatcher_;
     fcitx::ICUUID uuid_{};
 };
+
+// Runs fcitx5 with its test front end and test input method and this input
+// method alone, and serve(instance, dispatcher) on a thread of its own until
+// it returns; fcitx5 then ends.
+inline void
+runTestFrontend(const char* name,
+                const std::function<void(fcitx::Instance*, fcitx::EventDispatcher*)>& serve) {
+    std::string arg0 = name;
+    char arg1[] = "--disable=all";
+    char arg2[] = "--enable=testim,testfrontend,testui,pelinart";
+    char* args[] = {arg0.data(), arg1, arg2};
+    fcitx::Instance instance(3, args);
+    instance.addonManager().registerDefaultLoader(nullptr);
+    fcitx::EventDispatcher dispatcher;
+    dispatcher.attach(&instance.eventLoop());
+    std::thread thread([&] {
+        serve(&instance, &dispatcher);
+        dispatcher.schedule([&instance] { instance.exit(); });
+    });
+    instance.exec();
+    thread.join();
+}
