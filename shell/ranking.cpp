@@ -231,7 +231,8 @@ void Ranking::readInputMethod() {
     if (!why.isEmpty())
         qCWarning(lcRanking).noquote() << "cannot read the input method's choices:" << why;
     std::vector<lookup::SharedPick> picks;
-    if (layer && layer->generation > generation_) {
+    const bool forgetting = layer && layer->generation > generation_;
+    if (forgetting) {
         // The input method forgot (or took a pick back, keeping the rest):
         // what it forgot goes here too, and its snapshot is the whole truth.
         saveTimer_.stop();
@@ -246,7 +247,7 @@ void Ranking::readInputMethod() {
     }
     if (layer && layer->generation == generation_)
         picks = layer->picks;
-    if (picks == inputMethodPicks_)
+    if (picks == inputMethodPicks_ && !forgetting)
         return;
     inputMethodPicks_ = std::move(picks);
     if (loaded_)

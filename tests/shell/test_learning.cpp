@@ -6,6 +6,7 @@
 #include "../common/testdictionary.h"
 #include "bridge/bridgequeue.h"
 #include "bridge/recordingbridge.h"
+#include "lookup/programshare.h"
 #include "shell/dictionarycontroller.h"
 #include "shell/documentsender.h"
 #include "shell/handover.h"
@@ -16,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
 #include <csignal>
@@ -119,6 +121,7 @@ private slots:
     void byCodeIsTheDictionarysOrder();
     void forgettingRestoresTheOrder();
     void countsSaturate();
+    void inputMethodPicksByGeneration();
     void onlyWhatArrivedIsLearned();
     void keptWhenEndedBySignalRightAfterAPick_data();
     void keptWhenEndedBySignalRightAfterAPick();
@@ -215,6 +218,67 @@ void LearningTest::forgettingRestoresTheOrder() {
     }
     Run again(dict.path());
     QCOMPARE(again.lookUp(QStringLiteral("nam")), likely);
+}
+
+// The input method's picks of the program's generation count beside the
+// program's own (the one picked last first); taking one of them back makes
+// the others the program's own under a new generation, which the program's
+// snapshot carries; a newer generation from the input method (it forgot)
+// empties the program's choices too; forgetting here starts a new one.
+void LearningTest::inputMethodPicksByGeneration() {
+    lookup::ProgramShare::setGeneration(0);
+    TestDictionary dict(content());
+    QTemporaryDir folder;
+    const auto writeIme = [&](const QByteArray& text) {
+        QVERIFY(lookup::SharedFolder(folder.path().toStdString())
+                    .write(lookup::SharedFolder::imeSharedFile, text.toStdString(), nullptr));
+    };
+    const auto programFile = [&] {
+        QFile file(folder.filePath(lookup::SharedFolder::programFile));
+        return file.open(QIODevice::ReadOnly)
+                   ? lookup::SharedLayer::parse(file.readAll().toStdString())
+                   : lookup::SharedLayer();
+    };
+    writeIme("pelinart-shared 1\ngeneration 0\npick\tnam\t喃\t2\t100\npick\thoà\t禾\t1\t100\n");
+    Run run(dict.path());
+    QVERIFY(run.opened);
+    run.ranking.setSharedFolder(folder.path());
+    QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+    QCOMPARE(run.lookUp(QStringLiteral("hoà")).first(), QStringLiteral("禾"));
+    // Picked here, later: first, and in the program's snapshot.
+    run.lookUp(QStringLiteral("nam"));
+    run.sendSlot(2); // 男, after 喃 and 南
+    QVERIFY(run.ranking.flush());
+    QCOMPARE(run.lookUp(QStringLiteral("nam")).mid(0, 2),
+             (QStringList{QStringLiteral("男"), QStringLiteral("喃")}));
+    QCOMPARE(programFile().picks.size(), std::size_t(1));
+
+    // Taking the input method's pick back: gone from both sides.
+    run.ranking.dontPutFirst(QStringLiteral("nam"), QStringLiteral("喃"));
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), (QStringList{"男", "南", "喃"}));
+    const lookup::SharedLayer shared = programFile();
+    QCOMPARE(shared.generation, std::uint64_t(1));
+    QCOMPARE(shared.picks.size(),
+             std::size_t(2)); // 男 and the input method's 禾, now the program's
+    QCOMPARE(run.lookUp(QStringLiteral("hoà")).first(), QStringLiteral("禾"));
+    // The input method's older snapshot no longer counts.
+    writeIme("pelinart-shared 1\ngeneration 0\npick\tnam\t喃\t2\t100\n");
+    QTest::qWait(200);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("男"));
+
+    // The input method forgot: so does the program, in its file too.
+    writeIme("pelinart-shared 1\ngeneration 4\n");
+    QTRY_COMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    QCOMPARE(programFile().generation, std::uint64_t(4));
+    QVERIFY(programFile().picks.empty());
+    QList<store::Pick> kept;
+    run.db.queryPicks([&](const store::Pick& p) { kept << p; });
+    QVERIFY(kept.isEmpty());
+
+    // Forgetting here: a new generation for the input method to follow.
+    QVERIFY(run.ranking.forgetAll().ok);
+    QCOMPARE(programFile().generation, std::uint64_t(5));
+    lookup::ProgramShare::setGeneration(0);
 }
 
 // A count as large as a list may bring (an import of 2147483647) stays the
