@@ -974,6 +974,10 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
         <source>The language of the meanings: vi (the Vietnamese gloss where there is one, else the English meaning) or en (the dictionary&apos;s meanings). Default: the locale&apos;s language.</source>
         <translation>Ngôn ngữ của phần nghĩa: vi (lời giảng tiếng Việt nếu có, không thì nghĩa tiếng Anh) hoặc en (nghĩa của từ điển). Mặc định: ngôn ngữ của locale.</translation>
     </message>
+    <message>
+        <source>Convert the text as a whole line of syllables (up to 64): the line&apos;s characters first, then each syllable&apos;s candidates ordered for the line.</source>
+        <translation>Chuyển cả văn bản như một dòng nhiều âm tiết (đến 64): trước hết là các chữ của cả dòng, rồi các chữ của từng âm tiết, xếp theo dòng.</translation>
+    </message>
 </context>
 <context>
     <name>tools</name>

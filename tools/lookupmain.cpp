@@ -4,6 +4,7 @@
 // dictionary without a display.
 #include "i18n/language.h"
 #include "lookup/indexloader.h"
+#include "lookup/lineconverter.h"
 #include "lookup/lookupengine.h"
 #include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
@@ -16,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
 
@@ -40,6 +42,22 @@ void printRow(const lookup::CompiledIndex::Entry& e, int slot, bool byCharacter,
     out << "\n";
 }
 
+// The candidates of a text, nine to a page, numbered as the slots show them.
+void printRows(const lookup::CompiledIndex& index, const QString& text,
+               const std::vector<std::uint32_t>& entries, bool byCharacter, Language meanings,
+               tools::TerminalStream& out) {
+    // What the dictionary holds is printed with its control characters
+    // escaped: an entry must not be able to drive the terminal.
+    out << tools::printable(text) << ": " << entries.size()
+        << (byCharacter ? " readings\n" : " characters\n");
+    const std::size_t pages = (entries.size() + lookup::pageSize - 1) / lookup::pageSize;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (pages > 1 && i % lookup::pageSize == 0)
+            out << "page " << i / lookup::pageSize + 1 << "\n";
+        printRow(index.entry(entries[i]), int(i % lookup::pageSize), byCharacter, meanings, out);
+    }
+}
+
 // Prints what the dictionary holds for one text: its characters (a
 // reading) or its readings (a character), numbered as the slots show them.
 // Done when something was found.
@@ -62,17 +80,42 @@ int answer(lookup::LookupEngine& index, const QString& given, Language meanings,
         out << tools::printable(text) << ": not in the dictionary\n";
         return tools::NothingFound;
     }
-    // What the dictionary holds is printed with its control characters
-    // escaped: an entry must not be able to drive the terminal.
-    out << tools::printable(text) << ": " << rows.size()
-        << (byCharacter ? " readings\n" : " characters\n");
-    for (int page = 0; page < rows.pageCount(); ++page) {
-        if (rows.pageCount() > 1)
-            out << "page " << page + 1 << "\n";
-        for (size_t i = rows.pageBegin(page); i < rows.pageEnd(page); ++i)
-            printRow(rows.at(i), int(i - rows.pageBegin(page)), byCharacter, meanings, out);
-    }
+    std::vector<std::uint32_t> entries;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        entries.push_back(rows.number(i));
+    printRows(*index.index(), text, entries, byCharacter, meanings, out);
     return tools::Done;
+}
+
+// Converts a whole line: the line's characters first, then each syllable's
+// candidates as a look-up of it alone prints them, ordered for the line.
+int answerLine(lookup::LineConverter& converter, const QString& given, Language meanings,
+               tools::TerminalStream& out) {
+    const QString text = given.trimmed();
+    if (text.isEmpty()) {
+        out << "(empty)\n";
+        return tools::NothingFound;
+    }
+    const lookup::LineConverter::Line line = converter.convert(text);
+    const auto syllables = std::count_if(line.tokens.begin(), line.tokens.end(),
+                                         [](const auto& t) { return t.syllable; });
+    if (text.size() > lookup::LineConverter::maxCharacters ||
+        syllables > lookup::LineConverter::maxSyllables) {
+        out << tools::printable(text.left(64)) << "…: longer than "
+            << lookup::LineConverter::maxSyllables << " syllables or "
+            << lookup::LineConverter::maxCharacters << " characters\n";
+        return tools::NothingFound;
+    }
+    out << tools::printable(line.converted) << "\n";
+    for (const lookup::LineConverter::Token& token : line.tokens) {
+        if (!token.syllable)
+            continue;
+        if (token.candidates.empty())
+            out << tools::printable(token.text) << ": not in the dictionary\n";
+        else
+            printRows(*converter.index(), token.text, token.candidates, false, meanings, out);
+    }
+    return line.allFound ? tools::Done : tools::NothingFound;
 }
 
 // One line of input without its line break (and a CR before it); false at
@@ -122,6 +165,12 @@ int main(int argc, char** argv) {
                     QCoreApplication::translate(
                         "pelinart-lookup", "List in character code order, as the dictionary stores "
                                            "them, one line per entry.")});
+    args.addOption({QStringLiteral("line"),
+                    QCoreApplication::translate(
+                        "pelinart-lookup",
+                        "Convert the text as a whole line of syllables (up to 64): the line's "
+                        "characters first, then each syllable's candidates ordered for the "
+                        "line.")});
     args.addOption({QStringLiteral("meanings"),
                     QCoreApplication::translate(
                         "pelinart-lookup",
@@ -160,9 +209,15 @@ int main(int argc, char** argv) {
     }
     const QString text = args.positionalArguments().front();
     const bool fromInput = text == QLatin1String("-");
+    const bool wholeLine = args.isSet(QStringLiteral("line"));
+    if (wholeLine && !fromInput && text.size() > lookup::LineConverter::maxCharacters) {
+        err << "pelinart-lookup: the line is longer than " << lookup::LineConverter::maxCharacters
+            << " characters\n";
+        return tools::BadUsage;
+    }
     // The spellings of a text grow with its words: a reading is a syllable
     // or a short word, and a longer text is refused before anything is read.
-    if (!fromInput && text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
+    if (!wholeLine && !fromInput && text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
         err << "pelinart-lookup: the text is longer than " << lookup::maxReadingLength
             << " characters; give one reading (a syllable or a short word) or one character\n";
         return tools::BadUsage;
@@ -197,8 +252,31 @@ int main(int argc, char** argv) {
         for (const store::Pick& pick : tools::Tool::picksWithInputMethod(db, &read))
             index.setLearned(pick.viet, pick.han, pick.count, pick.last);
     }
+    // Which character follows which, for whole lines.
+    std::unique_ptr<const lookup::ContextModel> context;
+    if (wholeLine) {
+        // PELINART_CONTEXT names other counted lines (to measure a model on
+        // lines it did not count).
+        QStringList files =
+            lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath());
+        if (qEnvironmentVariableIsSet("PELINART_CONTEXT"))
+            files = QStringList{qEnvironmentVariable("PELINART_CONTEXT")};
+        for (const QString& file : files) {
+            std::string why;
+            if (QFileInfo::exists(file) && (context = lookup::ContextModel::readFile(
+                                                QFile::encodeName(file).toStdString(), &why)))
+                break;
+        }
+        if (!context)
+            err << "pelinart-lookup: no model of context found: each syllable converts alone\n";
+    }
+    lookup::LineConverter converter(index, context.get());
+    const auto respond = [&](const QString& given) {
+        return wholeLine ? answerLine(converter, given, meanings, out)
+                         : answer(index, given, meanings, out);
+    };
     if (!fromInput)
-        return answer(index, text, meanings, out);
+        return respond(text);
     // One text a line, each answered in turn and at once, answers apart by
     // one empty line.
     QFile input;
@@ -213,7 +291,7 @@ int main(int argc, char** argv) {
         if (!first)
             out << "\n";
         first = false;
-        if (answer(index, QString::fromUtf8(line), meanings, out) != tools::Done)
+        if (respond(QString::fromUtf8(line)) != tools::Done)
             status = tools::NothingFound;
         out << Qt::flush;
     }

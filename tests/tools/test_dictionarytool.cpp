@@ -238,6 +238,7 @@ private slots:
     void lookupAnswersEachLineOfInput();
     void lookupMeaningsInEitherLanguage();
     void changesReachTheInputMethod();
+    void lookupConvertsWholeLines();
     void inputMethodPicksCount();
 };
 
@@ -1526,6 +1527,43 @@ void DictionaryToolTest::glossesGoInATableOfTheirOwn() {
     QCOMPARE(rows(QStringLiteral(PELINART_BUNDLED_DICTIONARY),
                   "select count(*) from glosses where viet='nam' and han='南'"),
              QStringList{"1"});
+}
+
+// --line: the line's characters, then each syllable as a look-up of it alone
+// prints it, ordered for the line; - for lines on standard input.
+void DictionaryToolTest::lookupConvertsWholeLines() {
+    TestDictionaryContent content{
+        {{"phương", "方", "square"}, {"nam", "南", "south"}, {"nam", "男", "male"}}, {}, {}, {}};
+    content.weights = {{"nam", "南", 500}, {"nam", "男", 400}};
+    TestDictionary dict(content);
+    QTemporaryDir dir;
+    QFile lines(dir.filePath("lines.tsv"));
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    lines.write("phương nam\t方男\nphương nam\t方男\n");
+    lines.close();
+    qputenv("PELINART_CONTEXT", QFile::encodeName(lines.fileName()));
+    const Run run = runLookup({"--line", "phương nam"}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("方男\nphương: 1 characters\n  1  方\tsquare\n"
+                                     "nam: 2 characters\n  1  男\tmale\n  2  南\tsouth\n"));
+    // Alone, nam is as it always was.
+    QCOMPARE(runLookup({"nam"}, dict.path()).out,
+             QStringLiteral("nam: 2 characters\n  1  南\tsouth\n  2  男\tmale\n"));
+    const Run missing = runLookup({"--line", "zzz nam."}, dict.path());
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.out.startsWith(" zzz 南.\nzzz: not in the dictionary\nnam: 2 characters\n"),
+             qPrintable(missing.out));
+    const QByteArray input = "phương nam\n\nnam\n";
+    const Run batch =
+        runProgram(QStringLiteral(PELINART_LOOKUP_TOOL), {"--line", "-"}, dict.path(), &input);
+    QCOMPARE(batch.exitCode, 1); // the empty line found nothing
+    const QStringList answers = batch.out.split("\n\n");
+    QCOMPARE(answers.size(), 3);
+    QCOMPARE(answers[0] + "\n", run.out);
+    QCOMPARE(answers[1], QStringLiteral("(empty)"));
+    QCOMPARE(answers[2], QStringLiteral("南\nnam: 2 characters\n  1  南\tsouth\n  2  男\tmale\n"));
+    QCOMPARE(runLookup({"--line", QString(401, 'a')}, dict.path()).exitCode, 2);
+    qunsetenv("PELINART_CONTEXT");
 }
 
 // An import into the dictionary in use tells the input method of the user's

@@ -1,0 +1,49 @@
+// ContextModel: which character follows which in running Nôm text, counted
+// from lines written in both scripts (one character per syllable). A whole
+// line's conversion weighs each character by the one before it, and falls
+// back to the dictionary's own order for a pair never seen.
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace lookup {
+
+class ContextModel {
+public:
+    static constexpr char fileName[] = "pelinart-context.tsv";
+    // Beside the program, then share/pelinart/ under its prefix.
+    static QStringList installedFiles(const QString& programDir);
+
+    // The model counted from lines `syllables<TAB>characters`; null, with
+    // why, when the file cannot be read.
+    static std::unique_ptr<const ContextModel> readFile(const std::string& path,
+                                                        std::string* error);
+    static std::unique_ptr<const ContextModel> fromText(std::string_view text);
+
+    // How often cur followed prev, and how often prev was followed at all.
+    int pairCount(std::string_view prev, std::string_view cur) const;
+    int followed(std::string_view prev) const;
+    // How often a character was written at all, and all characters counted.
+    int count(std::string_view character) const;
+    int total() const { return total_; }
+    std::size_t pairs() const { return pairs_.size(); }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    using Counts = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
+    Counts pairs_;    // prev + '\t' + cur
+    Counts followed_; // prev
+    Counts counts_;   // every character
+    int total_ = 0;
+};
+
+} // namespace lookup

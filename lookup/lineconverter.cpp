@@ -1,0 +1,200 @@
+#include "lookup/lineconverter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lookup {
+namespace {
+
+// How many of a syllable's candidates the line is decoded over; the rest
+// follow in the engine's order.
+constexpr std::size_t decoded = 24;
+// How strongly the counts of a pair hold against the prior (the prior's
+// weight, in counts), and how much the pair seen from the right counts
+// beside the pair seen from the left. Tuned on a tenth of the counted lines
+// left out of the model (prose 92.4%, vocabulary 85.2% of their syllables,
+// against 88.6% and 82.5% one syllable at a time).
+constexpr double smoothing = 2.0;
+constexpr double contextWeight = 0.5;
+// The dictionary's weights are counts of use: their square root, as the
+// prior, leaves more to the context.
+constexpr double weightPower = 0.5;
+
+bool isSyllableLetter(QChar c) {
+    return c.isLetter() || c.category() == QChar::Mark_NonSpacing ||
+           c.category() == QChar::Mark_SpacingCombining;
+}
+
+} // namespace
+
+std::vector<LineConverter::Token> LineConverter::tokens(const QString& text) {
+    std::vector<Token> out;
+    QString run;
+    bool letters = false;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            out.push_back({run, letters, {}, {}});
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            continue;
+        }
+        const bool letter = isSyllableLetter(c);
+        if (!run.isEmpty() && letter != letters)
+            flush();
+        letters = letter;
+        run += c;
+    }
+    flush();
+    return out;
+}
+
+LineConverter::Line LineConverter::convert(const QString& text) {
+    Line line;
+    line.tokens = tokens(text);
+    std::vector<Token*> run;
+    for (Token& token : line.tokens) {
+        if (!token.syllable) {
+            decode(run);
+            run.clear();
+            continue;
+        }
+        const LookupEngine::Answer found = engine_.findHan(token.text);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            token.candidates.push_back(found.number(i));
+            token.learned.push_back(found.learned(i));
+        }
+        if (token.candidates.empty()) {
+            // Found nothing: it stays as its letters and breaks the context.
+            decode(run);
+            run.clear();
+            continue;
+        }
+        run.push_back(&token);
+    }
+    decode(run);
+
+    const CompiledIndex* index = engine_.index();
+    for (const Token& token : line.tokens) {
+        if (!token.syllable) {
+            line.converted += token.text;
+        } else if (token.candidates.empty()) {
+            line.allFound = false;
+            line.converted += QLatin1Char(' ') + token.text + QLatin1Char(' ');
+        } else {
+            line.converted += qText(index->han(token.candidates.front()));
+        }
+    }
+    return line;
+}
+
+// Orders the candidates of a run of syllables for the run: a lattice over
+// their first candidates, scored by the engine's order (a prior) and the
+// counted pairs; each candidate's place by the best line through it.
+void LineConverter::decode(std::vector<Token*>& run) {
+    if (run.size() < 2 || !model_)
+        return;
+    const CompiledIndex* index = engine_.index();
+    const std::size_t n = run.size();
+    // The prior of each candidate: the engine's order, as weights that fall
+    // with the place (picked characters first, then by the dictionary's weights).
+    std::vector<std::vector<double>> prior(n);
+    std::vector<std::vector<std::string_view>> han(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = std::min(decoded, run[i]->candidates.size());
+        double total = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            const std::uint32_t number = run[i]->candidates[j];
+            prior[i].push_back(std::pow(double(index->entry(number).weight) + 1.0, weightPower));
+            han[i].push_back(index->han(number));
+        }
+        // What the user picked leads the prior as it leads the engine's order.
+        const double strongest = *std::max_element(prior[i].begin(), prior[i].end());
+        for (std::size_t j = 0; j < k; ++j) {
+            if (j < run[i]->learned.size() && run[i]->learned[j] > 0)
+                prior[i][j] = strongest * (2.0 + run[i]->learned[j]);
+            total += prior[i][j];
+        }
+        for (double& p : prior[i])
+            p /= total;
+    }
+    // Both directions, each over the candidates of one syllable, counts
+    // smoothed by the prior: c after prev among the syllable's characters,
+    // and prev before c among the previous syllable's (without its prior,
+    // counted once already). A pair never seen scores as the prior alone.
+    std::vector<double> before;
+    const auto transition = [&](std::size_t i, std::size_t prevJ, std::vector<double>& out) {
+        const std::string_view prev = han[i - 1][prevJ];
+        out.resize(han[i].size());
+        if (prevJ == 0) {
+            // How often each of the syllable's characters followed any of the previous one's.
+            before.assign(han[i].size(), 0.0);
+            for (std::size_t j = 0; j < han[i].size(); ++j) {
+                for (const std::string_view p : han[i - 1])
+                    before[j] += model_->pairCount(p, han[i][j]);
+            }
+        }
+        std::vector<double> pairs(han[i].size());
+        double after = 0;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            pairs[j] = model_->pairCount(prev, han[i][j]);
+            after += pairs[j];
+        }
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            const double forward = (pairs[j] + smoothing * prior[i][j]) / (after + smoothing);
+            const double backward =
+                (pairs[j] + smoothing * prior[i - 1][prevJ]) / (before[j] + smoothing);
+            out[j] = std::log(forward) +
+                     contextWeight * (std::log(backward) - std::log(prior[i - 1][prevJ]));
+        }
+    };
+    const double none = -std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> forward(n), backward(n);
+    forward[0].resize(han[0].size());
+    for (std::size_t j = 0; j < han[0].size(); ++j)
+        forward[0][j] = std::log(prior[0][j]);
+    // The transitions, worked out once for both directions.
+    std::vector<std::vector<std::vector<double>>> step(n);
+    for (std::size_t i = 1; i < n; ++i) {
+        step[i].resize(han[i - 1].size());
+        for (std::size_t p = 0; p < han[i - 1].size(); ++p)
+            transition(i, p, step[i][p]);
+        forward[i].assign(han[i].size(), none);
+        for (std::size_t p = 0; p < han[i - 1].size(); ++p) {
+            for (std::size_t j = 0; j < han[i].size(); ++j)
+                forward[i][j] = std::max(forward[i][j], forward[i - 1][p] + step[i][p][j]);
+        }
+    }
+    backward[n - 1].assign(han[n - 1].size(), 0.0);
+    for (std::size_t i = n - 1; i-- > 0;) {
+        backward[i].assign(han[i].size(), none);
+        for (std::size_t j = 0; j < han[i].size(); ++j) {
+            for (std::size_t next = 0; next < han[i + 1].size(); ++next)
+                backward[i][j] =
+                    std::max(backward[i][j], step[i + 1][j][next] + backward[i + 1][next]);
+        }
+    }
+    // Each syllable's decoded candidates by the best line through them, the
+    // engine's order among equals; the others after them as they were.
+    for (std::size_t i = 0; i < n; ++i) {
+        std::vector<std::size_t> order(han[i].size());
+        for (std::size_t j = 0; j < order.size(); ++j)
+            order[j] = j;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return forward[i][a] + backward[i][a] > forward[i][b] + backward[i][b];
+        });
+        std::vector<std::uint32_t>& candidates = run[i]->candidates;
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(candidates.size());
+        for (std::size_t j : order)
+            sorted.push_back(candidates[j]);
+        sorted.insert(sorted.end(), candidates.begin() + std::ptrdiff_t(order.size()),
+                      candidates.end());
+        candidates = std::move(sorted);
+    }
+}
+
+} // namespace lookup

@@ -1,0 +1,55 @@
+// LineConverter: a whole typed line into Han/Nôm at once. The line's
+// syllables are looked up as the engine looks them up (any tone placement,
+// toneless, the user's picks first); the best characters for the whole line
+// come from the engine's order of each syllable weighed with which
+// character follows which in running text (ContextModel), a pair never seen
+// falling back to the engine's order. Each syllable's candidates are ordered
+// for the line: first the one of the best line, then by the best line each
+// would make. Punctuation and digits are kept as they are and break the
+// context; a syllable that finds nothing stays as its letters.
+#pragma once
+
+#include "lookup/contextmodel.h"
+#include "lookup/lookupengine.h"
+
+#include <QString>
+#include <vector>
+
+namespace lookup {
+
+class LineConverter {
+public:
+    // A line takes this many syllables at the most.
+    static constexpr int maxSyllables = 64;
+    static constexpr int maxCharacters = 400;
+
+    struct Token {
+        QString text;  // as typed
+        bool syllable; // looked up; false: punctuation or digits, kept as they are
+        std::vector<std::uint32_t> candidates; // entry numbers, ordered for the line
+        std::vector<int> learned;              // the user's picks of each, as looked up
+    };
+    struct Line {
+        std::vector<Token> tokens;
+        QString converted; // the best characters, punctuation kept
+        bool allFound = true;
+    };
+
+    // model may be null: each syllable then converts as it looks up alone.
+    LineConverter(LookupEngine& engine, const ContextModel* model)
+        : engine_(engine), model_(model) {}
+
+    Line convert(const QString& text);
+    const CompiledIndex* index() const { return engine_.index(); }
+
+    // Splits a line into syllables and the marks between them.
+    static std::vector<Token> tokens(const QString& text);
+
+private:
+    void decode(std::vector<Token*>& run);
+
+    LookupEngine& engine_;
+    const ContextModel* model_;
+};
+
+} // namespace lookup

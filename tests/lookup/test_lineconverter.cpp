@@ -1,0 +1,131 @@
+// Whole lines: the context of counted lines decides between the characters
+// of a syllable where the engine's order alone would not; toneless lines,
+// syllables that find nothing and punctuation; a single syllable converts
+// exactly as it looks up alone.
+#include "lookup/indexloader.h"
+#include "lookup/lineconverter.h"
+#include "store/dictionarydb.h"
+#include "tests/common/testdictionary.h"
+
+#include <QtTest>
+
+using lookup::LineConverter;
+
+namespace {
+
+TestDictionaryContent content() {
+    TestDictionaryContent c;
+    c.entries = {{"nam", "南", ""}, {"nam", "男", ""}, {"phương", "方", ""}, {"nữ", "女", ""},
+                 {"nữ", "汝", ""},  {"con", "昆", ""}, {"trai", "𤳆", ""},   {"trai", "齋", ""},
+                 {"thế", "世", ""}, {"thế", "勢", ""}, {"giới", "界", ""}};
+    c.weights = {{"nam", "南", 500}, {"nam", "男", 400}, {"phương", "方", 300}, {"nữ", "汝", 350},
+                 {"nữ", "女", 300},  {"con", "昆", 100}, {"trai", "齋", 200},   {"trai", "𤳆", 100},
+                 {"thế", "勢", 300}, {"thế", "世", 200}, {"giới", "界", 100}};
+    return c;
+}
+
+// Lines as the writer wrote them: 男 before 女 in "nam nữ", 南 after 方.
+const char* const counted = "phương nam\t方南\n"
+                            "phương nam\t方南\n"
+                            "nam|nữ\t男女\n"
+                            "nam|nữ\t男女\n"
+                            "nam|nữ\t男女\n"
+                            "con trai\t昆𤳆\n"
+                            "thế giới\t世界\n";
+
+} // namespace
+
+class LineConverterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dictionary_ = std::make_unique<TestDictionary>(content());
+        QVERIFY(dictionary_->ok());
+        db_ =
+            std::make_unique<store::DictionaryDb>(dictionary_->path(), TestDictionary::password());
+        QVERIFY(db_->openDictionary().ok);
+        engine_.setIndex(lookup::IndexLoader::load(*db_, {}).index);
+        QVERIFY(engine_.index());
+        model_ = lookup::ContextModel::fromText(counted);
+    }
+
+    void contextDecides_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("converted");
+        QTest::addColumn<bool>("allFound");
+        QTest::newRow("alone: the engine's order") << "nam"
+                                                   << "南" << true;
+        QTest::newRow("after 方: 南") << "phương nam"
+                                      << "方南" << true;
+        QTest::newRow("before 女: 男, and 女 over the heavier 汝") << "nam nữ"
+                                                                   << "男女" << true;
+        QTest::newRow("a word over its single characters") << "con trai"
+                                                           << "昆𤳆" << true;
+        QTest::newRow("thế giới") << "thế giới"
+                                  << "世界" << true;
+        QTest::newRow("toneless") << "phuong nam"
+                                  << "方南" << true;
+        QTest::newRow("punctuation breaks the context") << "nam, nữ."
+                                                        << "南,汝." << true;
+        QTest::newRow("digits are kept") << "nam 2 nữ"
+                                         << "南2汝" << true;
+        QTest::newRow("a syllable that finds nothing") << "zzz nam nữ"
+                                                       << " zzz 男女" << false;
+        QTest::newRow("it breaks the context") << "nam zzz nữ"
+                                               << "南 zzz 汝" << false;
+        QTest::newRow("upper case and other tone placement") << "Nam Nữ"
+                                                             << "男女" << true;
+    }
+    void contextDecides() {
+        QFETCH(QString, line);
+        QFETCH(QString, converted);
+        QFETCH(bool, allFound);
+        LineConverter converter(engine_, model_.get());
+        const LineConverter::Line got = converter.convert(line);
+        QCOMPARE(got.converted, converted);
+        QCOMPARE(got.allFound, allFound);
+    }
+
+    // Each syllable's candidates ordered for the line, the line's first; a
+    // single syllable's exactly as it looks up alone; no model: each alone.
+    void candidatesOrderedForTheLine() {
+        LineConverter converter(engine_, model_.get());
+        const LineConverter::Line line = converter.convert("nam nữ");
+        QCOMPARE(line.tokens.size(), std::size_t(2));
+        QCOMPARE(hanOf(line.tokens[0].candidates), (QStringList{"男", "南"}));
+        QCOMPARE(hanOf(line.tokens[1].candidates), (QStringList{"女", "汝"}));
+        std::vector<std::uint32_t> alone;
+        const auto found = engine_.findHan("nữ");
+        for (std::size_t i = 0; i < found.size(); ++i)
+            alone.push_back(found.number(i));
+        QCOMPARE(converter.convert("nữ").tokens[0].candidates, alone);
+        LineConverter withoutContext(engine_, nullptr);
+        QCOMPARE(withoutContext.convert("nam nữ").converted, QString("南汝"));
+    }
+
+    // What the user picked leads a syllable's prior: a pick without
+    // context against it carries the line.
+    void picksLeadWhereContextIsSilent() {
+        engine_.setLearned("trai", "齋", 1, 100);
+        LineConverter converter(engine_, model_.get());
+        QCOMPARE(converter.convert("nữ trai").converted, QString("汝齋"));
+        engine_.forgetAll();
+    }
+
+private:
+    QStringList hanOf(const std::vector<std::uint32_t>& entries) const {
+        QStringList out;
+        for (const std::uint32_t n : entries)
+            out << lookup::qText(engine_.index()->han(n));
+        return out;
+    }
+
+    std::unique_ptr<TestDictionary> dictionary_;
+    std::unique_ptr<store::DictionaryDb> db_;
+    lookup::LookupEngine engine_;
+    std::unique_ptr<const lookup::ContextModel> model_;
+};
+
+QTEST_GUILESS_MAIN(LineConverterTest)
+#include "test_lineconverter.moc"
