@@ -9,13 +9,16 @@
 // what is reported); the counters give the median and the 99th percentile of
 // the five timed passes, after one warm-up pass.
 #include "bench/benchdictionary.h"
+#include "lookup/contextmodel.h"
 #include "lookup/indexloader.h"
+#include "lookup/lineconverter.h"
 #include "lookup/lookupengine.h"
 #include "secrets/builtinpassword.h"
 #include "spelling/vietcomposer.h"
 #include "store/dictionarydb.h"
 #include "store/dictionarylocation.h"
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -246,5 +249,60 @@ BENCHMARK_CAPTURE(typeSyllables, lookUpOnly, Work::LookUp)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// A line of 12 syllables typed character by character, the whole line
+// converted again after each key (the counted lines' first long lines): the
+// time per key, and the memory the model of context holds.
+void typeLine(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ok) {
+        state.SkipWithError("cannot open the dictionary");
+        return;
+    }
+    lookup::LookupEngine index(lookup::IndexLoader::load(f.db, {PELINART_BUNDLED_INDEX}).index);
+    const double before = heapBytes();
+    std::string why;
+    const auto model = lookup::ContextModel::readFile(PELINART_CONTEXT, &why);
+    const double modelBytes = heapBytes() - before;
+    if (!model) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    QFile file(QStringLiteral(PELINART_CONTEXT));
+    file.open(QIODevice::ReadOnly);
+    QStringList lines;
+    while (!file.atEnd() && lines.size() < 40) {
+        const QStringList syllables = QString::fromUtf8(file.readLine())
+                                          .section(QLatin1Char('\t'), 0, 0)
+                                          .replace(QLatin1Char('|'), QLatin1Char(' '))
+                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (syllables.size() >= 12)
+            lines.append(syllables.mid(0, 12).join(QLatin1Char(' ')));
+    }
+    lookup::LineConverter converter(index, model.get());
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (const QString& line : lines) {
+            for (qsizetype k = 1; k <= line.size(); ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                const auto converted = converter.convert(line.left(k));
+                benchmark::DoNotOptimize(converted.converted.data());
+                times.push_back(std::chrono::duration<double, std::micro>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+            }
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double share) {
+        return times.empty() ? 0.0 : times[static_cast<size_t>(share * double(times.size() - 1))];
+    };
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["model_pairs"] = static_cast<double>(model->pairs());
+    state.counters["model_heap_MiB"] = modelBytes / (1024.0 * 1024.0);
+}
+BENCHMARK(typeLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
