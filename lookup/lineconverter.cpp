@@ -52,10 +52,11 @@ std::vector<LineConverter::Token> LineConverter::tokens(const QString& text) {
     return out;
 }
 
-LineConverter::Line LineConverter::convert(const QString& text) {
+LineConverter::Line LineConverter::convert(const QString& text, const std::vector<Pin>& pins) {
     Line line;
     line.tokens = tokens(text);
     std::vector<Token*> run;
+    std::size_t syllable = 0;
     for (Token& token : line.tokens) {
         if (!token.syllable) {
             decode(run);
@@ -67,6 +68,17 @@ LineConverter::Line LineConverter::convert(const QString& text) {
             token.candidates.push_back(found.number(i));
             token.learned.push_back(found.learned(i));
         }
+        for (const Pin& pin : pins) {
+            const auto at = std::find(token.candidates.begin(), token.candidates.end(), pin.entry);
+            if (pin.syllable != syllable || at == token.candidates.end())
+                continue;
+            const std::size_t place = std::size_t(at - token.candidates.begin());
+            std::rotate(token.candidates.begin(), at, at + 1);
+            std::rotate(token.learned.begin(), token.learned.begin() + std::ptrdiff_t(place),
+                        token.learned.begin() + std::ptrdiff_t(place) + 1);
+            token.pinned = true;
+        }
+        ++syllable;
         if (token.candidates.empty()) {
             // Found nothing: it stays as its letters and breaks the context.
             decode(run);
@@ -104,7 +116,8 @@ void LineConverter::decode(std::vector<Token*>& run) {
     std::vector<std::vector<double>> prior(n);
     std::vector<std::vector<std::string_view>> han(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t k = std::min(decoded, run[i]->candidates.size());
+        // A pinned syllable is its one character; the others follow as they are.
+        const std::size_t k = run[i]->pinned ? 1 : std::min(decoded, run[i]->candidates.size());
         double total = 0;
         for (std::size_t j = 0; j < k; ++j) {
             const std::uint32_t number = run[i]->candidates[j];

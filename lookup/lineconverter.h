@@ -28,6 +28,13 @@ public:
         bool syllable; // looked up; false: punctuation or digits, kept as they are
         std::vector<std::uint32_t> candidates; // entry numbers, ordered for the line
         std::vector<int> learned;              // the user's picks of each, as looked up
+        bool pinned = false;                   // fixed by the user: its first candidate
+    };
+    // A syllable the user fixed (its place among the line's syllables, from
+    // 0) to one of its characters: the rest of the line is decoded around it.
+    struct Pin {
+        std::size_t syllable;
+        std::uint32_t entry;
     };
     struct Line {
         std::vector<Token> tokens;
@@ -39,7 +46,7 @@ public:
     LineConverter(LookupEngine& engine, const ContextModel* model)
         : engine_(engine), model_(model) {}
 
-    Line convert(const QString& text);
+    Line convert(const QString& text, const std::vector<Pin>& pins = {});
     const CompiledIndex* index() const { return engine_.index(); }
 
     // Splits a line into syllables and the marks between them.

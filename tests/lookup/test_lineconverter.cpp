@@ -104,6 +104,21 @@ private slots:
         QCOMPARE(withoutContext.convert("nam nữ").converted, QString("南汝"));
     }
 
+    // A syllable fixed by the user stays as fixed, and the rest of the line is
+    // decoded again around it: with 南 for nam, nữ is no longer 女.
+    void pinnedSyllableLeadsTheRest() {
+        LineConverter converter(engine_, model_.get());
+        const LineConverter::Line before = converter.convert("nam nữ");
+        const std::uint32_t south = before.tokens[0].candidates.at(1);
+        QCOMPARE(lookup::qText(engine_.index()->han(south)), QString("南"));
+        const LineConverter::Line after = converter.convert("nam nữ", {{0, south}});
+        QCOMPARE(after.converted, QString("南汝"));
+        QCOMPARE(hanOf(after.tokens[0].candidates), (QStringList{"南", "男"}));
+        QVERIFY(after.tokens[0].pinned);
+        // A pin of a character the syllable does not have changes nothing.
+        QCOMPARE(converter.convert("nam nữ", {{1, south}}).converted, QString("男女"));
+    }
+
     // What the user picked leads a syllable's prior: a pick without
     // context against it carries the line.
     void picksLeadWhereContextIsSilent() {
