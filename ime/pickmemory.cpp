@@ -7,9 +7,8 @@
 namespace ime {
 namespace {
 
-// A field a line of the file can hold.
 bool clean(std::string_view s) {
-    return !s.empty() && s.find_first_of("\t\n\r") == std::string_view::npos;
+    return lookup::SharedLayer::fieldFits(s);
 }
 
 } // namespace
@@ -58,18 +57,16 @@ std::string PickMemory::serialize() const {
 void PickMemory::pick(std::string_view reading, std::string_view han, std::int64_t now) {
     if (!clean(reading) || !clean(han))
         return;
-    // Times are in seconds: a pick made within the same second as another of
-    // the reading's is still the later one, so that it comes first.
-    std::int64_t last = std::max<std::int64_t>(now, 0);
     const std::pair<std::string, std::string> key{std::string(reading), std::string(han)};
+    std::int64_t others = 0;
     for (auto it = picks_.lower_bound({key.first, std::string()});
          it != picks_.end() && it->first.first == key.first; ++it) {
         if (it->first.second != key.second)
-            last = std::max(last, it->second.last + 1);
+            others = std::max(others, it->second.last);
     }
     Counted& c = picks_[key];
     c.count = std::min(c.count, lookup::SharedLayer::maxCount - 1) + 1;
-    c.last = last;
+    c.last = lookup::SharedLayer::pickTime(now, others);
 }
 
 void PickMemory::add(const lookup::SharedPick& p) {

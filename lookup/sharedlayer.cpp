@@ -8,9 +8,8 @@ namespace {
 
 constexpr std::string_view header = "pelinart-shared 1";
 
-// A field a line can hold: not empty, no tab, no line break.
 bool clean(std::string_view s) {
-    return !s.empty() && s.find_first_of("\t\n\r") == std::string_view::npos;
+    return SharedLayer::fieldFits(s);
 }
 
 std::vector<std::string_view> fields(std::string_view line) {
@@ -34,6 +33,10 @@ bool pickBefore(const SharedPick& a, const SharedPick& b) {
 }
 
 } // namespace
+
+bool SharedLayer::fieldFits(std::string_view text) {
+    return !text.empty() && text.find_first_of("\t\n\r") == std::string_view::npos;
+}
 
 std::string SharedLayer::serialize() const {
     std::string out(header);

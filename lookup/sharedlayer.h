@@ -22,6 +22,7 @@
 
 #include "lookup/compiledindex.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +64,16 @@ public:
     // Lines that make no sense are skipped; a text that does not start as a
     // shared layer is read as an earlier version's list of picks.
     static SharedLayer parse(std::string_view text);
+
+    // Whether a text can be a field of the snapshot: not empty, no tab, no
+    // line break.
+    static bool fieldFits(std::string_view text);
+    // When a pick made now is kept as made: after the latest pick of another
+    // character of the reading (times are in seconds: a pick in the same
+    // second as another is still the later one, and comes first).
+    static std::int64_t pickTime(std::int64_t now, std::int64_t latestOfOthers) {
+        return std::max<std::int64_t>(now, latestOfOthers > 0 ? latestOfOthers + 1 : 0);
+    }
 
     // Both sides' picks of one generation as one list: counts added (up to
     // maxCount), the later time of the two kept. Sorted by reading, character.

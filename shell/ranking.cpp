@@ -110,7 +110,19 @@ void Ranking::picked(const QString& reading, const QString& han) {
     if (!learning() || !loaded_ || reading.isEmpty() || han.isEmpty())
         return;
     const int count = store::Pick::oneMore(picks_.value(reading).value(han).count);
-    remember(reading, han, count, QDateTime::currentSecsSinceEpoch());
+    // Later than the reading's other picks, here and in the input method.
+    qint64 others = 0;
+    for (const store::Pick& pick : picks_.value(reading)) {
+        if (pick.han != han)
+            others = std::max(others, pick.last);
+    }
+    const std::string r = reading.toStdString(), h = han.toStdString();
+    for (const lookup::SharedPick& p : inputMethodPicks_) {
+        if (p.reading == r && p.han != h)
+            others = std::max<qint64>(others, p.last);
+    }
+    remember(reading, han, count,
+             lookup::SharedLayer::pickTime(QDateTime::currentSecsSinceEpoch(), others));
 }
 
 void Ranking::dontPutFirst(const QString& reading, const QString& han) {

@@ -132,10 +132,17 @@ void LearningTest::sentCharacterComesFirstNextTime() {
     Run run(dict.path());
     QVERIFY(run.opened);
     QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    run.sendSlot(1); // 男
+    QCOMPARE(run.lookUp(QStringLiteral("nam")),
+             (QStringList{QStringLiteral("男"), QStringLiteral("南"), QStringLiteral("喃")}));
+    // Corrected at once, within the same second: the one sent last leads.
     run.sendSlot(2); // 喃
     QCOMPARE(run.lookUp(QStringLiteral("nam")),
-             (QStringList{QStringLiteral("喃"), QStringLiteral("南"), QStringLiteral("男")}));
-    // A slip undone: the dictionary's order again.
+             (QStringList{QStringLiteral("喃"), QStringLiteral("男"), QStringLiteral("南")}));
+    // Slips undone: the other pick leads again, then the dictionary's order.
+    run.controller.dontPutFirst(0);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")),
+             (QStringList{QStringLiteral("男"), QStringLiteral("南"), QStringLiteral("喃")}));
     run.controller.dontPutFirst(0);
     QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
 }
