@@ -3,6 +3,8 @@
 #include "lookup/boundedfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace lookup {
 namespace {
@@ -35,6 +37,24 @@ std::unique_ptr<const ContextModel> ContextModel::readFile(const std::string& pa
     if (!text)
         return nullptr;
     return fromText(*text);
+}
+
+std::unique_ptr<const ContextModel> ContextModel::readFirst(const QStringList& files,
+                                                            QString* why) {
+    QString problem = QStringLiteral("no file of counted lines is named");
+    for (const QString& file : files) {
+        if (!QFileInfo::exists(file)) {
+            problem = file + QStringLiteral(": not found");
+            continue;
+        }
+        std::string error;
+        if (auto model = readFile(QFile::encodeName(file).toStdString(), &error))
+            return model;
+        problem = file + QStringLiteral(": ") + QString::fromStdString(error);
+    }
+    if (why)
+        *why = problem;
+    return nullptr;
 }
 
 std::unique_ptr<const ContextModel> ContextModel::fromText(std::string_view text) {

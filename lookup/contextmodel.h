@@ -23,6 +23,10 @@ public:
     static std::unique_ptr<const ContextModel> readFile(const std::string& path,
                                                         std::string* error);
     static std::unique_ptr<const ContextModel> fromText(std::string_view text);
+    // The model of the first of files that can be read; null, with why the
+    // last one could not, when none can.
+    static std::unique_ptr<const ContextModel> readFirst(const QStringList& files,
+                                                         QString* why = nullptr);
 
     // How often cur followed prev, and how often prev was followed at all.
     int pairCount(std::string_view prev, std::string_view cur) const;

@@ -32,12 +32,14 @@ std::vector<LineConverter::Token> LineConverter::tokens(const QString& text) {
     std::vector<Token> out;
     QString run;
     bool letters = false;
+    int start = 0;
     const auto flush = [&] {
         if (!run.isEmpty())
-            out.push_back({run, letters, {}, {}});
+            out.push_back({run, letters, {}, {}, false, start});
         run.clear();
     };
-    for (const QChar c : text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.isSpace()) {
             flush();
             continue;
@@ -45,6 +47,8 @@ std::vector<LineConverter::Token> LineConverter::tokens(const QString& text) {
         const bool letter = isSyllableLetter(c);
         if (!run.isEmpty() && letter != letters)
             flush();
+        if (run.isEmpty())
+            start = i;
         letters = letter;
         run += c;
     }
@@ -90,7 +94,8 @@ LineConverter::Line LineConverter::convert(const QString& text, const std::vecto
     decode(run);
 
     const CompiledIndex* index = engine_.index();
-    for (const Token& token : line.tokens) {
+    for (Token& token : line.tokens) {
+        token.convertedStart = int(line.converted.size());
         if (!token.syllable) {
             line.converted += token.text;
         } else if (token.candidates.empty()) {
@@ -99,6 +104,7 @@ LineConverter::Line LineConverter::convert(const QString& text, const std::vecto
         } else {
             line.converted += qText(index->han(token.candidates.front()));
         }
+        token.convertedLength = int(line.converted.size()) - token.convertedStart;
     }
     return line;
 }

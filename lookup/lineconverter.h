@@ -29,6 +29,9 @@ public:
         std::vector<std::uint32_t> candidates; // entry numbers, ordered for the line
         std::vector<int> learned;              // the user's picks of each, as looked up
         bool pinned = false;                   // fixed by the user: its first candidate
+        int start = 0;                         // where it begins in the line (UTF-16)
+        int convertedStart = 0;                // where its characters begin in converted
+        int convertedLength = 0;
     };
     // A syllable the user fixed (its place among the line's syllables, from
     // 0) to one of its characters: the rest of the line is decoded around it.

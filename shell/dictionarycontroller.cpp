@@ -84,21 +84,24 @@ void DictionaryController::switchWindow() {
 }
 
 void DictionaryController::sendCandidate(int slot) {
-    send(slot, Control::ReadingBox);
+    choose(slot, Control::ReadingBox);
+}
+
+void DictionaryController::sendText(const QString& text, std::function<void()> arrived) {
+    services_.sender.send(text, DocumentSender::Leave::CaretAfter,
+                          [alive = std::weak_ptr<int>(alive_),
+                           arrived = std::move(arrived)](const SendResult& result) {
+                              if (result.ok() && !alive.expired() && arrived)
+                                  arrived();
+                          });
 }
 
 void DictionaryController::send(int slot, Control selectAfter) {
     const Candidate row = list_.rowAtSlot(slot);
     // An empty slot sends nothing. What is sent is learned once it arrived:
     // a character left on the clipboard may never be used.
-    if (!row.primary.isEmpty()) {
-        services_.sender.send(
-            row.primary, DocumentSender::Leave::CaretAfter,
-            [this, alive = std::weak_ptr<int>(alive_), row](const SendResult& result) {
-                if (result.ok() && !alive.expired())
-                    sent(row);
-            });
-    }
+    if (!row.primary.isEmpty())
+        sendText(row.primary, [this, row] { sent(row); });
     if (selectAfter == Control::SecondBox)
         view_.selectSecondBox();
     else
@@ -204,8 +207,8 @@ bool DictionaryController::keyReleased(Control control, const Key& key) {
     case Control::MeaningsBox:
     case Control::SecondBox:
         if (isFunctionKey(key.key)) {
-            send(key.key - Qt::Key_F1,
-                 control == Control::SecondBox ? Control::SecondBox : Control::ReadingBox);
+            choose(key.key - Qt::Key_F1,
+                   control == Control::SecondBox ? Control::SecondBox : Control::ReadingBox);
             return true;
         }
         // The reading box pages by itself.
@@ -231,17 +234,200 @@ VietHanController::VietHanController(const LookupServices& services, DictionaryV
     : DictionaryController(services, view, 0, WindowKind::HanViet) {}
 
 store::QueryStatus VietHanController::query(const QString& text, CandidateList& list) {
+    keepFixed(lineText_, text);
+    lineText_ = text;
+    line_.reset();
     if (text.trimmed().isEmpty())
         return store::QueryStatus::Skipped;
     lookup::LookupEngine* index = engine();
     if (!index)
         return store::QueryStatus::Failed;
     const lookup::LookupEngine::Answer found = index->findHan(text);
+    // A reading of several syllables the dictionary does not hold as one: a line.
+    if (found.size() == 0) {
+        int syllables = 0;
+        for (const lookup::LineConverter::Token& token : lookup::LineConverter::tokens(text))
+            syllables += token.syllable ? 1 : 0;
+        if (syllables > 1) {
+            convertLine(text, *index);
+            listFocused(list);
+            return store::QueryStatus::Done;
+        }
+    }
     for (std::size_t i = 0; i < found.size(); ++i) {
         const lookup::CompiledIndex::Entry c = found.at(i);
         list.append({qText(c.han), QString(), meaningShown(c), qText(c.reading)});
     }
     return store::QueryStatus::Done;
+}
+
+void VietHanController::convertLine(const QString& text, lookup::LookupEngine& engine) {
+    std::vector<lookup::LineConverter::Pin> pins;
+    const std::vector<lookup::LineConverter::Token> tokens = lookup::LineConverter::tokens(text);
+    std::size_t syllable = 0;
+    for (const lookup::LineConverter::Token& token : tokens) {
+        if (!token.syllable)
+            continue;
+        for (const Fixed& fixed : fixed_) {
+            if (fixed.start == token.start && fixed.text == token.text)
+                pins.push_back({syllable, fixed.entry});
+        }
+        ++syllable;
+    }
+    lookup::LineConverter converter(engine, services_.ranking.context());
+    line_ = converter.convert(text, pins);
+    syllables_.clear();
+    for (std::size_t i = 0; i < line_->tokens.size(); ++i) {
+        if (line_->tokens[i].syllable)
+            syllables_.push_back(i);
+    }
+    focused_ = focusAt(view_.readingCursor());
+}
+
+void VietHanController::keepFixed(const QString& previous, const QString& text) {
+    if (fixed_.empty() || previous == text)
+        return;
+    // What the edit left alone: the text before it and the text after it.
+    const qsizetype most = std::min(previous.size(), text.size());
+    qsizetype head = 0;
+    while (head < most && previous.at(head) == text.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < most - head &&
+           previous.at(previous.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    const qsizetype shift = text.size() - previous.size();
+    std::vector<Fixed> kept;
+    // A syllable the edit touched is no longer the one fixed: the line's
+    // syllables are matched by their place and their letters.
+    for (Fixed fixed : fixed_) {
+        if (fixed.start + fixed.text.size() <= head) {
+            kept.push_back(fixed);
+        } else if (fixed.start >= previous.size() - tail) {
+            fixed.start += int(shift);
+            kept.push_back(fixed);
+        }
+    }
+    fixed_ = std::move(kept);
+}
+
+std::size_t VietHanController::focusAt(int cursor) const {
+    if (!line_ || syllables_.empty())
+        return 0;
+    // The syllable the cursor touches; else the last one before it.
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < syllables_.size(); ++i) {
+        const lookup::LineConverter::Token& token = line_->tokens[syllables_[i]];
+        if (cursor >= token.start && cursor <= token.start + token.text.size())
+            return i;
+        if (token.start < cursor)
+            before = i;
+    }
+    return before;
+}
+
+const lookup::LineConverter::Token* VietHanController::focusedToken() const {
+    if (!line_ || focused_ >= syllables_.size())
+        return nullptr;
+    return &line_->tokens[syllables_[focused_]];
+}
+
+void VietHanController::listFocused(CandidateList& list) {
+    const lookup::LineConverter::Token* token = focusedToken();
+    lookup::LookupEngine* index = engine();
+    if (!token || !index)
+        return;
+    for (const std::uint32_t number : token->candidates) {
+        const lookup::CompiledIndex::Entry c = index->index()->entry(number);
+        list.append({qText(c.han), QString(), meaningShown(c), qText(c.reading)});
+    }
+}
+
+void VietHanController::showLine(const Candidate* clicked) {
+    const lookup::LineConverter::Token* token = focusedToken();
+    if (!token)
+        return;
+    LineShown shown;
+    shown.converted = line_->converted;
+    shown.focusStart = token->convertedStart;
+    shown.focusLength = token->convertedLength;
+    const Candidate row = clicked ? *clicked : candidates().row(0);
+    shown.character = row.primary;
+    shown.meanings = row.tertiary;
+    view_.showLine(shown);
+}
+
+void VietHanController::lookedUp(const QString& text) {
+    Q_UNUSED(text);
+    showLine();
+}
+
+void VietHanController::lookedUpAgain() {
+    showLine();
+}
+
+void VietHanController::readingCursorMoved() {
+    // While the text changes the look-up follows; the cursor alone moves the focus.
+    if (!line_ || view_.readingText() != lineText_)
+        return;
+    const std::size_t focus = focusAt(view_.readingCursor());
+    if (focus == focused_)
+        return;
+    focused_ = focus;
+    candidates().beginLoad();
+    listFocused(candidates());
+    candidates().finishLoad(true);
+    showLine();
+}
+
+void VietHanController::slotClicked(int slot) {
+    if (!line_) {
+        DictionaryController::slotClicked(slot);
+        return;
+    }
+    const Candidate row = candidates().rowAtSlot(slot);
+    showLine(&row);
+    view_.focusSlot(slot);
+}
+
+void VietHanController::choose(int slot, Control selectAfter) {
+    const lookup::LineConverter::Token* token = focusedToken();
+    if (!token) {
+        DictionaryController::choose(slot, selectAfter);
+        return;
+    }
+    // In a line the slot replaces the syllable in focus; nothing is sent.
+    const std::size_t row =
+        std::size_t(candidates().page()) * CandidateList::slotCount + std::size_t(slot);
+    if (slot < 0 || row >= token->candidates.size())
+        return;
+    const Fixed fixed{token->start, token->text, token->candidates[row]};
+    std::erase_if(fixed_, [&](const Fixed& f) { return f.start == fixed.start; });
+    fixed_.push_back(fixed);
+    lookUpAgain();
+    view_.focusReading();
+}
+
+bool VietHanController::sendLine() {
+    if (!line_ || line_->converted.isEmpty())
+        return false;
+    // The syllables the user fixed are learned once the line arrived.
+    std::vector<std::pair<QString, QString>> fixed;
+    if (lookup::LookupEngine* index = engine()) {
+        for (const lookup::LineConverter::Token& token : line_->tokens) {
+            if (token.pinned) {
+                const lookup::CompiledIndex::Entry c =
+                    index->index()->entry(token.candidates.front());
+                fixed.emplace_back(qText(c.reading), qText(c.han));
+            }
+        }
+    }
+    sendText(line_->converted, [this, fixed] {
+        for (const auto& [reading, han] : fixed)
+            services_.ranking.picked(reading, han);
+    });
+    view_.selectReading();
+    return true;
 }
 
 void VietHanController::sent(const Candidate& row) {
@@ -261,10 +447,13 @@ void VietHanController::meaningsPicked(const QString& selection) {
 }
 
 bool VietHanController::readingBoxKey(const Key& key) {
-    if (!services_.options.quickTyping())
-        return false;
     const Qt::KeyboardModifiers mods = key.modifiers & ~Qt::KeypadModifier;
     const bool enter = key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
+    // A line goes to the document whole with Enter.
+    if (line_ && enter && mods == Qt::NoModifier)
+        return sendLine();
+    if (!services_.options.quickTyping())
+        return false;
     // Marks that end a word, as typed with or without Shift.
     static const QString marks = QStringLiteral(".,;:!?\"'“”‘’");
     const bool mark = (mods & ~Qt::ShiftModifier) == Qt::NoModifier && key.text.size() == 1 &&
@@ -284,7 +473,13 @@ bool VietHanController::readingBoxKey(const Key& key) {
     }
     if (!mark && !space && !paragraph)
         return false;
-    if (!nothingTyped) {
+    if (!nothingTyped && line_) {
+        // At the end of a line a mark or a new paragraph sends the line
+        // first; inside it, a mark belongs to the line.
+        if (space || view_.readingCursor() < view_.readingText().size())
+            return false;
+        sendLine();
+    } else if (!nothingTyped) {
         // After letters a space belongs to the reading (readings of several
         // syllables); a mark or a new paragraph ends it with the first
         // character, as an input method does.

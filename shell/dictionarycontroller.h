@@ -8,13 +8,27 @@
 #pragma once
 
 #include "lookup/candidatelist.h"
+#include "lookup/lineconverter.h"
 #include "lookup/lookupcycle.h"
 #include "lookup/lookupengine.h"
 #include "shell/lookupservices.h"
 #include "shell/navigator.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
+
+// A whole line typed in the reading box, as its window shows it: the line
+// converted, the characters of the syllable in focus within it, and the
+// character of that syllable (or of the slot clicked) with its meanings.
+struct LineShown {
+    QString converted;
+    int focusStart = 0;
+    int focusLength = 0;
+    QString character;
+    QString meanings;
+};
 
 // What the controller asks of its window.
 class DictionaryView {
@@ -22,6 +36,8 @@ public:
     virtual ~DictionaryView() = default;
 
     virtual QString readingText() const = 0;
+    // Where the text cursor stands in the reading box (UTF-16 position).
+    virtual int readingCursor() const = 0;
     // Replaces the reading box's text, which looks it up.
     virtual void setReadingText(const QString& text) = 0;
     virtual void focusReading() = 0;
@@ -36,6 +52,8 @@ public:
     // The large text and the meanings of a slot (meanings from their start).
     virtual void showDetail(const QString& text, const QString& meanings) = 0;
     virtual void clearDetail() = 0;
+    // The reading box holds a line: its conversion in place of the meanings.
+    virtual void showLine(const LineShown& line) = 0;
     // The slots show their captions in family (an empty name keeps the font).
     virtual void setSlotFamily(const QString& family) = 0;
     // "Switch" is hidden while the slots use the second font.
@@ -78,7 +96,9 @@ public:
     bool keyPressed(Control control, const Key& key);
     bool keyReleased(Control control, const Key& key);
     // A click on slot i: its text and meanings shown.
-    void slotClicked(int slot);
+    virtual void slotClicked(int slot);
+    // The reading box's text cursor moved.
+    virtual void readingCursorMoved() {}
     // A right-button release over a selection of the meanings.
     virtual void meaningsPicked(const QString& selection) = 0;
     // The window became active (its dictionary is open).
@@ -124,13 +144,24 @@ protected:
     // cannot be read.
     lookup::LookupEngine* engine();
     // Runs the look-up of the reading box again (the order changed).
-    void lookUpAgain() { cycle_.reload(); }
+    void lookUpAgain() {
+        cycle_.reload();
+        lookedUpAgain();
+    }
+    // Runs after the look-up ran again on the same text.
+    virtual void lookedUpAgain() {}
+    // Slot i chosen by a key (F1 to F9, a digit on a slot): sent to the
+    // document, after which selectAfter is selected.
+    virtual void choose(int slot, Control selectAfter) { send(slot, selectAfter); }
     // A candidate's meaning as the interface's language shows it: the
     // Vietnamese gloss first under the Vietnamese interface.
     static QString meaningShown(const lookup::CompiledIndex::Entry& entry);
 
     // Sends slot i to the document and selects the reading box or the second box.
     void send(int slot, Control selectAfter);
+    // Sends text to the document; arrived runs once it got there, while the
+    // controller lives.
+    void sendText(const QString& text, std::function<void()> arrived);
 
     LookupServices services_;
     DictionaryView& view_;
@@ -162,8 +193,47 @@ protected:
     store::QueryStatus query(const QString& text, CandidateList& list) override;
     void sent(const Candidate& row) override;
     bool readingBoxAltKey(int key) override;
-    // Quick typing, when the options have it on.
+    // Quick typing, when the options have it on; Enter sends a whole line.
     bool readingBoxKey(const Key& key) override;
+    void lookedUp(const QString& text) override;
+    void lookedUpAgain() override;
+    void choose(int slot, Control selectAfter) override;
+
+public:
+    // When the reading holds several syllables (and is not itself one of the
+    // dictionary's readings) it is converted as a line: the syllable under
+    // the text cursor is in focus and fills the slots, ordered for the line;
+    // a slot chosen replaces it there, and Enter sends the whole line.
+    bool inLine() const { return line_.has_value(); }
+    const lookup::LineConverter::Line* line() const { return line_ ? &*line_ : nullptr; }
+    // The syllable in focus, counted from 0 among the line's syllables.
+    std::size_t focusedSyllable() const { return focused_; }
+    void slotClicked(int slot) override;
+    void readingCursorMoved() override;
+    // Sends the converted line to the document in one piece; false when
+    // there is no line.
+    bool sendLine();
+
+private:
+    // A syllable the user fixed: where it stood, its letters, its character.
+    struct Fixed {
+        int start;
+        QString text;
+        std::uint32_t entry;
+    };
+    void convertLine(const QString& text, lookup::LookupEngine& engine);
+    // Keeps the fixed syllables the edit from the previous text left whole.
+    void keepFixed(const QString& previous, const QString& text);
+    std::size_t focusAt(int cursor) const;
+    const lookup::LineConverter::Token* focusedToken() const;
+    void listFocused(CandidateList& list);
+    void showLine(const Candidate* clicked = nullptr);
+
+    std::optional<lookup::LineConverter::Line> line_;
+    QString lineText_;                   // the text last looked up
+    std::vector<std::size_t> syllables_; // the line's syllables among its tokens
+    std::size_t focused_ = 0;
+    std::vector<Fixed> fixed_;
 };
 
 // Han-to-Viet: a character lists its readings and shows the first at once;

@@ -21,6 +21,7 @@ lookup::SharedPick sharedPick(const store::Pick& pick) {
 Ranking::Ranking(store::DictionaryStore& store, const Options& options, QObject* parent)
     : QObject(parent), store_(store), options_(options),
       indexFiles_(lookup::IndexLoader::installedFiles(QCoreApplication::applicationDirPath())),
+      contextFiles_(lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath())),
       folder_(std::string()) {
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(saveDelayMs);
@@ -43,6 +44,18 @@ void Ranking::setSharedFolder(const QString& path) {
     readInputMethod();
     // What the input method knows follows the dictionary as it now is.
     share();
+}
+
+const lookup::ContextModel* Ranking::context() {
+    if (!contextRead_) {
+        contextRead_ = true;
+        QString why;
+        context_ = lookup::ContextModel::readFirst(contextFiles_, &why);
+        if (!context_)
+            qCWarning(lcRanking) << "no model of context:" << why
+                                 << "- the syllables of a line convert one by one";
+    }
+    return context_.get();
 }
 
 lookup::LookupEngine* Ranking::index() {

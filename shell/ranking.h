@@ -11,6 +11,7 @@
 // nothing polled), counted beside the program's own.
 #pragma once
 
+#include "lookup/contextmodel.h"
 #include "lookup/lookupengine.h"
 #include "lookup/sharedfolder.h"
 #include "lookup/sharedlayer.h"
@@ -44,6 +45,13 @@ public:
     void setLookUpListener(lookup::LookupEngine::Listener listener) {
         index_.setListener(std::move(listener));
     }
+    // Which character follows which in running text, for whole lines; null
+    // when no model could be read (each syllable then converts alone). Read
+    // at first use.
+    const lookup::ContextModel* context();
+    // Where the model is looked for (lookup::ContextModel::installedFiles of
+    // the program's folder by default).
+    void setContextFiles(const QStringList& files) { contextFiles_ = files; }
     // The file the index was read from; empty when it was compiled from the dictionary.
     const QString& indexFile() const { return indexFile_; }
     // Whether index() has been read (or has failed to): it then costs nothing.
@@ -95,6 +103,9 @@ private:
     const Options& options_;
     lookup::LookupEngine index_;
     QStringList indexFiles_;
+    QStringList contextFiles_;
+    std::unique_ptr<const lookup::ContextModel> context_;
+    bool contextRead_ = false;
     QString indexFile_;
     bool loaded_ = false;
     bool failed_ = false;

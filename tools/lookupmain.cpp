@@ -261,12 +261,7 @@ int main(int argc, char** argv) {
             lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath());
         if (qEnvironmentVariableIsSet("PELINART_CONTEXT"))
             files = QStringList{qEnvironmentVariable("PELINART_CONTEXT")};
-        for (const QString& file : files) {
-            std::string why;
-            if (QFileInfo::exists(file) && (context = lookup::ContextModel::readFile(
-                                                QFile::encodeName(file).toStdString(), &why)))
-                break;
-        }
+        context = lookup::ContextModel::readFirst(files);
         if (!context)
             err << "pelinart-lookup: no model of context found: each syllable converts alone\n";
     }

@@ -1,6 +1,6 @@
 #include "windows/dictionarywindow.h"
 
-#include "lookup/readinglookup.h"
+#include "lookup/lineconverter.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
@@ -176,12 +176,14 @@ void DictionaryWindow::buildControls(QWidget* design) {
         readingBox_->setComposer(&session().options().composer());
     if (const int limit = controller_->readingLimit(); limit > 0)
         readingBox_->setValidator(new CharacterLimit(limit, readingBox_));
-    else // a longer paste keeps its beginning
-        readingBox_->setMaxLength(lookup::maxReadingLength);
+    else // a whole line; a longer paste keeps its beginning
+        readingBox_->setMaxLength(lookup::LineConverter::maxCharacters);
     // A right click selects all and its release empties the box: no menu.
     readingBox_->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(readingBox_, &QLineEdit::textChanged, this,
             [this](const QString& text) { controller_->readingChanged(text); });
+    connect(readingBox_, &QLineEdit::cursorPositionChanged, this,
+            [this] { controller_->readingCursorMoved(); });
 
     detailBox_ = new QLineEdit(design);
     detailBox_->setObjectName(QStringLiteral("TextBox6"));
@@ -361,6 +363,10 @@ QString DictionaryWindow::readingText() const {
     return readingBox_ ? readingBox_->text() : QString();
 }
 
+int DictionaryWindow::readingCursor() const {
+    return readingBox_ ? readingBox_->cursorPosition() : 0;
+}
+
 void DictionaryWindow::setReadingText(const QString& text) {
     if (readingBox_)
         readingBox_->setText(text);
@@ -403,6 +409,7 @@ void DictionaryWindow::focusSlot(int slot) {
 }
 
 void DictionaryWindow::showDetail(const QString& text, const QString& meanings) {
+    meaningsBox_->setExtraSelections({});
     meaningsBox_->setPlainText(meanings);
     // The meanings from their start.
     meaningsBox_->moveCursor(QTextCursor::Start);
@@ -411,7 +418,27 @@ void DictionaryWindow::showDetail(const QString& text, const QString& meanings) 
     detailBox_->setCursorPosition(0);
 }
 
+void DictionaryWindow::showLine(const LineShown& line) {
+    // The line converted, the syllable in focus marked, then the meanings of
+    // its character; the character itself large above.
+    meaningsBox_->setPlainText(line.converted + QStringLiteral("\n\n") + line.meanings);
+    QTextEdit::ExtraSelection focus;
+    focus.cursor = QTextCursor(meaningsBox_->document());
+    focus.cursor.setPosition(line.focusStart);
+    focus.cursor.setPosition(line.focusStart + line.focusLength, QTextCursor::KeepAnchor);
+    focus.format.setBackground(QColor(255, 230, 140));
+    focus.format.setForeground(QColor(160, 0, 0));
+    meaningsBox_->setExtraSelections({focus});
+    QTextCursor at(meaningsBox_->document());
+    at.setPosition(line.focusStart);
+    meaningsBox_->setTextCursor(at);
+    meaningsBox_->ensureCursorVisible();
+    detailBox_->setText(line.character);
+    detailBox_->setCursorPosition(0);
+}
+
 void DictionaryWindow::clearDetail() {
+    meaningsBox_->setExtraSelections({});
     meaningsBox_->clear();
     detailBox_->clear();
 }

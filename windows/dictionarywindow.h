@@ -46,6 +46,7 @@ public:
 
     // DictionaryView
     QString readingText() const override;
+    int readingCursor() const override;
     void setReadingText(const QString& text) override;
     void focusReading() override;
     void selectReading() override;
@@ -56,6 +57,7 @@ public:
     void focusSlot(int slot) override;
     void showDetail(const QString& text, const QString& meanings) override;
     void clearDetail() override;
+    void showLine(const LineShown& line) override;
     void setSlotFamily(const QString& family) override;
     bool switchHidden() const override;
     void setSwitchHidden(bool hidden) override;

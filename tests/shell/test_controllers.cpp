@@ -46,7 +46,10 @@ public:
 
     bool selected = false; // the whole reading is selected
 
+    int cursor = -1; // where the text cursor stands; -1: at the end
+    LineShown line;  // what the view was last told of a line
     QString readingText() const override { return reading; }
+    int readingCursor() const override { return cursor < 0 ? int(reading.size()) : cursor; }
     void setReadingText(const QString& text) override {
         calls << QStringLiteral("setReading:") + text;
         selected = false;
@@ -70,6 +73,7 @@ public:
         calls << QStringLiteral("detail:") + text + QLatin1Char('/') + meanings;
     }
     void clearDetail() override {}
+    void showLine(const LineShown& shown) override { line = shown; }
     void setSlotFamily(const QString& family) override {
         calls << QStringLiteral("slotFamily:") + family;
     }
@@ -103,8 +107,28 @@ TestDictionaryContent content() {
 using Control = DictionaryController::Control;
 using Key = DictionaryController::Key;
 
+// Lines where the characters around a syllable decide: "nam" is 南 alone
+// (the heavier) and 男 before "nữ" in the counted lines.
+TestDictionaryContent lineContent() {
+    TestDictionaryContent c;
+    const auto entry = [](const char* viet, const char* han) {
+        return store::DictEntry{QString::fromUtf8(viet), QString::fromUtf8(han), QString()};
+    };
+    c.entries = {entry("phương", "方"), entry("phương", "芳"), entry("nam", "南"),
+                 entry("nam", "男"),    entry("nữ", "女"),     entry("người", "𠊛")};
+    c.weights = {{QStringLiteral("nam"), QStringLiteral("南"), 100},
+                 {QStringLiteral("nam"), QStringLiteral("男"), 60},
+                 {QStringLiteral("phương"), QStringLiteral("方"), 100},
+                 {QStringLiteral("phương"), QStringLiteral("芳"), 10},
+                 {QStringLiteral("nữ"), QStringLiteral("女"), 100},
+                 {QStringLiteral("người"), QStringLiteral("𠊛"), 100}};
+    return c;
+}
+const QByteArray countedLines = "nam nữ\t男女\nnam nữ\t男女\nnam nữ\t男女\nphương nam\t方南\n";
+
 struct Fixture {
-    TestDictionary dictionary{content()};
+    explicit Fixture(const TestDictionaryContent& c = content()) : dictionary(c) { init(); }
+    TestDictionary dictionary;
     store::DictionaryDb db{dictionary.path(), TestDictionary::password()};
     CountingStore store{db};
     FakeNavigator navigator;
@@ -118,7 +142,7 @@ struct Fixture {
     LookupServices services{store, navigator, handOver, options, sender, ranking};
     bool opened = false;
 
-    Fixture() {
+    void init() {
         // The windows open the dictionary when they become active.
         opened = db.openDictionary().ok;
         // The order the dictionary lists them in, as the windows were first made.
@@ -129,6 +153,22 @@ struct Fixture {
     }
     template <typename C> void wire(C& controller) {
         view.readingSet = [&controller](const QString& text) { controller.readingChanged(text); };
+    }
+    // Most likely first, with a model of which character follows which.
+    bool forLines() {
+        options.setCandidateOrder(lookup::CandidateOrder::Ranked);
+        QFile lines(dictionary.dir() + QStringLiteral("/lines.tsv"));
+        if (!lines.open(QIODevice::WriteOnly) || lines.write(countedLines) != countedLines.size())
+            return false;
+        lines.close();
+        ranking.setContextFiles({lines.fileName()});
+        return ranking.context() != nullptr;
+    }
+    QStringList captions(const CandidateList& list) const {
+        QStringList out;
+        for (int i = 0; i < list.rowCount(); ++i)
+            out << list.row(i).primary;
+        return out;
     }
 };
 
@@ -145,6 +185,11 @@ private slots:
     void altKeysDifferBetweenTheWindows_data();
     void altKeysDifferBetweenTheWindows();
     void eachKeystrokeIsOneLookUpAndOneRefresh();
+    void aLineConvertsAsItIsTyped_data();
+    void aLineConvertsAsItIsTyped();
+    void aSlotFixesTheSyllableInFocus();
+    void enterSendsTheLineInOnePiece_data();
+    void enterSendsTheLineInOnePiece();
     void aFailedQueryListsNothing();
     void spellingsStopAtTheFirstThatFindsRows_data();
     void spellingsStopAtTheFirstThatFindsRows();
@@ -404,6 +449,174 @@ void ControllersTest::eachKeystrokeIsOneLookUpAndOneRefresh() {
     QCOMPARE(f.store.queries.filter(QStringLiteral("han:nam")).size(), 1);
     QCOMPARE(controller.inputCopy(), QStringLiteral("nam"));
     QCOMPARE(controller.candidates().caption(0), QString(QChar(0x4E00)));
+}
+
+void ControllersTest::aLineConvertsAsItIsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cursor"); // -1: at the end
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QString>("converted");
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<QStringList>("listed");
+
+    const QStringList man{"男", "南"}, south{"南", "男"}, woman{"女"};
+    QTest::newRow("one syllable as always") << "nam" << -1 << false << "" << 0 << south;
+    QTest::newRow("context decides") << "nam nữ" << -1 << true << "男女" << 1 << woman;
+    QTest::newRow("the cursor's syllable fills the slots")
+        << "nam nữ" << 1 << true << "男女" << 0 << man;
+    QTest::newRow("at a syllable's start") << "nam nữ" << 4 << true << "男女" << 1 << woman;
+    QTest::newRow("between two spaces: the one to the left")
+        << "nam  nữ" << 4 << true << "男女" << 0 << man;
+    QTest::newRow("toneless") << "nam nu" << -1 << true << "男女" << 1 << woman;
+    QTest::newRow("the heavier where nothing was counted")
+        << "phương nam" << -1 << true << "方南" << 1 << south;
+    QTest::newRow("a mark breaks the context") << "nam, nữ" << 0 << true << "南,女" << 0 << south;
+    QTest::newRow("a syllable that finds nothing stays as it is")
+        << "nam xyz nữ" << 5 << true << "南 xyz 女" << 1 << QStringList{};
+    QTest::newRow("a word of the dictionary is no line")
+        << "nam nam" << -1 << false << "" << 0 << QStringList{};
+}
+
+// What the view shows while a line is typed: the whole line converted, the
+// syllable under the cursor in focus, its candidates on the slots.
+void ControllersTest::aLineConvertsAsItIsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, cursor);
+    QFETCH(bool, line);
+    QFETCH(QString, converted);
+    QFETCH(int, focused);
+    QFETCH(QStringList, listed);
+
+    TestDictionaryContent c = lineContent();
+    // A reading of two syllables the dictionary holds as one.
+    c.entries.push_back({QStringLiteral("nam nam"), QStringLiteral("喃喃"), QString()});
+    Fixture f(c);
+    QVERIFY(f.opened);
+    QVERIFY(f.forLines());
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.cursor = cursor;
+    f.view.setReadingText(typed);
+    QCOMPARE(controller.inLine(), line);
+    if (!line) {
+        if (!listed.isEmpty())
+            QCOMPARE(f.captions(controller.candidates()), listed);
+        else
+            QCOMPARE(controller.candidates().caption(0), QStringLiteral("喃喃"));
+        return;
+    }
+    QCOMPARE(controller.line()->converted, converted);
+    QCOMPARE(int(controller.focusedSyllable()), focused);
+    QCOMPARE(f.captions(controller.candidates()), listed);
+    QCOMPARE(f.view.line.converted, converted);
+    QCOMPARE(f.view.line.character, listed.value(0));
+    const QString focusedText =
+        converted.mid(f.view.line.focusStart, f.view.line.focusLength).trimmed();
+    QVERIFY2(listed.isEmpty() ? focusedText == QStringLiteral("xyz")
+                              : focusedText == listed.first(),
+             qPrintable(focusedText));
+    // Moving the cursor moves the focus without a look-up.
+    f.view.cursor = 0;
+    controller.readingCursorMoved();
+    QCOMPARE(controller.focusedSyllable(), std::size_t(0));
+    QCOMPARE(f.view.line.focusStart, 0);
+}
+
+// F2 in a line replaces the syllable in focus, the rest decoded around it;
+// it stays fixed while the line is typed on and goes when it is retyped.
+void ControllersTest::aSlotFixesTheSyllableInFocus() {
+    Fixture f(lineContent());
+    QVERIFY(f.opened);
+    QVERIFY(f.forLines());
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.setReadingText(QStringLiteral("nam nữ"));
+    f.view.cursor = 2;
+    controller.readingCursorMoved();
+    QCOMPARE(controller.candidates().caption(1), QStringLiteral("南"));
+    QVERIFY(controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F2, {}, false, {}}));
+    QCOMPARE(controller.line()->converted, QStringLiteral("南女"));
+    QCOMPARE(controller.candidates().caption(0), QStringLiteral("南"));
+    QCOMPARE(f.view.calls.filter(QStringLiteral("selectReading")).size(), 0);
+    // A digit on a slot does the same.
+    f.view.setReadingText(QStringLiteral("nam nữ phương"));
+    QCOMPARE(controller.line()->converted, QStringLiteral("南女方"));
+    QVERIFY(controller.keyReleased(Control::Slot, Key{Qt::Key_2, {}, false, QStringLiteral("2")}));
+    QCOMPARE(controller.line()->converted, QStringLiteral("男女方"));
+    QVERIFY(controller.keyReleased(Control::Slot, Key{Qt::Key_1, {}, false, QStringLiteral("1")}));
+    QCOMPARE(controller.line()->converted, QStringLiteral("男女方"));
+    // Typed before it, the fixed syllable moves along and stays.
+    f.view.cursor = -1;
+    f.view.setReadingText(QStringLiteral("phương nam nữ phương"));
+    QCOMPARE(controller.line()->converted, QStringLiteral("方男女方"));
+    // Retyped, it is free again.
+    f.view.setReadingText(QStringLiteral("phương na nữ phương"));
+    f.view.setReadingText(QStringLiteral("phương nam nữ phương"));
+    QCOMPARE(controller.line()->converted, QStringLiteral("方南女方"));
+    // Nothing went to the document.
+    QTest::qWait(50);
+    QVERIFY(f.bridge.calls().isEmpty());
+}
+
+void ControllersTest::enterSendsTheLineInOnePiece_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("document");
+
+    const QString line = QStringLiteral("insert[HanaMinA,after]:南女");
+    auto typed = [](const QString& text) { return QStringLiteral("insert[,after]:") + text; };
+    const int enter = int(Qt::Key_Return), ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Enter") << enter << "\r" << 0 << -1 << true << true << QStringList{line};
+    QTest::newRow("Enter, quick typing off")
+        << enter << "\r" << 0 << -1 << false << true << QStringList{line};
+    QTest::newRow("Enter with the cursor inside")
+        << enter << "\r" << 0 << 1 << true << true << QStringList{line};
+    QTest::newRow("a full stop at the end: the line, then the mark")
+        << int(Qt::Key_Period) << "." << 0 << -1 << true << true << QStringList{line, typed(".")};
+    QTest::newRow("Ctrl+Enter at the end: the line, then the paragraph")
+        << enter << "\r" << ctrl << -1 << true << true << QStringList{line, typed("\r")};
+    QTest::newRow("a comma inside belongs to the line")
+        << int(Qt::Key_Comma) << "," << 0 << 3 << true << false << QStringList{};
+    QTest::newRow("quick typing off: a mark belongs to the line")
+        << int(Qt::Key_Period) << "." << 0 << -1 << false << false << QStringList{};
+    QTest::newRow("Space belongs to the line")
+        << int(Qt::Key_Space) << " " << 0 << -1 << true << false << QStringList{};
+}
+
+// The whole line goes to the document in one call, the fixed syllable with
+// it; what the user fixed is learned once the line arrived.
+void ControllersTest::enterSendsTheLineInOnePiece() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, cursor);
+    QFETCH(bool, quick);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, document);
+
+    Fixture f(lineContent());
+    QVERIFY(f.opened);
+    QVERIFY(f.forLines());
+    f.options.setQuickTyping(quick);
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.cursor = 1;
+    f.view.setReadingText(QStringLiteral("nam nữ"));
+    QVERIFY(controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F2, {}, false, {}}));
+    f.view.cursor = cursor;
+    QCOMPARE(controller.keyPressed(Control::ReadingBox,
+                                   Key{key, Qt::KeyboardModifiers(modifiers), false, text}),
+             taken);
+    QTRY_COMPARE(f.bridge.calls(), document);
+    QCOMPARE(f.view.readingSelected(), taken);
+    lookup::LookupEngine* engine = f.ranking.index();
+    QVERIFY(engine);
+    QTRY_COMPARE(engine->learnedCount("nam", "南") > 0, taken);
+    QCOMPARE(engine->learnedCount("nữ", "女"), 0);
 }
 
 void ControllersTest::aFailedQueryListsNothing() {

@@ -34,6 +34,7 @@ public:
     QString reading;
     std::function<void(const QString&)> changed;
     QString readingText() const override { return reading; }
+    int readingCursor() const override { return int(reading.size()); }
     void setReadingText(const QString& text) override {
         reading = text;
         changed(text);
@@ -47,6 +48,7 @@ public:
     void focusSlot(int) override {}
     void showDetail(const QString&, const QString&) override {}
     void clearDetail() override {}
+    void showLine(const LineShown&) override {}
     void setSlotFamily(const QString&) override {}
     bool switchHidden() const override { return false; }
     void setSwitchHidden(bool) override {}

@@ -212,7 +212,7 @@ private slots:
     void switchAndBackLooksUpAgain();
     void rightButtonLooksTheSelectionUpHere();
     void readingBoxTakesTwoCharacters();
-    void readingBoxTakesAShortWord();
+    void readingBoxTakesALine();
     void radicalAndStrokeButtons();
 };
 
@@ -994,9 +994,9 @@ void DictionaryWindowsTest::readingBoxTakesTwoCharacters() {
     QCOMPARE(box->text(), QStringLiteral("南𠊛"));
 }
 
-// A reading is a syllable or a short word: a long paste keeps its first 64
-// characters, and no look-up is asked for more.
-void DictionaryWindowsTest::readingBoxTakesAShortWord() {
+// A reading is a syllable, a word or a whole line: a long paste keeps its
+// first 400 characters, and no look-up is asked for more.
+void DictionaryWindowsTest::readingBoxTakesALine() {
     Fixture f;
     VietHanWindow* window = f.vietHan();
     auto* box = reading(window);
@@ -1007,10 +1007,10 @@ void DictionaryWindowsTest::readingBoxTakesAShortWord() {
     f.counting.queries.clear();
     box->setFocus();
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box->text(), text.left(64));
+    QCOMPARE(box->text(), text.left(400));
     QVERIFY(!f.counting.queries.isEmpty());
     for (const QString& query : std::as_const(f.counting.queries))
-        QVERIFY2(query.size() <= QStringLiteral("han:").size() + 64, qPrintable(query));
+        QVERIFY2(query.size() <= QStringLiteral("han:").size() + 400, qPrintable(query));
 }
 
 // "Rad" leaves the radical window beside the others; "Strk" shows the

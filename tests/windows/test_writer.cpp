@@ -2,6 +2,7 @@
 // and F1 put the character at the document's cursor, in the first font.
 #include "app/windowset.h"
 #include "bridge/officebridge.h"
+#include "secrets/builtinpassword.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
@@ -22,6 +23,7 @@ private slots:
     void functionKeyPutsTheCharacterAtTheCursor_data();
     void functionKeyPutsTheCharacterAtTheCursor();
     void quickTypingWritesALine();
+    void aLineGoesInOneUndoStep();
 
 private:
     OfficeFixture m_office;
@@ -106,6 +108,57 @@ void WriterTest::quickTypingWritesALine() {
     QCOMPARE(m_office.documentText(), QStringLiteral("ABC𠊛, 南.\nDE"));
     QCOMPARE(m_office.textBeforeSelection(), QStringLiteral("ABC𠊛, 南.\n"));
     QCOMPARE(m_office.selectedText(), QString());
+}
+
+// A whole line over the bundled dictionary: typed, its third syllable fixed
+// with F2 without retyping, sent with Enter; the document gets the line with
+// the fix, and one Undo takes all of it back.
+void WriterTest::aLineGoesInOneUndoStep() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(PELINART_BUNDLED_DICTIONARY, dir.filePath("zor.dat")));
+    store::DictionaryDb db(dir.filePath("zor.dat"), secrets::BuiltinPassword::value());
+    Session session(db, std::make_unique<OfficeBridge>(m_office.connection()));
+    session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
+    session.ranking().setIndexFiles({PELINART_BUNDLED_INDEX});
+    session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
+    session.options().setConvention(spelling::InputConvention::Off);
+    registerWindows(session);
+    QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
+
+    auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
+    session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto& controller = dynamic_cast<VietHanController&>(window->controller());
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
+    const QString typed = QStringLiteral("trăm năm trong cõi người ta");
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, {});
+    QVERIFY(controller.inLine());
+    const QString before = controller.line()->converted;
+    QCOMPARE(before.toUcs4().size(), 6);
+
+    // Into "trong" with the cursor: its characters fill the slots.
+    box->setCursorPosition(int(typed.indexOf(QStringLiteral("trong"))) + 2);
+    QCOMPARE(controller.focusedSyllable(), std::size_t(2));
+    const QString second = window->candidates().caption(1);
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != window->candidates().caption(0));
+    QSignalSpy sent(&session.sender(), &DocumentSender::sent);
+    QTest::keyClick(box, Qt::Key_F2);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(window->candidates().caption(0), second);
+    const QString fixed = controller.line()->converted;
+    QCOMPARE(fixed.toUcs4().at(2), second.toUcs4().at(0));
+    QCOMPARE(sent.size(), 0);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(sent.wait(5000));
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().at(1).value<SendResult>().ok());
+    QCOMPARE(m_office.documentText(), QStringLiteral("ABC") + fixed + QStringLiteral("DE"));
+    QCOMPARE(m_office.textBeforeSelection(), QStringLiteral("ABC") + fixed);
+    QCOMPARE(box->selectedText(), typed);
+    QVERIFY2(m_office.undo(), qPrintable(m_office.lastError()));
+    QCOMPARE(m_office.documentText(), QStringLiteral("ABCDE"));
 }
 
 QTEST_MAIN(WriterTest)
