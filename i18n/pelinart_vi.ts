@@ -460,6 +460,10 @@
         <source>next</source>
         <translation>trang sau</translation>
     </message>
+    <message>
+        <source>Don&apos;t use this pair</source>
+        <translation>Đừng dùng cặp chữ này</translation>
+    </message>
 </context>
 <context>
     <name>DocumentSender</name>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace lookup {
 namespace {
@@ -20,6 +21,10 @@ constexpr double contextWeight = 0.5;
 // The dictionary's weights are counts of use: their square root, as the
 // prior, leaves more to the context.
 constexpr double weightPower = 0.5;
+// A pair the user wrote outweighs any context and any prior (e^8 ~ 3000
+// times), and the pair written last the ones written before it.
+constexpr double learnedPair = 8.0;
+constexpr double learnedLast = 2.0;
 
 bool isSyllableLetter(QChar c) {
     return c.isLetter() || c.category() == QChar::Mark_NonSpacing ||
@@ -109,12 +114,36 @@ LineConverter::Line LineConverter::convert(const QString& text, const std::vecto
     return line;
 }
 
+std::string LineConverter::pairKey(std::string_view first, std::string_view second) {
+    return std::string(first).append(" ").append(second);
+}
+
+std::vector<LineConverter::Pair> LineConverter::pairsOf(const Line& line,
+                                                        const CompiledIndex& index) {
+    std::vector<Pair> out;
+    const Token* previous = nullptr;
+    for (const Token& token : line.tokens) {
+        const bool found = token.syllable && !token.candidates.empty();
+        if (found && previous) {
+            const CompiledIndex::Entry a = index.entry(previous->candidates.front());
+            const CompiledIndex::Entry b = index.entry(token.candidates.front());
+            out.push_back({QString::fromStdString(pairKey(a.reading, b.reading)),
+                           qText(a.han) + qText(b.han)});
+        }
+        previous = found ? &token : nullptr;
+    }
+    return out;
+}
+
 // Orders the candidates of a run of syllables for the run: a lattice over
 // their first candidates, scored by the engine's order (a prior) and the
 // counted pairs; each candidate's place by the best line through it.
 void LineConverter::decode(std::vector<Token*>& run) {
-    if (run.size() < 2 || !model_)
+    if (run.size() < 2 || (!model_ && !engine_.hasLearned()))
         return;
+    const auto pairCount = [this](std::string_view a, std::string_view b) {
+        return model_ ? model_->pairCount(a, b) : 0;
+    };
     const CompiledIndex* index = engine_.index();
     const std::size_t n = run.size();
     // The prior of each candidate: the engine's order, as weights that fall
@@ -153,13 +182,13 @@ void LineConverter::decode(std::vector<Token*>& run) {
             before.assign(han[i].size(), 0.0);
             for (std::size_t j = 0; j < han[i].size(); ++j) {
                 for (const std::string_view p : han[i - 1])
-                    before[j] += model_->pairCount(p, han[i][j]);
+                    before[j] += pairCount(p, han[i][j]);
             }
         }
         std::vector<double> pairs(han[i].size());
         double after = 0;
         for (std::size_t j = 0; j < out.size(); ++j) {
-            pairs[j] = model_->pairCount(prev, han[i][j]);
+            pairs[j] = pairCount(prev, han[i][j]);
             after += pairs[j];
         }
         for (std::size_t j = 0; j < out.size(); ++j) {
@@ -169,6 +198,49 @@ void LineConverter::decode(std::vector<Token*>& run) {
             out[j] = std::log(forward) +
                      contextWeight * (std::log(backward) - std::log(prior[i - 1][prevJ]));
         }
+    };
+    // The pairs the user wrote: a bonus on their transitions.
+    const auto addLearned = [&](std::size_t i, std::vector<std::vector<double>>& steps) {
+        if (!engine_.hasLearned())
+            return;
+        std::vector<std::string_view> readings;
+        for (std::size_t p = 0; p < han[i - 1].size(); ++p) {
+            const std::string_view r = index->entry(run[i - 1]->candidates[p]).reading;
+            if (std::find(readings.begin(), readings.end(), r) == readings.end())
+                readings.push_back(r);
+        }
+        std::vector<std::string_view> nextReadings;
+        for (std::size_t j = 0; j < han[i].size(); ++j) {
+            const std::string_view r = index->entry(run[i]->candidates[j]).reading;
+            if (std::find(nextReadings.begin(), nextReadings.end(), r) == nextReadings.end())
+                nextReadings.push_back(r);
+        }
+        bool any = false;
+        for (const std::string_view a : readings) {
+            for (const std::string_view b : nextReadings)
+                any = any || engine_.hasLearnedReading(pairKey(a, b));
+        }
+        if (!any)
+            return;
+        std::int64_t latest = 0;
+        std::vector<std::tuple<std::size_t, std::size_t, std::int64_t>> found;
+        for (std::size_t p = 0; p < han[i - 1].size(); ++p) {
+            const CompiledIndex::Entry a = index->entry(run[i - 1]->candidates[p]);
+            for (std::size_t j = 0; j < han[i].size(); ++j) {
+                const CompiledIndex::Entry b = index->entry(run[i]->candidates[j]);
+                const std::string reading = pairKey(a.reading, b.reading);
+                if (!engine_.hasLearnedReading(reading))
+                    continue;
+                const std::string pair = std::string(a.han).append(b.han);
+                if (engine_.learnedCount(reading, pair) <= 0)
+                    continue;
+                const std::int64_t last = engine_.learnedLast(reading, pair);
+                latest = std::max(latest, last);
+                found.emplace_back(p, j, last);
+            }
+        }
+        for (const auto& [p, j, last] : found)
+            steps[p][j] += learnedPair + (last == latest ? learnedLast : 0.0);
     };
     const double none = -std::numeric_limits<double>::infinity();
     std::vector<std::vector<double>> forward(n), backward(n);
@@ -181,6 +253,7 @@ void LineConverter::decode(std::vector<Token*>& run) {
         step[i].resize(han[i - 1].size());
         for (std::size_t p = 0; p < han[i - 1].size(); ++p)
             transition(i, p, step[i][p]);
+        addLearned(i, step[i]);
         forward[i].assign(han[i].size(), none);
         for (std::size_t p = 0; p < han[i - 1].size(); ++p) {
             for (std::size_t j = 0; j < han[i].size(); ++j)

@@ -50,6 +50,19 @@ public:
         : engine_(engine), model_(model) {}
 
     Line convert(const QString& text, const std::vector<Pin>& pins = {});
+
+    // Two syllables written together, as the engine learns them: the
+    // readings of both joined by a space, and both characters. A pair learned
+    // comes first together whenever both syllables meet in a line, the one
+    // learned last first.
+    struct Pair {
+        QString reading;
+        QString han;
+    };
+    // The pairs of a converted line, as it stands: syllables next to each
+    // other, punctuation and syllables that found nothing between none.
+    static std::vector<Pair> pairsOf(const Line& line, const CompiledIndex& index);
+    static std::string pairKey(std::string_view first, std::string_view second);
     const CompiledIndex* index() const { return engine_.index(); }
 
     // Splits a line into syllables and the marks between them.

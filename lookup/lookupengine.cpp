@@ -214,6 +214,11 @@ const LookupEngine::Learned* LookupEngine::learnedOf(std::string_view reading,
     return learned == found->second.end() ? nullptr : &learned->second;
 }
 
+std::int64_t LookupEngine::learnedLast(std::string_view reading, std::string_view han) const {
+    const Learned* learned = learnedOf(reading, han);
+    return learned ? learned->last : 0;
+}
+
 int LookupEngine::learnedCount(std::string_view reading, std::string_view han) const {
     const Learned* learned = learnedOf(reading, han);
     return learned ? learned->count : 0;

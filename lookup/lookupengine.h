@@ -103,6 +103,13 @@ public:
     // The count for a reading as the dictionary spells it.
     int learnedCount(std::string_view reading, std::string_view han) const;
     bool hasLearned() const { return !learned_.empty(); }
+    // Whether anything was picked for a reading as the dictionary spells it
+    // (or as given, for a reading it does not hold: two syllables of a line).
+    bool hasLearnedReading(std::string_view reading) const {
+        return learned_.find(reading) != learned_.end();
+    }
+    // When han was last picked for reading (0: never, or not known).
+    std::int64_t learnedLast(std::string_view reading, std::string_view han) const;
 
     // The dictionary's spelling of a typed reading; empty when none has entries.
     std::string resolve(const QString& typed) const;

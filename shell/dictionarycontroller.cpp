@@ -411,23 +411,66 @@ void VietHanController::choose(int slot, Control selectAfter) {
 bool VietHanController::sendLine() {
     if (!line_ || line_->converted.isEmpty())
         return false;
-    // The syllables the user fixed are learned once the line arrived.
-    std::vector<std::pair<QString, QString>> fixed;
+    // Which syllables were written together is learned once the line
+    // arrived; a syllable the user fixed with none beside it, as a pick of
+    // its own.
+    std::vector<lookup::LineConverter::Pair> learned;
     if (lookup::LookupEngine* index = engine()) {
-        for (const lookup::LineConverter::Token& token : line_->tokens) {
-            if (token.pinned) {
+        const std::vector<lookup::LineConverter::Token>& tokens = line_->tokens;
+        const auto found = [&](std::size_t t) {
+            return t < tokens.size() && tokens[t].syllable && !tokens[t].candidates.empty();
+        };
+        for (std::size_t t = 0; t < tokens.size(); ++t) {
+            if (tokens[t].pinned && !(t > 0 && found(t - 1)) && !found(t + 1)) {
                 const lookup::CompiledIndex::Entry c =
-                    index->index()->entry(token.candidates.front());
-                fixed.emplace_back(qText(c.reading), qText(c.han));
+                    index->index()->entry(tokens[t].candidates.front());
+                learned.push_back({qText(c.reading), qText(c.han)});
             }
         }
+        for (lookup::LineConverter::Pair& pair :
+             lookup::LineConverter::pairsOf(*line_, *index->index()))
+            learned.push_back(std::move(pair));
     }
-    sendText(line_->converted, [this, fixed] {
-        for (const auto& [reading, han] : fixed)
-            services_.ranking.picked(reading, han);
+    sendText(line_->converted, [this, learned] {
+        for (const lookup::LineConverter::Pair& pick : learned)
+            services_.ranking.picked(pick.reading, pick.han);
     });
     view_.selectReading();
     return true;
+}
+
+std::vector<lookup::LineConverter::Pair> VietHanController::learnedPairsInFocus() {
+    std::vector<lookup::LineConverter::Pair> out;
+    lookup::LookupEngine* index = engine();
+    if (!index || !line_ || focused_ >= syllables_.size())
+        return out;
+    const std::size_t at = syllables_[focused_];
+    const auto found = [&](std::size_t t) {
+        return t < line_->tokens.size() && line_->tokens[t].syllable &&
+               !line_->tokens[t].candidates.empty();
+    };
+    const auto pair = [&](std::size_t a, std::size_t b) {
+        if (!found(a) || !found(b))
+            return;
+        const lookup::CompiledIndex::Entry x =
+            index->index()->entry(line_->tokens[a].candidates.front());
+        const lookup::CompiledIndex::Entry y =
+            index->index()->entry(line_->tokens[b].candidates.front());
+        const std::string reading = lookup::LineConverter::pairKey(x.reading, y.reading);
+        const std::string han = std::string(x.han).append(y.han);
+        if (index->learnedCount(reading, han) > 0)
+            out.push_back({QString::fromStdString(reading), QString::fromStdString(han)});
+    };
+    if (at > 0)
+        pair(at - 1, at);
+    pair(at, at + 1);
+    return out;
+}
+
+void VietHanController::dontUsePairsInFocus() {
+    for (const lookup::LineConverter::Pair& pair : learnedPairsInFocus())
+        services_.ranking.dontPutFirst(pair.reading, pair.han);
+    lookUpAgain();
 }
 
 void VietHanController::sent(const Candidate& row) {

@@ -211,8 +211,14 @@ public:
     void slotClicked(int slot) override;
     void readingCursorMoved() override;
     // Sends the converted line to the document in one piece; false when
-    // there is no line.
+    // there is no line. Once it arrived the syllables fixed in it and the
+    // pairs of syllables written together are learned.
     bool sendLine();
+    // The pairs learned before that the syllable in focus makes with its
+    // neighbours in the line as it stands.
+    std::vector<lookup::LineConverter::Pair> learnedPairsInFocus();
+    // Forgets them: the line is converted again without them.
+    void dontUsePairsInFocus();
 
 private:
     // A syllable the user fixed: where it stood, its letters, its character.

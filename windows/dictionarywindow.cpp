@@ -251,6 +251,10 @@ void DictionaryWindow::buildControls(QWidget* design) {
                         QMenu menu(this);
                         menu.addAction(tr("Don't put this first"), this,
                                        [vietHan, i] { vietHan->dontPutFirst(i); });
+                        // In a line: pairs written together before, at the focus.
+                        if (vietHan->inLine() && !vietHan->learnedPairsInFocus().empty())
+                            menu.addAction(tr("Don't use this pair"), this,
+                                           [vietHan] { vietHan->dontUsePairsInFocus(); });
                         menu.exec(button->mapToGlobal(at));
                     });
         }

@@ -128,6 +128,43 @@ private slots:
         engine_.forgetAll();
     }
 
+    // A pair the user wrote comes first together against the counted lines,
+    // the pair written last first; forgotten, the context decides again.
+    // Pairs are learned under the dictionary's spelling of both syllables,
+    // whatever was typed.
+    void learnedPairsComeFirstTogether() {
+        LineConverter converter(engine_, model_.get());
+        const LineConverter::Line before = converter.convert("con trai nam nữ");
+        QCOMPARE(before.converted, QString("昆𤳆男女"));
+        const std::vector<LineConverter::Pair> pairs =
+            LineConverter::pairsOf(before, *engine_.index());
+        QCOMPARE(pairs.size(), std::size_t(3));
+        QCOMPARE(pairs[2].reading, QString("nam nữ"));
+        QCOMPARE(pairs[2].han, QString("男女"));
+        // Nothing pairs across a mark or a syllable that finds nothing.
+        QCOMPARE(
+            LineConverter::pairsOf(converter.convert("nam, nữ xyz nam"), *engine_.index()).size(),
+            std::size_t(0));
+
+        engine_.setLearned("nam nữ", "南汝", 1, 100);
+        QCOMPARE(converter.convert("nam nu").converted, QString("南汝"));
+        QCOMPARE(converter.convert("phương nam nữ").converted, QString("方南汝"));
+        engine_.setLearned("nam nữ", "男女", 1, 200);
+        QCOMPARE(converter.convert("nam nữ").converted, QString("男女"));
+        engine_.setLearned("nam nữ", "南汝", 2, 300);
+        QCOMPARE(converter.convert("nam nữ").converted, QString("南汝"));
+        // Without a model of context too.
+        QCOMPARE(LineConverter(engine_, nullptr).convert("nam nữ").converted, QString("南汝"));
+        engine_.forget("nam nữ", "南汝");
+        engine_.forget("nam nữ", "男女");
+        QCOMPARE(converter.convert("nam nữ").converted, QString("男女"));
+        // A fixed syllable holds against a learned pair.
+        engine_.setLearned("nam nữ", "南汝", 1, 100);
+        const std::uint32_t man = before.tokens[2].candidates.front();
+        QCOMPARE(converter.convert("nam nữ", {{0, man}}).converted, QString("男女"));
+        engine_.forgetAll();
+    }
+
 private:
     QStringList hanOf(const std::vector<std::uint32_t>& entries) const {
         QStringList out;

@@ -190,6 +190,7 @@ private slots:
     void aSlotFixesTheSyllableInFocus();
     void enterSendsTheLineInOnePiece_data();
     void enterSendsTheLineInOnePiece();
+    void aLineSentIsLearnedInPairs();
     void aFailedQueryListsNothing();
     void spellingsStopAtTheFirstThatFindsRows_data();
     void spellingsStopAtTheFirstThatFindsRows();
@@ -613,10 +614,56 @@ void ControllersTest::enterSendsTheLineInOnePiece() {
              taken);
     QTRY_COMPARE(f.bridge.calls(), document);
     QCOMPARE(f.view.readingSelected(), taken);
+    // The two syllables are learned as written together, not one by one.
     lookup::LookupEngine* engine = f.ranking.index();
     QVERIFY(engine);
-    QTRY_COMPARE(engine->learnedCount("nam", "南") > 0, taken);
+    QTRY_COMPARE(engine->learnedCount("nam nữ", "南女") > 0, taken);
+    QCOMPARE(engine->learnedCount("nam", "南"), 0);
     QCOMPARE(engine->learnedCount("nữ", "女"), 0);
+}
+
+// A line sent teaches the pairs in it: typed again, the line comes as sent;
+// "Don't use this pair" at a syllable of a learned pair forgets it.
+void ControllersTest::aLineSentIsLearnedInPairs() {
+    Fixture f(lineContent());
+    QVERIFY(f.opened);
+    QVERIFY(f.forLines());
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.cursor = 1;
+    f.view.setReadingText(QStringLiteral("nam nữ"));
+    QVERIFY(controller.keyReleased(Control::ReadingBox, Key{Qt::Key_F2, {}, false, {}}));
+    QVERIFY(controller.learnedPairsInFocus().empty());
+    QVERIFY(controller.sendLine());
+    QTRY_COMPARE(f.bridge.calls().size(), 1);
+    lookup::LookupEngine* engine = f.ranking.index();
+    QTRY_VERIFY(engine->learnedCount("nam nữ", "南女") > 0);
+
+    f.view.setReadingText(QString());
+    f.view.setReadingText(QStringLiteral("phương nam nữ"));
+    QCOMPARE(controller.line()->converted, QStringLiteral("方南女"));
+    // In focus at "phương" no learned pair is at hand; at "nữ" one is.
+    f.view.cursor = 0;
+    controller.readingCursorMoved();
+    QVERIFY(controller.learnedPairsInFocus().empty());
+    f.view.cursor = -1;
+    controller.readingCursorMoved();
+    QCOMPARE(controller.learnedPairsInFocus().size(), std::size_t(1));
+    f.view.setReadingText(QStringLiteral("nam nữ"));
+    QCOMPARE(controller.line()->converted, QStringLiteral("南女"));
+    controller.dontUsePairsInFocus();
+    QCOMPARE(engine->learnedCount("nam nữ", "南女"), 0);
+    QCOMPARE(controller.line()->converted, QStringLiteral("男女"));
+    QVERIFY(controller.learnedPairsInFocus().empty());
+    // The dictionary file forgets it too.
+    QVERIFY(f.ranking.flush());
+    int stored = -1;
+    QCOMPARE(f.db.queryPicks([&](const store::Pick& p) {
+        if (p.viet == QStringLiteral("nam nữ"))
+            stored = p.count;
+    }),
+             store::QueryStatus::Done);
+    QCOMPARE(stored, -1);
 }
 
 void ControllersTest::aFailedQueryListsNothing() {
