@@ -26,18 +26,18 @@ std::vector<std::string> splitPath(const char* value) {
 
 } // namespace
 
-std::string ImeDataPath::find(const std::string& fallbackDataDir) {
+std::string ImeDataPath::find(const std::string& fallbackDataDir, const char* name) {
     std::vector<std::string> dirs = splitPath(std::getenv("XDG_DATA_DIRS"));
     if (dirs.empty())
         dirs = {"/usr/local/share", "/usr/share"};
     if (!fallbackDataDir.empty())
         dirs.push_back(fallbackDataDir);
-    return findIn(dirs);
+    return findIn(dirs, name);
 }
 
-std::string ImeDataPath::findIn(const std::vector<std::string>& dataDirs) {
+std::string ImeDataPath::findIn(const std::vector<std::string>& dataDirs, const char* name) {
     for (const std::string& dir : dataDirs) {
-        const std::string candidate = dir + "/pelinart/" + fileName;
+        const std::string candidate = dir + "/pelinart/" + name;
         if (::access(candidate.c_str(), R_OK) == 0)
             return candidate;
     }

@@ -20,8 +20,33 @@ std::string utf8(char32_t c) {
 InputSession::InputSession(lookup::LookupEngine* engine) : engine_(engine) {}
 
 void InputSession::refresh() {
-    if (composing())
+    if (!composing())
+        return;
+    if (phrases_)
+        convertLine();
+    else
         lookUp();
+}
+
+void InputSession::setConvertPhrases(bool on) {
+    if (on == phrases_)
+        return;
+    reset();
+    phrases_ = on;
+}
+
+void InputSession::setContextModel(std::shared_ptr<const lookup::ContextModel> model) {
+    model_ = std::move(model);
+    if (phrases_ && composing())
+        convertLine();
+}
+
+std::string InputSession::preedit() const {
+    return phrases_ ? converted_ : reading_.toStdString();
+}
+
+std::string InputSession::focusedLetters() const {
+    return focus_ < syllables_.size() ? syllables_[focus_].toStdString() : std::string();
 }
 
 int InputSession::pageCount() const {
@@ -48,6 +73,13 @@ void InputSession::reset() {
     reading_.clear();
     candidates_.clear();
     page_ = 0;
+    syllables_.clear();
+    fixed_.clear();
+    focus_ = 0;
+    converted_.clear();
+    lineCandidates_.clear();
+    spans_.clear();
+    focusBegin_ = focusEnd_ = 0;
 }
 
 bool InputSession::previousPage() {
@@ -79,6 +111,8 @@ void InputSession::lookUp() {
 }
 
 KeyOutcome InputSession::pick(int slot) {
+    if (phrases_)
+        return pickInPhrase(slot);
     if (slot < 0 || slot >= pageSize)
         return {true, {}};
     const std::size_t index = std::size_t(page_) * pageSize + std::size_t(slot);
@@ -103,6 +137,8 @@ KeyOutcome InputSession::press(const KeyPress& key) {
     using Name = KeyPress::Name;
     if (key.withCommand)
         return {};
+    if (phrases_)
+        return pressInPhrase(key);
     if (key.name == Name::Character && isLetter(key.character)) {
         // The reading box's limit: a longer text is no reading, and every
         // letter would cost another look-up of it.
@@ -160,11 +196,255 @@ KeyOutcome InputSession::press(const KeyPress& key) {
             return {true, {}};
         }
         return commitFirstThen(utf8(key.character));
+    case Name::Left:
+    case Name::Right:
     case Name::Other:
         break;
     }
     // Arrows and the like would move the caret away from the reading.
     return {true, {}};
+}
+
+// Whole phrases -----------------------------------------------------------
+
+// The last syllable with letters: the line's last but for the empty one
+// that Space starts. The line is never one empty syllable.
+std::size_t InputSession::lastSyllable() const {
+    return syllables_.back().isEmpty() ? syllables_.size() - 2 : syllables_.size() - 1;
+}
+
+QString InputSession::lineText() const {
+    QString text;
+    for (const QString& syllable : syllables_) {
+        if (syllable.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += syllable;
+    }
+    return text;
+}
+
+std::string InputSession::lineLetters() const {
+    return lineText().toStdString();
+}
+
+KeyOutcome InputSession::pressInPhrase(const KeyPress& key) {
+    using Name = KeyPress::Name;
+    if (key.name == Name::Character && isLetter(key.character))
+        return typeLetter(QChar(static_cast<char16_t>(key.character)));
+    if (!composing())
+        return {};
+
+    switch (key.name) {
+    case Name::Space:
+        // The syllable is done; the focus stays on it until a letter starts the next.
+        if (!syllables_.back().isEmpty())
+            syllables_.emplace_back();
+        return {true, {}};
+    case Name::Enter:
+        return commitLine(key.withShift ? lineLetters() : converted_);
+    case Name::Escape:
+        reset();
+        return {true, {}};
+    case Name::Backspace:
+        backspaceInPhrase();
+        return {true, {}};
+    case Name::Left:
+        if (focus_ > 0) {
+            --focus_;
+            showFocused();
+        }
+        return {true, {}};
+    case Name::Right:
+        if (focus_ < lastSyllable()) {
+            ++focus_;
+            showFocused();
+        }
+        return {true, {}};
+    case Name::PageUp:
+        previousPage();
+        return {true, {}};
+    case Name::PageDown:
+        nextPage();
+        return {true, {}};
+    case Name::Character:
+        if (key.character >= U'1' && key.character <= U'9')
+            return pickInPhrase(static_cast<int>(key.character - U'1'));
+        if (key.character == U'0')
+            return {true, {}};
+        if (key.character == U'-') {
+            previousPage();
+            return {true, {}};
+        }
+        if (key.character == U'=') {
+            nextPage();
+            return {true, {}};
+        }
+        return commitLine(converted_, utf8(key.character));
+    case Name::Other:
+        break;
+    }
+    return {true, {}};
+}
+
+// Letters go on at the end of the line, whichever syllable has the focus;
+// the focus follows them there.
+KeyOutcome InputSession::typeLetter(QChar letter) {
+    std::vector<QString> line = syllables_;
+    if (line.empty())
+        line.emplace_back();
+    QString& typed = line.back();
+    const auto composed = composer_.compose(typed, letter);
+    typed = composed ? *composed : typed + letter;
+    // A line's limits: letters beyond them are taken and change nothing.
+    qsizetype characters = -1;
+    for (const QString& syllable : line)
+        characters += syllable.size() + 1;
+    if (typed.size() > lookup::maxReadingLength ||
+        line.size() > std::size_t(lookup::LineConverter::maxSyllables) ||
+        characters > lookup::LineConverter::maxCharacters)
+        return {true, {}};
+    syllables_ = std::move(line);
+    focus_ = syllables_.size() - 1;
+    // Its letters changed: a character fixed for it no longer holds.
+    std::erase_if(fixed_, [this](const Fixed& f) { return f.syllable == focus_; });
+    convertLine();
+    return {true, {}};
+}
+
+// The last letter of the line goes; a syllable left empty stays, as after
+// Space, until the next Backspace goes back into the one before it.
+void InputSession::backspaceInPhrase() {
+    QString& last = syllables_.back();
+    if (last.isEmpty()) {
+        syllables_.pop_back();
+        focus_ = syllables_.size() - 1;
+        showFocused();
+        return;
+    }
+    // The last character as typed, a whole code point.
+    last.chop(last.size() >= 2 && last.back().isLowSurrogate() ? 2 : 1);
+    const std::size_t changed = syllables_.size() - 1;
+    std::erase_if(fixed_, [changed](const Fixed& f) { return f.syllable == changed; });
+    if (syllables_.size() == 1 && last.isEmpty()) {
+        reset();
+        return;
+    }
+    focus_ = lastSyllable();
+    convertLine();
+}
+
+KeyOutcome InputSession::pickInPhrase(int slot) {
+    if (slot < 0 || slot >= pageSize)
+        return {true, {}};
+    const std::size_t at = std::size_t(page_) * pageSize + std::size_t(slot);
+    if (at >= candidates_.size())
+        return {true, {}}; // an empty slot: nothing to pick
+    const lookup::CompiledIndex::Entry picked = index_->entry(candidates_[at]);
+    std::erase_if(fixed_, [this](const Fixed& f) { return f.syllable == focus_; });
+    fixed_.push_back({focus_, candidates_[at], std::string(picked.han)});
+    convertLine();
+    return {true, {}};
+}
+
+void InputSession::learnLine() {
+    if (!pickListener_ || !index_)
+        return;
+    // Syllables written together are learned as pairs (as the program
+    // learns them); a syllable fixed with none beside it, as a pick of its own.
+    const std::size_t count = lineCandidates_.size();
+    const auto found = [this](std::size_t i) {
+        return i < lineCandidates_.size() && !lineCandidates_[i].empty();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!found(i))
+            continue;
+        const lookup::CompiledIndex::Entry here = index_->entry(lineCandidates_[i].front());
+        if (found(i + 1)) {
+            const lookup::CompiledIndex::Entry next = index_->entry(lineCandidates_[i + 1].front());
+            pickListener_(lookup::LineConverter::pairKey(here.reading, next.reading),
+                          std::string(here.han).append(next.han));
+        }
+        const bool fixed = std::any_of(fixed_.begin(), fixed_.end(),
+                                       [i](const Fixed& f) { return f.syllable == i; });
+        if (fixed && !(i > 0 && found(i - 1)) && !found(i + 1))
+            pickListener_(here.reading, here.han);
+    }
+}
+
+KeyOutcome InputSession::commitLine(const std::string& text, const std::string& after) {
+    if (text == converted_)
+        learnLine();
+    KeyOutcome outcome{true, text + after};
+    reset();
+    return outcome;
+}
+
+void InputSession::convertLine() {
+    const std::size_t count = syllables_.empty() ? 0 : lastSyllable() + 1;
+    lineCandidates_.assign(count, {});
+    if (engine_ && engine_->index() && count > 0) {
+        engine_->setOrder(lookup::CandidateOrder::Ranked);
+        if (index_ && index_ != engine_->sharedIndex()) {
+            // Another index: the fixed characters are found again there, or let go.
+            std::erase_if(fixed_, [this](Fixed& f) {
+                const lookup::LookupEngine::Answer found = engine_->findHan(syllables_[f.syllable]);
+                for (std::size_t i = 0; i < found.size(); ++i) {
+                    if (found.han(i) == f.han) {
+                        f.entry = found.number(i);
+                        return false;
+                    }
+                }
+                return true;
+            });
+        }
+        std::vector<lookup::LineConverter::Pin> pins;
+        for (const Fixed& f : fixed_)
+            pins.push_back({f.syllable, f.entry});
+        lookup::LineConverter converter(*engine_, model_.get());
+        const lookup::LineConverter::Line line = converter.convert(lineText(), pins);
+        index_ = engine_->sharedIndex();
+        // One token a syllable: the syllables are letters alone.
+        std::size_t s = 0;
+        for (const lookup::LineConverter::Token& token : line.tokens) {
+            if (!token.syllable || s >= count) {
+                s = count + 1;
+                break;
+            }
+            lineCandidates_[s++] = token.candidates;
+        }
+        if (s != count)
+            lineCandidates_.assign(count, {});
+    }
+    // The line's characters; a syllable that finds nothing stays as its
+    // letters, set apart by a space.
+    converted_.clear();
+    spans_.clear();
+    bool lettersBefore = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool letters = lineCandidates_[i].empty();
+        const std::string piece = letters ? syllables_[i].toStdString()
+                                          : std::string(index_->han(lineCandidates_[i].front()));
+        if (i > 0 && (letters || lettersBefore))
+            converted_ += ' ';
+        spans_.emplace_back(converted_.size(), converted_.size() + piece.size());
+        converted_ += piece;
+        lettersBefore = letters;
+    }
+    showFocused();
+}
+
+void InputSession::showFocused() {
+    page_ = 0;
+    if (focus_ >= lineCandidates_.size()) {
+        candidates_.clear();
+        focusBegin_ = focusEnd_ = 0;
+        return;
+    }
+    candidates_ = lineCandidates_[focus_];
+    focusBegin_ = spans_[focus_].first;
+    focusEnd_ = spans_[focus_].second;
 }
 
 } // namespace ime

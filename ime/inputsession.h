@@ -3,24 +3,50 @@
 // "ngwowif" is "người"); its characters are offered nine a page; digits pick,
 // Space picks the first, Enter commits the letters, Escape drops the reading.
 // Keys in; the preedit, the page of candidates and the committed text out.
+//
+// Converting whole phrases, Space separates syllables instead: the line's
+// syllables are converted together (lookup::LineConverter, weighed by the
+// context model when there is one), the preedit shows the line's characters
+// and the candidates are the focused syllable's, ordered for the line. A
+// digit fixes the focused syllable to that candidate and the rest of the
+// line is decoded again around it; Enter commits the line's characters,
+// Shift+Enter its letters, a punctuation key the characters and then itself.
+// Letters and Backspace work at the end of the line; Left and Right move the
+// focus among its syllables.
 #pragma once
 
+#include "lookup/contextmodel.h"
+#include "lookup/lineconverter.h"
 #include "lookup/lookupengine.h"
 #include "spelling/vietcomposer.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ime {
 
 struct KeyPress {
-    enum class Name { Character, Space, Enter, Escape, Backspace, PageUp, PageDown, Other };
+    enum class Name {
+        Character,
+        Space,
+        Enter,
+        Escape,
+        Backspace,
+        PageUp,
+        PageDown,
+        Left,
+        Right,
+        Other
+    };
     Name name = Name::Other;
     char32_t character = 0;   // the printable character, for Name::Character
     bool withCommand = false; // Ctrl, Alt or Super held
+    bool withShift = false;   // Shift held: Shift+Enter commits a line's letters
 
     static KeyPress of(char32_t c) { return {Name::Character, c, false}; }
     static KeyPress named(Name n) { return {n, 0, false}; }
@@ -42,6 +68,12 @@ public:
 
     // Looks the reading being typed up again (the engine's picks or index changed).
     void refresh();
+    // Whole phrases (see above) or a syllable at a time; a change drops what is being typed.
+    void setConvertPhrases(bool on);
+    bool convertPhrases() const { return phrases_; }
+    // Which character follows which, for whole phrases (null: each syllable
+    // converts alone). The line being typed is converted again with it.
+    void setContextModel(std::shared_ptr<const lookup::ContextModel> model);
     // Told of every pick of a candidate.
     void setPickListener(PickListener listener) { pickListener_ = std::move(listener); }
 
@@ -53,11 +85,21 @@ public:
     // Drops the reading (focus lost, input method switched).
     void reset();
 
-    bool composing() const { return !reading_.isEmpty(); }
-    // The letters as composed, UTF-8.
-    std::string preedit() const { return reading_.toStdString(); }
-    // A reading is being typed and no character has it.
+    bool composing() const { return phrases_ ? !syllables_.empty() : !reading_.isEmpty(); }
+    // The letters as composed, UTF-8; converting whole phrases, the line's characters.
+    std::string preedit() const;
+    // A reading is being typed and no character has it (whole phrases: the focused syllable).
     bool nothingFound() const { return composing() && candidates_.empty(); }
+
+    // Converting whole phrases: the line's syllables as typed (the last may
+    // be empty: Space was typed after it), and the focused one.
+    const std::vector<QString>& syllables() const { return syllables_; }
+    std::size_t focus() const { return focus_; }
+    // The focused syllable's letters, UTF-8.
+    std::string focusedLetters() const;
+    // Where the focused syllable's characters are in preedit(): UTF-8 bytes.
+    std::size_t focusBegin() const { return focusBegin_; }
+    std::size_t focusEnd() const { return focusEnd_; }
     int page() const { return page_; }
     int pageCount() const;
     bool hasPreviousPage() const { return page_ > 0; }
@@ -69,13 +111,46 @@ public:
     std::string_view readingOf(std::size_t i) const;
 
 private:
+    // A syllable the user fixed: its place in the line and its character,
+    // kept to find it again in another index.
+    struct Fixed {
+        std::size_t syllable;
+        std::uint32_t entry;
+        std::string han;
+    };
+
     void lookUp();
     KeyOutcome commitFirstThen(const std::string& after);
+    KeyOutcome pressInPhrase(const KeyPress& key);
+    KeyOutcome typeLetter(QChar letter);
+    KeyOutcome pickInPhrase(int slot);
+    // Commits text then after; the line's characters are learned when text is them.
+    KeyOutcome commitLine(const std::string& text, const std::string& after = {});
+    void learnLine();
+    void backspaceInPhrase();
+    // The line converted again, after any change to its letters, picks,
+    // index or context.
+    void convertLine();
+    void showFocused();
+    QString lineText() const;
+    std::string lineLetters() const;
+    std::size_t lastSyllable() const;
 
     lookup::LookupEngine* engine_;
     PickListener pickListener_;
     spelling::VietComposer composer_{spelling::InputConvention::Telex};
     QString reading_;
+    bool phrases_ = false;
+    std::shared_ptr<const lookup::ContextModel> model_;
+    std::vector<QString> syllables_;
+    std::vector<Fixed> fixed_;
+    std::size_t focus_ = 0;
+    // The line's characters, UTF-8, and each syllable's candidates, ordered for the line.
+    std::string converted_;
+    std::vector<std::vector<std::uint32_t>> lineCandidates_;
+    std::size_t focusBegin_ = 0;
+    std::size_t focusEnd_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> spans_; // each syllable's, in converted_
     // The candidates' entries in the engine's index, which it keeps, in the
     // order offered: the engine's answer is only valid until its next look-up.
     std::shared_ptr<const lookup::CompiledIndex> index_;

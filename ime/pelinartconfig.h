@@ -7,14 +7,16 @@
 
 namespace ime {
 
-FCITX_CONFIGURATION(PelinartConfig, fcitx::Option<bool> learn{this, "LearnChoices",
-                                                              _("Learn from my choices"), true};
-                    // On: the picks are saved where the program reads them, and the program's
-                    // picks count here too. Off: they stay the input method's own.
-                    fcitx::Option<bool> share{this, "ShareWithProgram",
-                                              _("Share my choices with the program"), true};
-                    // Acts once when turned on, then turns itself off again.
-                    fcitx::Option<bool> forget{this, "ForgetChoices", _("Forget what I chose"),
-                                               false};);
+FCITX_CONFIGURATION(
+    PelinartConfig,
+    fcitx::Option<bool> learn{this, "LearnChoices", _("Learn from my choices"), true};
+    // On: the picks are saved where the program reads them, and the program's
+    // picks count here too. Off: they stay the input method's own.
+    fcitx::Option<bool> share{this, "ShareWithProgram", _("Share my choices with the program"),
+                              true};
+    // Acts once when turned on, then turns itself off again.
+    fcitx::Option<bool> forget{this, "ForgetChoices", _("Forget what I chose"), false};
+    // Space separates syllables and the line converts as a whole.
+    fcitx::Option<bool> phrases{this, "ConvertPhrases", _("Convert whole phrases"), false};);
 
 } // namespace ime

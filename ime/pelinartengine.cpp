@@ -33,6 +33,7 @@ KeyPress translate(const fcitx::Key& key) {
     KeyPress press;
     press.withCommand = key.states().testAny(fcitx::KeyStates{fcitx::KeyState::Ctrl} |
                                              fcitx::KeyState::Alt | fcitx::KeyState::Super);
+    press.withShift = key.states().test(fcitx::KeyState::Shift);
     switch (key.sym()) {
     case FcitxKey_space:
     case FcitxKey_KP_Space:
@@ -55,6 +56,14 @@ KeyPress translate(const fcitx::Key& key) {
     case FcitxKey_Page_Down:
     case FcitxKey_KP_Page_Down:
         press.name = KeyPress::Name::PageDown;
+        return press;
+    case FcitxKey_Left:
+    case FcitxKey_KP_Left:
+        press.name = KeyPress::Name::Left;
+        return press;
+    case FcitxKey_Right:
+    case FcitxKey_KP_Right:
+        press.name = KeyPress::Name::Right;
         return press;
     default:
         break;
@@ -95,12 +104,16 @@ struct PelinartEngine::Loaded {
     PickMemory::Loaded ownLoaded;
     std::unique_ptr<ProgramShareReader> reader;
     std::shared_ptr<const ProgramShareReader::Result> program;
+    std::shared_ptr<const lookup::ContextModel> context;
+    std::string contextProblem;
     std::chrono::microseconds took{};
 };
 
 PelinartEngine::PelinartEngine(fcitx::Instance* instance)
     : instance_(instance), factory_([this](fcitx::InputContext&) {
           auto* property = new SessionProperty(this);
+          property->session.setConvertPhrases(config_.phrases.value());
+          property->session.setContextModel(context_);
           property->session.setPickListener(
               [this](std::string_view reading, std::string_view character) {
                   remember(reading, character);
@@ -133,6 +146,14 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
                                  " in the data folders: nothing will be found";
         else
             data->index = lookup::CompiledIndex::readFile(indexPath, &data->indexProblem);
+        // Which character follows which, for whole phrases: installed with the program.
+        const std::string contextPath =
+            ImeDataPath::find(installedShareDir(), lookup::ContextModel::fileName);
+        if (contextPath.empty())
+            data->contextProblem =
+                std::string("no ") + lookup::ContextModel::fileName + " in the data folders";
+        else
+            data->context = lookup::ContextModel::readFile(contextPath, &data->contextProblem);
         // Made when missing, so that there is a folder to watch before the
         // program ever wrote to it.
         if (folder.prepare(&data->folderProblem)) {
@@ -173,6 +194,13 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
     if (!data->ownLoaded.readable)
         PELINART_WARN() << data->ownLoaded.problem
                         << "; the choices made now are not saved over it";
+    if (!data->context)
+        PELINART_WARN() << data->contextProblem << ": whole phrases convert a syllable at a time";
+    context_ = data->context;
+    instance_->inputContextManager().foreach ([this](fcitx::InputContext* ic) {
+        sessionOf(ic).setContextModel(context_);
+        return true;
+    });
     // No pick can come before the data (nothing is found): the file's are all.
     own_ = std::move(data->own);
     choicesWritable_ = data->folderProblem.empty() && data->ownLoaded.readable;
@@ -215,7 +243,8 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
     PELINART_INFO() << "loaded " << (data->index ? data->index->readingCount() : 0) << " readings, "
                     << own_.size() << " picks of its own and " << program_->layer.entries.size()
                     << " entries and " << program_->layer.picks.size()
-                    << " picks of the program's in " << data->took.count()
+                    << " picks of the program's, " << (context_ ? context_->pairs() : 0)
+                    << " pairs of characters in " << data->took.count()
                     << " us, off fcitx5's thread";
 }
 
@@ -374,7 +403,9 @@ void PelinartEngine::update(fcitx::InputContext* ic) {
     InputSession& session = sessionOf(ic);
     fcitx::InputPanel& panel = ic->inputPanel();
     panel.reset();
-    if (session.composing()) {
+    if (session.composing() && session.convertPhrases()) {
+        showLine(ic, session);
+    } else if (session.composing()) {
         std::string shown = session.preedit();
         const auto caret = static_cast<int>(shown.size());
         if (session.nothingFound())
@@ -385,23 +416,53 @@ void PelinartEngine::update(fcitx::InputContext* ic) {
             panel.setClientPreedit(preedit);
         else
             panel.setPreedit(preedit);
-        if (!session.nothingFound()) {
-            auto actions = std::make_shared<SlotCandidateList::Actions>();
-            actions->pick = [this](fcitx::InputContext* context, int slot) {
-                pickSlot(context, slot);
-            };
-            actions->turnPage = [this, ic](bool forward) {
-                InputSession& s = sessionOf(ic);
-                if (forward ? s.nextPage() : s.previousPage())
-                    update(ic);
-            };
-            panel.setCandidateList(std::make_unique<SlotCandidateList>(
-                session.pageCandidates(), session.hasPreviousPage(), session.hasNextPage(),
-                session.page(), session.pageCount(), std::move(actions)));
-        }
+        if (!session.nothingFound())
+            showCandidates(ic, session);
     }
     ic->updatePreedit();
     ic->updateUserInterface(fcitx::UserInterfaceComponent::InputPanel);
+}
+
+// The line's characters, the focused syllable's highlighted with the caret
+// after it; its letters above the candidates.
+void PelinartEngine::showLine(fcitx::InputContext* ic, const InputSession& session) {
+    fcitx::InputPanel& panel = ic->inputPanel();
+    const std::string shown = session.preedit();
+    const std::size_t begin = std::min(session.focusBegin(), shown.size());
+    const std::size_t end = std::clamp(session.focusEnd(), begin, shown.size());
+    fcitx::Text preedit;
+    const auto add = [&preedit](std::string text, fcitx::TextFormatFlags format) {
+        if (!text.empty())
+            preedit.append(std::move(text), format);
+    };
+    add(shown.substr(0, begin), fcitx::TextFormatFlag::Underline);
+    add(shown.substr(begin, end - begin), fcitx::TextFormatFlags{fcitx::TextFormatFlag::Underline} |
+                                              fcitx::TextFormatFlag::HighLight);
+    add(shown.substr(end), fcitx::TextFormatFlag::Underline);
+    preedit.setCursor(static_cast<int>(end));
+    if (ic->capabilityFlags().test(fcitx::CapabilityFlag::Preedit))
+        panel.setClientPreedit(preedit);
+    else
+        panel.setPreedit(preedit);
+    std::string letters = session.focusedLetters();
+    if (session.nothingFound())
+        letters += " " + std::string(_("(no character has this reading)"));
+    panel.setAuxUp(fcitx::Text(letters));
+    if (!session.nothingFound())
+        showCandidates(ic, session);
+}
+
+void PelinartEngine::showCandidates(fcitx::InputContext* ic, const InputSession& session) {
+    auto actions = std::make_shared<SlotCandidateList::Actions>();
+    actions->pick = [this](fcitx::InputContext* context, int slot) { pickSlot(context, slot); };
+    actions->turnPage = [this, ic](bool forward) {
+        InputSession& s = sessionOf(ic);
+        if (forward ? s.nextPage() : s.previousPage())
+            update(ic);
+    };
+    ic->inputPanel().setCandidateList(std::make_unique<SlotCandidateList>(
+        session.pageCandidates(), session.hasPreviousPage(), session.hasNextPage(), session.page(),
+        session.pageCount(), std::move(actions)));
 }
 
 void PelinartEngine::remember(std::string_view reading, std::string_view character) {
@@ -468,6 +529,18 @@ void PelinartEngine::applyConfig() {
             forgetWhenLoaded_ = true;
         PELINART_INFO() << "forgot the learned choices";
     }
+    // Whole phrases or a syllable at a time: what is being typed is dropped on a change.
+    const bool phrases = config_.phrases.value();
+    instance_->inputContextManager().foreach ([this, phrases](fcitx::InputContext* ic) {
+        InputSession& session = sessionOf(ic);
+        if (session.convertPhrases() != phrases) {
+            const bool shown = session.composing();
+            session.setConvertPhrases(phrases);
+            if (shown)
+                update(ic);
+        }
+        return true;
+    });
     if (config_.share.value() != sharing_) {
         sharing_ = config_.share.value();
         // Moved to the other name; turned off, the shared file goes.

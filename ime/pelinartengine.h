@@ -8,7 +8,9 @@
 // loop): when the program rewrites its file, a thread of the reader's reads
 // it and builds the index with the user's entries, and fcitx5's thread swaps
 // them in between two keys. The picks are saved behind the keys by a
-// ChoiceWriter, a few seconds after a pick, from a one-shot timer.
+// ChoiceWriter, a few seconds after a pick, from a one-shot timer. The
+// counted lines that convert whole phrases are read on the loading thread
+// too; without them a phrase converts a syllable at a time.
 #pragma once
 
 #include "ime/choicewriter.h"
@@ -82,6 +84,8 @@ private:
     void saveSoon();
     void saveNow();
     void update(fcitx::InputContext* ic);
+    void showLine(fcitx::InputContext* ic, const InputSession& session);
+    void showCandidates(fcitx::InputContext* ic, const InputSession& session);
     void pickSlot(fcitx::InputContext* ic, int slot);
     void remember(std::string_view reading, std::string_view character);
     InputSession& sessionOf(fcitx::InputContext* ic);
@@ -91,6 +95,8 @@ private:
     lookup::LookupEngine engine_;
     PickMemory own_;
     std::shared_ptr<const ProgramShareReader::Result> program_;
+    // Which character follows which, for whole phrases; null until loaded or without the file.
+    std::shared_ptr<const lookup::ContextModel> context_;
     std::string programProblem_; // the last one logged, said once
     std::thread loader_;
     std::unique_ptr<ChoiceWriter> writer_;

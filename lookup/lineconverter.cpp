@@ -278,14 +278,18 @@ void LineConverter::decode(std::vector<Token*>& run) {
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return forward[i][a] + backward[i][a] > forward[i][b] + backward[i][b];
         });
-        std::vector<std::uint32_t>& candidates = run[i]->candidates;
-        std::vector<std::uint32_t> sorted;
-        sorted.reserve(candidates.size());
-        for (std::size_t j : order)
-            sorted.push_back(candidates[j]);
-        sorted.insert(sorted.end(), candidates.begin() + std::ptrdiff_t(order.size()),
-                      candidates.end());
-        candidates = std::move(sorted);
+        // The user's picks of each go with it.
+        const auto reorder = [&order](auto& list) {
+            std::remove_reference_t<decltype(list)> sorted;
+            sorted.reserve(list.size());
+            for (std::size_t j : order)
+                sorted.push_back(list[j]);
+            sorted.insert(sorted.end(), list.begin() + std::ptrdiff_t(order.size()), list.end());
+            list = std::move(sorted);
+        };
+        reorder(run[i]->candidates);
+        if (run[i]->learned.size() == run[i]->candidates.size())
+            reorder(run[i]->learned);
     }
 }
 

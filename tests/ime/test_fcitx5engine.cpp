@@ -308,6 +308,38 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     check(driver.preedit() == "nam", "ctrl keys pass, the reading stays");
     driver.expectCommit(data.nam.at(0) + ",");
     driver.type(",");
+
+    // Whole phrases: Space separates the syllables and the line converts as
+    // a whole, weighed by the counted lines; a digit fixes the focused
+    // syllable and the rest is decoded again; Enter commits the line.
+    driver.setOption("ConvertPhrases", "True");
+    for (const char* syllable : {"gias", "trij", "gia"}) {
+        driver.type(syllable);
+        driver.key("space");
+    }
+    driver.type("ddinhf");
+    check(driver.preedit() == "價值家庭", "the line converts as a whole: " + driver.preedit());
+    check(!driver.candidates().empty() && driver.candidates().front() == "庭",
+          "the candidates are the last syllable's");
+    driver.key("Left");
+    check(!driver.candidates().empty() && driver.candidates().front() == "家",
+          "Left moves the focus to the syllable before, its candidates follow");
+    driver.type("2");
+    check(driver.preedit() == "價值加亭",
+          "a digit fixes the focused syllable, the next one follows: " + driver.preedit());
+    driver.expectCommit("價值加亭");
+    driver.key("Return");
+    check(driver.preedit().empty(), "Enter commits the line in one piece");
+    driver.type("coong");
+    driver.key("space");
+    driver.type("ty");
+    driver.expectCommit("công ty");
+    driver.key("Shift+Return");
+    driver.setOption("ConvertPhrases", "False");
+    driver.expectCommit(data.nam.at(0));
+    driver.type("nam");
+    driver.key("space");
+    check(driver.preedit().empty(), "whole phrases off: Space commits the first again");
 }
 
 // Started with an earlier version's file: the character last picked for the

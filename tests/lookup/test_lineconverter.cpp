@@ -122,9 +122,18 @@ private slots:
     // What the user picked leads a syllable's prior: a pick without
     // context against it carries the line.
     void picksLeadWhereContextIsSilent() {
-        engine_.setLearned("trai", "齋", 1, 100);
+        engine_.setLearned("trai", "齋", 2, 100);
         LineConverter converter(engine_, model_.get());
         QCOMPARE(converter.convert("nữ trai").converted, QString("汝齋"));
+        // Each candidate keeps its own count of picks, whatever its place:
+        // here the line puts the one picked second.
+        engine_.setLearned("trai", "𤳆", 1, 50);
+        const LineConverter::Line line = converter.convert("con trai");
+        QCOMPARE(line.converted, QString("昆𤳆"));
+        const LineConverter::Token& trai = line.tokens[1];
+        QCOMPARE(trai.learned.size(), trai.candidates.size());
+        QCOMPARE(hanOf(trai.candidates), QStringList({"𤳆", "齋"}));
+        QCOMPARE(trai.learned, std::vector<int>({1, 2}));
         engine_.forgetAll();
     }
 
