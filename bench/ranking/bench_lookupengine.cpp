@@ -279,6 +279,26 @@ void typeLine(benchmark::State& state) {
         if (syllables.size() >= 12)
             lines.append(syllables.mid(0, 12).join(QLatin1Char(' ')));
     }
+    // With the pairs of the first range(0) counted lines learned, as a
+    // writer's own lines would be.
+    if (const int learned = int(state.range(0)); learned > 0) {
+        QFile counted(QStringLiteral(PELINART_CONTEXT));
+        counted.open(QIODevice::ReadOnly);
+        for (int n = 0; n < learned && !counted.atEnd();) {
+            const QString text = QString::fromUtf8(counted.readLine()).trimmed();
+            if (text.startsWith(QLatin1Char('#')) || !text.contains(QLatin1Char('\t')))
+                continue;
+            ++n;
+            const QStringList syllables = text.section(QLatin1Char('\t'), 0, 0)
+                                              .replace(QLatin1Char('|'), QLatin1Char(' '))
+                                              .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QList<uint> han = text.section(QLatin1Char('\t'), 1).toUcs4();
+            for (qsizetype i = 1; i < syllables.size() && i < han.size(); ++i)
+                index.setLearned(
+                    syllables[i - 1] + QLatin1Char(' ') + syllables[i],
+                    QString::fromUcs4(reinterpret_cast<const char32_t*>(&han[i - 1]), 2), 1, n);
+        }
+    }
     lookup::LineConverter converter(index, model.get());
     std::vector<double> times;
     for (auto _ : state) {
@@ -303,6 +323,6 @@ void typeLine(benchmark::State& state) {
     state.counters["model_pairs"] = static_cast<double>(model->pairs());
     state.counters["model_heap_MiB"] = modelBytes / (1024.0 * 1024.0);
 }
-BENCHMARK(typeLine)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(typeLine)->Arg(0)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
