@@ -25,6 +25,19 @@ constexpr double weightPower = 0.5;
 // times), and the pair written last the ones written before it.
 constexpr double learnedPair = 8.0;
 constexpr double learnedLast = 2.0;
+// A word of the dictionary holding its syllables together (the few words
+// the bundled data has change nothing on a held-out tenth of the counted
+// lines; the user's own words are what it is for).
+constexpr double wordBonus = 2.0;
+
+// How many syllables a word of the dictionary has at the most, as a line
+// looks for them.
+constexpr std::size_t maxWordSyllables = 4;
+
+std::size_t utf8Length(char lead) {
+    const auto b = static_cast<unsigned char>(lead);
+    return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
 
 bool isSyllableLetter(QChar c) {
     return c.isLetter() || c.category() == QChar::Mark_NonSpacing ||
@@ -133,6 +146,41 @@ std::vector<LineConverter::Pair> LineConverter::pairsOf(const Line& line,
         previous = found ? &token : nullptr;
     }
     return out;
+}
+
+// The dictionary's words of several syllables (one entry, a character a
+// syllable: the usage words, the user's own) found in the run: their
+// characters' transitions get a bonus, so that a word holds together.
+void LineConverter::addWords(const std::vector<Token*>& run,
+                             const std::vector<std::vector<std::string_view>>& han,
+                             std::vector<std::vector<std::vector<double>>>& step) {
+    const CompiledIndex* index = engine_.index();
+    for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+        QString joined = run[i]->text;
+        for (std::size_t k = 2; k <= maxWordSyllables && i + k <= run.size(); ++k) {
+            joined += QLatin1Char(' ') + run[i + k - 1]->text;
+            const LookupEngine::Answer found = engine_.findHan(joined);
+            for (std::size_t e = 0; e < found.size(); ++e) {
+                const std::string_view word = index->han(found.number(e));
+                // Its characters, one a syllable, each among the syllable's decoded ones.
+                std::vector<std::size_t> at;
+                std::size_t offset = 0;
+                for (std::size_t j = 0; j < k && offset < word.size(); ++j) {
+                    const std::size_t length = utf8Length(word[offset]);
+                    const std::string_view c = word.substr(offset, length);
+                    offset += length;
+                    const auto place = std::find(han[i + j].begin(), han[i + j].end(), c);
+                    if (place == han[i + j].end())
+                        break;
+                    at.push_back(std::size_t(place - han[i + j].begin()));
+                }
+                if (at.size() != k || offset != word.size())
+                    continue;
+                for (std::size_t j = 1; j < k; ++j)
+                    step[i + j][at[j - 1]][at[j]] += wordBonus;
+            }
+        }
+    }
 }
 
 // Orders the candidates of a run of syllables for the run: a lattice over
@@ -254,6 +302,9 @@ void LineConverter::decode(std::vector<Token*>& run) {
         for (std::size_t p = 0; p < han[i - 1].size(); ++p)
             transition(i, p, step[i][p]);
         addLearned(i, step[i]);
+    }
+    addWords(run, han, step);
+    for (std::size_t i = 1; i < n; ++i) {
         forward[i].assign(han[i].size(), none);
         for (std::size_t p = 0; p < han[i - 1].size(); ++p) {
             for (std::size_t j = 0; j < han[i].size(); ++j)

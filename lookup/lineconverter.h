@@ -70,6 +70,9 @@ public:
 
 private:
     void decode(std::vector<Token*>& run);
+    void addWords(const std::vector<Token*>& run,
+                  const std::vector<std::vector<std::string_view>>& han,
+                  std::vector<std::vector<std::vector<double>>>& step);
 
     LookupEngine& engine_;
     const ContextModel* model_;

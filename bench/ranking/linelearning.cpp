@@ -5,7 +5,8 @@
 // Prints the share of syllables right on the first try, with nothing learned
 // and while learning, for prose (five syllables or more) and vocabulary
 // (up to four) apart; then the same lines typed once more.
-// Usage: bench_linelearning LINES.tsv  (the bundled dictionary; PELINART_DICTIONARY for another)
+// Usage: bench_linelearning LINES.tsv  (the bundled dictionary and counted
+// lines; PELINART_DICTIONARY and PELINART_CONTEXT for others)
 #include "bench/benchdictionary.h"
 #include "lookup/contextmodel.h"
 #include "lookup/indexloader.h"
@@ -113,7 +114,11 @@ int main(int argc, char** argv) {
     }
     lookup::LookupEngine engine(lookup::IndexLoader::load(db, {PELINART_BUNDLED_INDEX}).index);
     std::string why;
-    const auto model = lookup::ContextModel::readFile(PELINART_CONTEXT, &why);
+    // PELINART_CONTEXT names other counted lines (to measure on lines the model did not count).
+    const std::string context = qEnvironmentVariableIsSet("PELINART_CONTEXT")
+                                    ? qEnvironmentVariable("PELINART_CONTEXT").toStdString()
+                                    : std::string(PELINART_CONTEXT);
+    const auto model = lookup::ContextModel::readFile(context, &why);
     if (!engine.index() || !model) {
         std::fprintf(stderr, "cannot read the index or the model: %s\n", why.c_str());
         return 1;

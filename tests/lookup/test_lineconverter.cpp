@@ -15,9 +15,10 @@ namespace {
 
 TestDictionaryContent content() {
     TestDictionaryContent c;
-    c.entries = {{"nam", "南", ""}, {"nam", "男", ""}, {"phương", "方", ""}, {"nữ", "女", ""},
-                 {"nữ", "汝", ""},  {"con", "昆", ""}, {"trai", "𤳆", ""},   {"trai", "齋", ""},
-                 {"thế", "世", ""}, {"thế", "勢", ""}, {"giới", "界", ""}};
+    c.entries = {{"nam", "南", ""},  {"nam", "男", ""},  {"phương", "方", ""},
+                 {"nữ", "女", ""},   {"nữ", "汝", ""},   {"con", "昆", ""},
+                 {"trai", "𤳆", ""}, {"trai", "齋", ""}, {"thế", "世", ""},
+                 {"thế", "勢", ""},  {"giới", "界", ""}, {"trai nữ", "𤳆女", ""}};
     c.weights = {{"nam", "南", 500}, {"nam", "男", 400}, {"phương", "方", 300}, {"nữ", "汝", 350},
                  {"nữ", "女", 300},  {"con", "昆", 100}, {"trai", "齋", 200},   {"trai", "𤳆", 100},
                  {"thế", "勢", 300}, {"thế", "世", 200}, {"giới", "界", 100}};
@@ -135,6 +136,29 @@ private slots:
         QCOMPARE(hanOf(trai.candidates), QStringList({"𤳆", "齋"}));
         QCOMPARE(trai.learned, std::vector<int>({1, 2}));
         engine_.forgetAll();
+    }
+
+    // A word of the dictionary (the user's own, say) holds its syllables
+    // together against their heavier characters, inside a longer line too.
+    void wordsHoldTogether_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("the word") << "trai nữ"
+                                  << "𤳆女";
+        QTest::newRow("in a line") << "con trai nữ"
+                                   << "昆𤳆女";
+        QTest::newRow("toneless") << "trai nu"
+                                  << "𤳆女";
+        QTest::newRow("split by a mark: the heavier") << "trai, nữ"
+                                                      << "齋,汝";
+        QTest::newRow("alone: the heavier") << "nữ trai"
+                                            << "汝齋";
+    }
+    void wordsHoldTogether() {
+        QFETCH(QString, line);
+        QFETCH(QString, converted);
+        LineConverter converter(engine_, model_.get());
+        QCOMPARE(converter.convert(line).converted, converted);
     }
 
     // A pair the user wrote comes first together against the counted lines,
