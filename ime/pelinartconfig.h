@@ -16,7 +16,8 @@ FCITX_CONFIGURATION(
                               true};
     // Acts once when turned on, then turns itself off again.
     fcitx::Option<bool> forget{this, "ForgetChoices", _("Forget what I chose"), false};
-    // Space separates syllables and the line converts as a whole.
-    fcitx::Option<bool> phrases{this, "ConvertPhrases", _("Convert whole phrases"), false};);
+    // Space separates syllables and the line converts as a whole (on: whole
+    // lines come out right more often than a syllable at a time).
+    fcitx::Option<bool> phrases{this, "ConvertPhrases", _("Convert whole phrases"), true};);
 
 } // namespace ime

@@ -53,6 +53,9 @@ void serve(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
         words >> command >> keys >> argument;
         if (command == "start") {
             const bool active = driver.start();
+            // A syllable at a time: Space commits the first character.
+            if (active)
+                driver.setOption("ConvertPhrases", "False");
             if (active)
                 driver.waitForData();
             std::cout << (active ? "ok" : "not active") << std::endl;

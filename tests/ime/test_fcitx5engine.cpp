@@ -141,6 +141,14 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     check(driver.start(), "pelinart is the active input method");
     driver.waitForData();
     check(true, "the data was read off fcitx5's thread");
+    // Whole phrases unless turned off: Space separates the syllables.
+    driver.type("nam");
+    driver.key("space");
+    check(!driver.preedit().empty(), "whole phrases by default: Space keeps the line");
+    driver.key("Escape");
+    check(driver.preedit().empty(), "Escape drops the line");
+    // A syllable at a time from here on, to the part on whole phrases.
+    driver.setOption("ConvertPhrases", "False");
 
     // The program's entry, there before fcitx5 started.
     driver.expectCommit("𠀋");
@@ -349,6 +357,7 @@ void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatch
                      const Expected& data, const Folder& folder) {
     TestFrontendDriver driver(instance, dispatcher);
     check(driver.start(), "pelinart is the active input method");
+    driver.setOption("ConvertPhrases", "False");
     driver.waitForData();
     check(true, "the data was read off fcitx5's thread");
     const std::string picked = data.nguoi.back();
@@ -367,6 +376,7 @@ void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatch
 void damagedScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
     TestFrontendDriver driver(instance, dispatcher);
     check(driver.start(), "pelinart is the active input method");
+    driver.setOption("ConvertPhrases", "False");
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loading thread is done
     driver.type("nam");
     const std::string shown = driver.preedit();

@@ -156,9 +156,10 @@ private slots:
 
         QVERIFY(writeFile(home_.filePath(u"config/fcitx5/profile"_qs), profile));
         QVERIFY(writeFile(home_.filePath(u"config/fcitx5/config"_qs), globalConfig));
-        // The data's order throughout: learning is tested inside fcitx5 alone.
+        // The data's order throughout: learning is tested inside fcitx5 alone;
+        // a syllable at a time (whole phrases are typed inside fcitx5 too).
         QVERIFY(writeFile(home_.filePath(u"config/fcitx5/conf/pelinart.conf"_qs),
-                          "LearnChoices=False\n"));
+                          "LearnChoices=False\nConvertPhrases=False\n"));
         QProcessEnvironment env = environment();
         env.insert(u"FCITX_ADDON_DIRS"_qs,
                    buildDir + u"/lib/fcitx5:/usr/lib/x86_64-linux-gnu/fcitx5"_qs);

@@ -119,7 +119,8 @@ public:
     void waitForData() {
         for (;;) {
             type("nam");
-            const bool found = preedit() == "nam";
+            // Characters offered (before, nothing is found, in either mode).
+            const bool found = !candidates().empty();
             key("Escape");
             if (found)
                 break;
