@@ -61,7 +61,8 @@ bool DictionaryController::waitsForPaint() const {
 }
 
 void DictionaryController::painted() {
-    engine();
+    if (engine())
+        warmUp();
 }
 
 lookup::LookupEngine* DictionaryController::engine() {
@@ -360,6 +361,10 @@ void VietHanController::showLine(const Candidate* clicked) {
 void VietHanController::lookedUp(const QString& text) {
     Q_UNUSED(text);
     showLine();
+}
+
+void VietHanController::warmUp() {
+    services_.ranking.context();
 }
 
 void VietHanController::lookedUpAgain() {

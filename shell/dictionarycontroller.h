@@ -126,6 +126,9 @@ protected:
 
     // The window's query on the reading; fills the list.
     virtual store::QueryStatus query(const QString& text, CandidateList& list) = 0;
+    // Runs once the window was first drawn, after the index was read: what
+    // else the first keys would wait for.
+    virtual void warmUp() {}
     // Runs after each look-up of the reading box.
     virtual void lookedUp(const QString& text) { Q_UNUSED(text); }
     // Runs after a slot was clicked and its details shown.
@@ -197,6 +200,8 @@ protected:
     bool readingBoxKey(const Key& key) override;
     void lookedUp(const QString& text) override;
     void lookedUpAgain() override;
+    // The model of context, so that the first line typed does not wait for it.
+    void warmUp() override;
     void choose(int slot, Control selectAfter) override;
 
 public:
