@@ -3,6 +3,7 @@
 #include "lookup/readinglookup.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ime {
 namespace {
@@ -183,18 +184,8 @@ KeyOutcome InputSession::press(const KeyPress& key) {
         nextPage();
         return {true, {}};
     case Name::Character:
-        if (key.character >= U'1' && key.character <= U'9')
-            return pick(static_cast<int>(key.character - U'1'));
-        if (key.character == U'0')
-            return {true, {}};
-        if (key.character == U'-') {
-            previousPage();
-            return {true, {}};
-        }
-        if (key.character == U'=') {
-            nextPage();
-            return {true, {}};
-        }
+        if (const std::optional<KeyOutcome> slot = slotKey(key.character, false))
+            return *slot;
         return commitFirstThen(utf8(key.character));
     case Name::Left:
     case Name::Right:
@@ -269,18 +260,8 @@ KeyOutcome InputSession::pressInPhrase(const KeyPress& key) {
         nextPage();
         return {true, {}};
     case Name::Character:
-        if (key.character >= U'1' && key.character <= U'9')
-            return pickInPhrase(static_cast<int>(key.character - U'1'));
-        if (key.character == U'0')
-            return {true, {}};
-        if (key.character == U'-') {
-            previousPage();
-            return {true, {}};
-        }
-        if (key.character == U'=') {
-            nextPage();
-            return {true, {}};
-        }
+        if (const std::optional<KeyOutcome> slot = slotKey(key.character, true))
+            return *slot;
         return commitLine(converted_, utf8(key.character));
     case Name::Other:
         break;
@@ -333,6 +314,23 @@ void InputSession::backspaceInPhrase() {
     }
     focus_ = lastSyllable();
     convertLine();
+}
+
+std::optional<KeyOutcome> InputSession::slotKey(char32_t c, bool inPhrase) {
+    if (c >= U'1' && c <= U'9') {
+        const int slot = static_cast<int>(c - U'1');
+        return inPhrase ? pickInPhrase(slot) : pick(slot);
+    }
+    if (c == U'0')
+        return KeyOutcome{true, {}};
+    if (c == U'-' || c == U'=') {
+        if (c == U'-')
+            previousPage();
+        else
+            nextPage();
+        return KeyOutcome{true, {}};
+    }
+    return std::nullopt;
 }
 
 KeyOutcome InputSession::pickInPhrase(int slot) {

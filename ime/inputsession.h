@@ -23,6 +23,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,6 +125,9 @@ private:
     KeyOutcome pressInPhrase(const KeyPress& key);
     KeyOutcome typeLetter(QChar letter);
     KeyOutcome pickInPhrase(int slot);
+    // A digit picks (whole phrases: fixes) a slot, 0 does nothing, - and =
+    // turn the page; any other character is none of these.
+    std::optional<KeyOutcome> slotKey(char32_t c, bool inPhrase);
     // Commits text then after; the line's characters are learned when text is them.
     KeyOutcome commitLine(const std::string& text, const std::string& after = {});
     void learnLine();

@@ -26,6 +26,21 @@ private slots:
     void aLineGoesInOneUndoStep();
 
 private:
+    // A document "ABCDE" with the cursor after "ABC", and the Viet-to-Han
+    // window shown over session; null when either did not come up.
+    VietHanWindow* openWindow(Session& session) {
+        session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
+        session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
+        registerWindows(session);
+        if (!m_office.openDocument(QStringLiteral("ABCDE"), 3)) {
+            qWarning() << m_office.lastError();
+            return nullptr;
+        }
+        auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
+        session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
+        return QTest::qWaitForWindowActive(window) ? window : nullptr;
+    }
+
     OfficeFixture m_office;
 };
 
@@ -47,14 +62,8 @@ void WriterTest::functionKeyPutsTheCharacterAtTheCursor() {
     QVERIFY(dict.ok());
     store::DictionaryDb db(dict.path(), TestDictionary::password());
     Session session(db, std::make_unique<OfficeBridge>(m_office.connection()));
-    session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
-    session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
-    registerWindows(session);
-    QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
-
-    auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
-    session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    VietHanWindow* window = openWindow(session);
+    QVERIFY(window);
     auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, syllable, Qt::NoModifier);
     QSignalSpy sent(&session.sender(), &DocumentSender::sent);
@@ -82,15 +91,9 @@ void WriterTest::quickTypingWritesALine() {
     QVERIFY(dict.ok());
     store::DictionaryDb db(dict.path(), TestDictionary::password());
     Session session(db, std::make_unique<OfficeBridge>(m_office.connection()));
-    session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
-    session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
     session.options().setConvention(spelling::InputConvention::Off);
-    registerWindows(session);
-    QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
-
-    auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
-    session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    VietHanWindow* window = openWindow(session);
+    QVERIFY(window);
     auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
     QSignalSpy sent(&session.sender(), &DocumentSender::sent);
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("người"), {});
@@ -118,16 +121,10 @@ void WriterTest::aLineGoesInOneUndoStep() {
     QVERIFY(QFile::copy(PELINART_BUNDLED_DICTIONARY, dir.filePath("zor.dat")));
     store::DictionaryDb db(dir.filePath("zor.dat"), secrets::BuiltinPassword::value());
     Session session(db, std::make_unique<OfficeBridge>(m_office.connection()));
-    session.showMessage = [](const QString& text, const QString&) { qWarning() << text; };
     session.ranking().setIndexFiles({PELINART_BUNDLED_INDEX});
-    session.options().setCjkvFont1(QStringLiteral("HanaMinB"));
     session.options().setConvention(spelling::InputConvention::Off);
-    registerWindows(session);
-    QVERIFY2(m_office.openDocument(QStringLiteral("ABCDE"), 3), qPrintable(m_office.lastError()));
-
-    auto* window = session.windows().instanceAs<VietHanWindow>(WindowKind::VietHan);
-    session.windows().show(WindowKind::VietHan, WindowRegistry::Mode::Modeless);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    VietHanWindow* window = openWindow(session);
+    QVERIFY(window);
     auto& controller = dynamic_cast<VietHanController&>(window->controller());
     auto* box = window->findChild<QLineEdit*>(QStringLiteral("TextBox1"));
     const QString typed = QStringLiteral("trăm năm trong cõi người ta");
