@@ -477,6 +477,15 @@ void PelinartEngine::remember(std::string_view reading, std::string_view charact
         std::min(engine_.learnedCount(reading, character), lookup::SharedLayer::maxCount - 1) + 1;
     engine_.setLearned(lookup::qText(reading), lookup::qText(character), count,
                        own_.find(reading, character).last);
+    // Every so many pairs, the ones beyond the limit picked longest ago go.
+    if (lookup::SharedLayer::isPair(reading) && ++pairsPicked_ % pairCheck == 0) {
+        const std::vector<lookup::SharedPick> beyond =
+            lookup::SharedLayer::pairsBeyond(own_.picks());
+        for (const lookup::SharedPick& p : beyond)
+            own_.forget(p.reading, p.han);
+        if (!beyond.empty())
+            applyLearned();
+    }
     saveSoon();
 }
 

@@ -94,6 +94,9 @@ private:
     PelinartConfig config_;
     lookup::LookupEngine engine_;
     PickMemory own_;
+    // Pairs picked since the last look at how many are kept (every pairCheck).
+    static constexpr int pairCheck = 256;
+    int pairsPicked_ = 0;
     std::shared_ptr<const ProgramShareReader::Result> program_;
     // Which character follows which, for whole phrases; null until loaded or without the file.
     std::shared_ptr<const lookup::ContextModel> context_;

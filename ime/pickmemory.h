@@ -44,6 +44,10 @@ public:
     void pick(std::string_view reading, std::string_view han, std::int64_t now);
     // Forgets every pick; the generation stays.
     void clear() { picks_.clear(); }
+    // Forgets the picks of han for reading.
+    void forget(std::string_view reading, std::string_view han) {
+        picks_.erase({std::string(reading), std::string(han)});
+    }
     // Every pick, sorted by reading, then character.
     std::vector<lookup::SharedPick> picks() const;
     // A pick's count and last time; count 0 when never picked.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 namespace lookup {
 namespace {
@@ -100,6 +101,18 @@ SharedLayer SharedLayer::parse(std::string_view text) {
         }
     }
     return layer;
+}
+
+std::vector<SharedPick> SharedLayer::pairsBeyond(std::vector<SharedPick> picks, std::size_t limit) {
+    std::erase_if(picks, [](const SharedPick& p) { return !isPair(p.reading); });
+    if (picks.size() <= limit)
+        return {};
+    std::sort(picks.begin(), picks.end(), [](const SharedPick& a, const SharedPick& b) {
+        return std::tie(a.last, a.count, a.reading, a.han) <
+               std::tie(b.last, b.count, b.reading, b.han);
+    });
+    picks.resize(picks.size() - limit);
+    return picks;
 }
 
 std::vector<SharedPick> SharedLayer::combine(const std::vector<SharedPick>& a,

@@ -51,6 +51,16 @@ public:
     static constexpr int maxCount = 1'000'000;
     // A larger file is refused unread.
     static constexpr std::size_t maxFileSize = 16u << 20;
+    // Pairs of syllables written together (picks whose reading has two
+    // syllables) are kept up to this many on each side; beyond it the ones
+    // picked longest ago are forgotten.
+    static constexpr std::size_t maxPairs = 20'000;
+    static bool isPair(std::string_view reading) {
+        return reading.find(' ') != std::string_view::npos;
+    }
+    // The pairs among picks beyond limit, the ones picked longest ago.
+    static std::vector<SharedPick> pairsBeyond(std::vector<SharedPick> picks,
+                                               std::size_t limit = maxPairs);
 
     std::uint64_t generation = 0;
     std::string indexToken;

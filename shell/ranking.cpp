@@ -136,6 +136,19 @@ void Ranking::picked(const QString& reading, const QString& han) {
     }
     remember(reading, han, count,
              lookup::SharedLayer::pickTime(QDateTime::currentSecsSinceEpoch(), others));
+    // Every so many pairs, the ones beyond the limit picked longest ago go.
+    if (lookup::SharedLayer::isPair(r) && ++pairsPicked_ % pairCheck == 0)
+        keepPairsWithin(lookup::SharedLayer::maxPairs);
+}
+
+void Ranking::keepPairsWithin(std::size_t limit) {
+    std::vector<lookup::SharedPick> all;
+    for (const auto& ofReading : std::as_const(picks_)) {
+        for (const store::Pick& p : ofReading)
+            all.push_back(sharedPick(p));
+    }
+    for (const lookup::SharedPick& p : lookup::SharedLayer::pairsBeyond(std::move(all), limit))
+        remember(QString::fromStdString(p.reading), QString::fromStdString(p.han), 0, 0);
 }
 
 void Ranking::dontPutFirst(const QString& reading, const QString& han) {

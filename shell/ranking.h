@@ -62,6 +62,11 @@ public:
     void picked(const QString& reading, const QString& han);
     // Undoes the choices of han for reading.
     void dontPutFirst(const QString& reading, const QString& han);
+    // Pairs of syllables beyond limit (the ones picked longest ago) are
+    // forgotten; picked() does it every pairCheck pairs, for
+    // lookup::SharedLayer::maxPairs.
+    static constexpr int pairCheck = 256;
+    void keepPairsWithin(std::size_t limit);
     // Forgets every choice, in the file too. False (with why) on failure.
     store::StatementResult forgetAll();
     // The entries of the dictionary changed (the editor): read them again.
@@ -119,4 +124,6 @@ private:
     std::uint64_t generation_ = 0;
     // The input method's picks of the program's generation.
     std::vector<lookup::SharedPick> inputMethodPicks_;
+    // Pairs picked since the last look at how many are kept.
+    int pairsPicked_ = 0;
 };

@@ -40,6 +40,7 @@ private slots:
     void damagedLinesAreSkipped_data();
     void damagedLinesAreSkipped();
     void bothSidesPicksAddUp();
+    void pairsPickedLongestAgoGoFirst();
     void userEntriesReachTheIndex();
     void folderFilesAreOnlyThisUsersRegularFiles();
 };
@@ -109,6 +110,26 @@ void SharedLayerTest::bothSidesPicksAddUp() {
     QCOMPARE(find("nam", "南").count, 1);
     // Saturated, never wrapped.
     QCOMPARE(SharedLayer::combine(ime, ime).back().count, SharedLayer::maxCount);
+}
+
+// Pairs of syllables are kept up to a limit: beyond it the ones picked
+// longest ago go, whatever their count; single syllables are never counted.
+void SharedLayerTest::pairsPickedLongestAgoGoFirst() {
+    const std::vector<SharedPick> picks = {{"nam nữ", "男女", 9, 100},
+                                           {"nam", "南", 1, 10},
+                                           {"phương nam", "方南", 1, 300},
+                                           {"bao giờ", "包𣇞", 1, 200},
+                                           {"người", "𠊛", 1, 5}};
+    const auto names = [](const std::vector<SharedPick>& list) {
+        std::vector<std::string> out;
+        for (const SharedPick& p : list)
+            out.push_back(p.reading);
+        return out;
+    };
+    QCOMPARE(SharedLayer::pairsBeyond(picks, 3).size(), std::size_t(0));
+    QCOMPARE(names(SharedLayer::pairsBeyond(picks, 2)), std::vector<std::string>{"nam nữ"});
+    QCOMPARE(names(SharedLayer::pairsBeyond(picks, 0)),
+             (std::vector<std::string>{"nam nữ", "bao giờ", "phương nam"}));
 }
 
 // The input method's index with the user's layer: an entry of a new reading

@@ -664,6 +664,21 @@ void ControllersTest::aLineSentIsLearnedInPairs() {
     }),
              store::QueryStatus::Done);
     QCOMPARE(stored, -1);
+
+    // Beyond the number of pairs kept, the one sent longest ago goes first;
+    // a single syllable's pick stays.
+    f.ranking.picked(QStringLiteral("người"), QStringLiteral("𠊛"));
+    f.view.setReadingText(QStringLiteral("phương nam"));
+    QVERIFY(controller.sendLine());
+    QTRY_VERIFY(engine->learnedCount("phương nam", "方南") > 0);
+    QTest::qWait(1100); // a second later
+    f.view.setReadingText(QStringLiteral("nam nữ"));
+    QVERIFY(controller.sendLine());
+    QTRY_VERIFY(engine->learnedCount("nam nữ", "男女") > 0);
+    f.ranking.keepPairsWithin(1);
+    QCOMPARE(engine->learnedCount("phương nam", "方南"), 0);
+    QVERIFY(engine->learnedCount("nam nữ", "男女") > 0);
+    QVERIFY(engine->learnedCount("người", "𠊛") > 0);
 }
 
 void ControllersTest::aFailedQueryListsNothing() {
