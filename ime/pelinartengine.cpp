@@ -324,6 +324,9 @@ std::string PelinartEngine::readingOf(const std::string& key, const std::string&
     std::string reading = engine_.resolve(QString::fromStdString(key));
     if (!reading.empty())
         return reading;
+    // Two syllables written together: kept under both readings as they are.
+    if (lookup::SharedLayer::isPair(key))
+        return key;
     // Choices saved by earlier versions may be keyed by the toneless text
     // typed ("nguoi"): the reading the character is found under.
     const lookup::LookupEngine::Answer found = engine_.findHan(QString::fromStdString(key));

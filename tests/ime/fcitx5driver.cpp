@@ -8,6 +8,10 @@
 //   first KEYS CHARACTER  "yes" once typing KEYS offers CHARACTER first, else "no"
 //   pick KEYS SLOT        types KEYS and picks slot SLOT (1-9): the character committed
 //   option NAME VALUE     sets one of the input method's options: "ok"
+//   line KEYS TEXT        "yes" once typing KEYS as whole phrases ('_' for Space)
+//                         shows TEXT (within 20 s), else "no"
+//   showline KEYS         what typing KEYS as whole phrases shows now (then dropped)
+//   sendline KEYS         types KEYS as whole phrases and commits the line: the line
 //   quit
 // The environment says where the data and the shared folder are
 // (XDG_DATA_DIRS, XDG_DATA_HOME); fcitx5's addons come from the build.
@@ -19,6 +23,18 @@
 #include <sstream>
 
 namespace {
+
+// Keys with '_' for Space typed as whole phrases; the line shown.
+std::string typeLine(TestFrontendDriver& driver, const std::string& keys) {
+    driver.setOption("ConvertPhrases", "True");
+    std::size_t from = 0;
+    for (std::size_t space; (space = keys.find('_', from)) != std::string::npos; from = space + 1) {
+        driver.type(keys.substr(from, space - from));
+        driver.key("space");
+    }
+    driver.type(keys.substr(from));
+    return driver.preedit();
+}
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
@@ -80,6 +96,28 @@ void serve(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
             driver.expectCommit(shown[slot]);
             driver.type(argument.substr(0, 1));
             std::cout << shown[slot] << std::endl;
+        } else if (command == "line") {
+            const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            bool shown = false;
+            while (!shown && std::chrono::steady_clock::now() < cap) {
+                shown = typeLine(driver, keys) == argument;
+                driver.key("Escape");
+                if (!shown)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            driver.setOption("ConvertPhrases", "False");
+            std::cout << (shown ? "yes" : "no") << std::endl;
+        } else if (command == "showline") {
+            const std::string shown = typeLine(driver, keys);
+            driver.key("Escape");
+            driver.setOption("ConvertPhrases", "False");
+            std::cout << shown << std::endl;
+        } else if (command == "sendline") {
+            const std::string converted = typeLine(driver, keys);
+            driver.expectCommit(converted);
+            driver.key("Return");
+            driver.setOption("ConvertPhrases", "False");
+            std::cout << converted << std::endl;
         } else if (command == "option") {
             driver.setOption(keys, argument);
             std::cout << "ok" << std::endl;

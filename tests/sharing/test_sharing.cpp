@@ -197,6 +197,29 @@ private slots:
         }
     }
 
+    // Syllables written together, both ways: a line sent in the program comes
+    // out the same in the input method's whole phrases, and the pairs of a
+    // line committed there are known to the program.
+    void pairsWrittenTogetherAreShared() {
+        // Not what the counted lines make of it.
+        QVERIFY(ime(QStringLiteral("showline nam_nuwx")) != QStringLiteral("南女"));
+        {
+            Program program(dictionary_, shared());
+            QVERIFY(program.opened);
+            // What the window learns of "nam nữ" sent as 南女.
+            QVERIFY(program.session.ranking().index());
+            program.session.ranking().picked(QStringLiteral("nam nữ"), QStringLiteral("南女"));
+            QVERIFY(program.session.ranking().flush());
+            QCOMPARE(ime(QStringLiteral("line nam_nuwx 南女")), QStringLiteral("yes"));
+
+            const QString committed = ime(QStringLiteral("sendline phuwowng_nam"));
+            QCOMPARE(committed.toUcs4().size(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(program.session.ranking().index()->learnedCount(
+                                         "phương nam", committed.toStdString()) > 0,
+                                     30000);
+        }
+    }
+
     // A learned choice imported with the tool comes first in the input method.
     void importedPickComesFirstInTheInputMethod() {
         const QStringList offered = ime(QStringLiteral("candidates nguwowif")).split(' ');
