@@ -436,7 +436,9 @@ bool VietHanController::sendLine() {
              lookup::LineConverter::pairsOf(*line_, *index->index()))
             learned.push_back(std::move(pair));
     }
-    sendText(line_->converted, [this, learned] {
+    // Letters that found nothing stand apart by a space from the characters
+    // beside them, not from the ends of the line.
+    sendText(line_->converted.trimmed(), [this, learned] {
         for (const lookup::LineConverter::Pair& pick : learned)
             services_.ranking.picked(pick.reading, pick.han);
     });

@@ -191,6 +191,7 @@ private slots:
     void enterSendsTheLineInOnePiece_data();
     void enterSendsTheLineInOnePiece();
     void aLineSentIsLearnedInPairs();
+    void lettersThatFindNothingAreSentApart();
     void aFailedQueryListsNothing();
     void spellingsStopAtTheFirstThatFindsRows_data();
     void spellingsStopAtTheFirstThatFindsRows();
@@ -679,6 +680,21 @@ void ControllersTest::aLineSentIsLearnedInPairs() {
     QCOMPARE(engine->learnedCount("phương nam", "方南"), 0);
     QVERIFY(engine->learnedCount("nam nữ", "男女") > 0);
     QVERIFY(engine->learnedCount("người", "𠊛") > 0);
+}
+
+// Letters that find nothing go with the line, a space between them and the
+// characters beside them, none at the line's ends.
+void ControllersTest::lettersThatFindNothingAreSentApart() {
+    Fixture f(lineContent());
+    QVERIFY(f.opened);
+    QVERIFY(f.forLines());
+    VietHanController controller(f.services, f.view);
+    f.wire(controller);
+    f.view.setReadingText(QStringLiteral("xyz nam nữ abc"));
+    QCOMPARE(controller.line()->converted, QStringLiteral(" xyz 男女 abc "));
+    QVERIFY(controller.sendLine());
+    QTRY_COMPARE(f.bridge.calls(),
+                 QStringList{QStringLiteral("insert[HanaMinA,after]:xyz 男女 abc")});
 }
 
 void ControllersTest::aFailedQueryListsNothing() {
