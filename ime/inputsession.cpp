@@ -79,6 +79,7 @@ void InputSession::reset() {
     focus_ = 0;
     converted_.clear();
     lineCandidates_.clear();
+    line_ = {};
     spans_.clear();
     focusBegin_ = focusEnd_ = 0;
 }
@@ -351,24 +352,8 @@ void InputSession::learnLine() {
         return;
     // Syllables written together are learned as pairs (as the program
     // learns them); a syllable fixed with none beside it, as a pick of its own.
-    const std::size_t count = lineCandidates_.size();
-    const auto found = [this](std::size_t i) {
-        return i < lineCandidates_.size() && !lineCandidates_[i].empty();
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!found(i))
-            continue;
-        const lookup::CompiledIndex::Entry here = index_->entry(lineCandidates_[i].front());
-        if (found(i + 1)) {
-            const lookup::CompiledIndex::Entry next = index_->entry(lineCandidates_[i + 1].front());
-            pickListener_(lookup::LineConverter::pairKey(here.reading, next.reading),
-                          std::string(here.han).append(next.han));
-        }
-        const bool fixed = std::any_of(fixed_.begin(), fixed_.end(),
-                                       [i](const Fixed& f) { return f.syllable == i; });
-        if (fixed && !(i > 0 && found(i - 1)) && !found(i + 1))
-            pickListener_(here.reading, here.han);
-    }
+    for (const lookup::LineConverter::Pair& pick : lookup::LineConverter::taught(line_, *index_))
+        pickListener_(pick.reading.toStdString(), pick.han.toStdString());
 }
 
 KeyOutcome InputSession::commitLine(const std::string& text, const std::string& after) {
@@ -382,6 +367,7 @@ KeyOutcome InputSession::commitLine(const std::string& text, const std::string& 
 void InputSession::convertLine() {
     const std::size_t count = syllables_.empty() ? 0 : lastSyllable() + 1;
     lineCandidates_.assign(count, {});
+    line_ = {};
     if (engine_ && engine_->index() && count > 0) {
         engine_->setOrder(lookup::CandidateOrder::Ranked);
         if (index_ && index_ != engine_->sharedIndex()) {
@@ -401,7 +387,7 @@ void InputSession::convertLine() {
         for (const Fixed& f : fixed_)
             pins.push_back({f.syllable, f.entry});
         lookup::LineConverter converter(*engine_, model_.get());
-        const lookup::LineConverter::Line line = converter.convert(lineText(), pins);
+        lookup::LineConverter::Line line = converter.convert(lineText(), pins);
         index_ = engine_->sharedIndex();
         // One token a syllable: the syllables are letters alone.
         std::size_t s = 0;
@@ -414,6 +400,8 @@ void InputSession::convertLine() {
         }
         if (s != count)
             lineCandidates_.assign(count, {});
+        else
+            line_ = std::move(line);
     }
     // The line's characters; a syllable that finds nothing stays as its
     // letters, set apart by a space.

@@ -152,6 +152,9 @@ private:
     // The line's characters, UTF-8, and each syllable's candidates, ordered for the line.
     std::string converted_;
     std::vector<std::vector<std::uint32_t>> lineCandidates_;
+    // The line as converted last (what a commit teaches); empty when its
+    // syllables did not come out one token each.
+    lookup::LineConverter::Line line_;
     std::size_t focusBegin_ = 0;
     std::size_t focusEnd_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> spans_; // each syllable's, in converted_

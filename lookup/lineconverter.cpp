@@ -75,8 +75,13 @@ std::vector<LineConverter::Token> LineConverter::tokens(const QString& text) {
 }
 
 LineConverter::Line LineConverter::convert(const QString& text, const std::vector<Pin>& pins) {
+    return convert(tokens(text), pins);
+}
+
+LineConverter::Line LineConverter::convert(std::vector<Token> tokens,
+                                           const std::vector<Pin>& pins) {
     Line line;
-    line.tokens = tokens(text);
+    line.tokens = std::move(tokens);
     std::vector<Token*> run;
     std::size_t syllable = 0;
     for (Token& token : line.tokens) {
@@ -131,20 +136,44 @@ std::string LineConverter::pairKey(std::string_view first, std::string_view seco
     return std::string(first).append(" ").append(second);
 }
 
+std::optional<LineConverter::Pair>
+LineConverter::pairAt(const Line& line, const CompiledIndex& index, std::size_t a, std::size_t b) {
+    const auto found = [&](std::size_t t) {
+        return t < line.tokens.size() && line.tokens[t].syllable &&
+               !line.tokens[t].candidates.empty();
+    };
+    if (!found(a) || !found(b))
+        return std::nullopt;
+    const CompiledIndex::Entry x = index.entry(line.tokens[a].candidates.front());
+    const CompiledIndex::Entry y = index.entry(line.tokens[b].candidates.front());
+    return Pair{QString::fromStdString(pairKey(x.reading, y.reading)), qText(x.han) + qText(y.han)};
+}
+
 std::vector<LineConverter::Pair> LineConverter::pairsOf(const Line& line,
                                                         const CompiledIndex& index) {
     std::vector<Pair> out;
-    const Token* previous = nullptr;
-    for (const Token& token : line.tokens) {
-        const bool found = token.syllable && !token.candidates.empty();
-        if (found && previous) {
-            const CompiledIndex::Entry a = index.entry(previous->candidates.front());
-            const CompiledIndex::Entry b = index.entry(token.candidates.front());
-            out.push_back({QString::fromStdString(pairKey(a.reading, b.reading)),
-                           qText(a.han) + qText(b.han)});
-        }
-        previous = found ? &token : nullptr;
+    for (std::size_t t = 1; t < line.tokens.size(); ++t) {
+        if (std::optional<Pair> pair = pairAt(line, index, t - 1, t))
+            out.push_back(std::move(*pair));
     }
+    return out;
+}
+
+std::vector<LineConverter::Pair> LineConverter::taught(const Line& line,
+                                                       const CompiledIndex& index) {
+    std::vector<Pair> out;
+    for (std::size_t t = 0; t < line.tokens.size(); ++t) {
+        const Token& token = line.tokens[t];
+        const bool alone =
+            !(t > 0 && pairAt(line, index, t - 1, t)) && !pairAt(line, index, t, t + 1);
+        if (token.pinned && !token.candidates.empty() && alone) {
+            const CompiledIndex::Entry c = index.entry(token.candidates.front());
+            out.push_back({qText(c.reading), qText(c.han)});
+        }
+    }
+    std::vector<Pair> pairs = pairsOf(line, index);
+    out.insert(out.end(), std::make_move_iterator(pairs.begin()),
+               std::make_move_iterator(pairs.end()));
     return out;
 }
 

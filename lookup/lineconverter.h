@@ -13,6 +13,7 @@
 #include "lookup/lookupengine.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace lookup {
@@ -50,6 +51,8 @@ public:
         : engine_(engine), model_(model) {}
 
     Line convert(const QString& text, const std::vector<Pin>& pins = {});
+    // The same over the line's tokens (tokens(text)).
+    Line convert(std::vector<Token> tokens, const std::vector<Pin>& pins = {});
 
     // Two syllables written together, as the engine learns them: the
     // readings of both joined by a space, and both characters. A pair learned
@@ -62,6 +65,13 @@ public:
     // The pairs of a converted line, as it stands: syllables next to each
     // other, punctuation and syllables that found nothing between none.
     static std::vector<Pair> pairsOf(const Line& line, const CompiledIndex& index);
+    // Tokens a and b of the line as a pair, when both are syllables that
+    // found characters.
+    static std::optional<Pair> pairAt(const Line& line, const CompiledIndex& index, std::size_t a,
+                                      std::size_t b);
+    // What a line written teaches: its pairs, and each syllable the user
+    // fixed with no syllable beside it, as a pick of its own.
+    static std::vector<Pair> taught(const Line& line, const CompiledIndex& index);
     static std::string pairKey(std::string_view first, std::string_view second);
     const CompiledIndex* index() const { return engine_.index(); }
 

@@ -246,11 +246,10 @@ store::QueryStatus VietHanController::query(const QString& text, CandidateList& 
     const lookup::LookupEngine::Answer found = index->findHan(text);
     // A reading of several syllables the dictionary does not hold as one: a line.
     if (found.size() == 0) {
-        int syllables = 0;
-        for (const lookup::LineConverter::Token& token : lookup::LineConverter::tokens(text))
-            syllables += token.syllable ? 1 : 0;
-        if (syllables > 1) {
-            convertLine(text, *index);
+        std::vector<lookup::LineConverter::Token> tokens = lookup::LineConverter::tokens(text);
+        if (std::count_if(tokens.begin(), tokens.end(),
+                          [](const auto& token) { return token.syllable; }) > 1) {
+            convertLine(std::move(tokens), *index);
             listFocused(list);
             return store::QueryStatus::Done;
         }
@@ -262,9 +261,9 @@ store::QueryStatus VietHanController::query(const QString& text, CandidateList& 
     return store::QueryStatus::Done;
 }
 
-void VietHanController::convertLine(const QString& text, lookup::LookupEngine& engine) {
+void VietHanController::convertLine(std::vector<lookup::LineConverter::Token> tokens,
+                                    lookup::LookupEngine& engine) {
     std::vector<lookup::LineConverter::Pin> pins;
-    const std::vector<lookup::LineConverter::Token> tokens = lookup::LineConverter::tokens(text);
     std::size_t syllable = 0;
     for (const lookup::LineConverter::Token& token : tokens) {
         if (!token.syllable)
@@ -276,7 +275,7 @@ void VietHanController::convertLine(const QString& text, lookup::LookupEngine& e
         ++syllable;
     }
     lookup::LineConverter converter(engine, services_.ranking.context());
-    line_ = converter.convert(text, pins);
+    line_ = converter.convert(std::move(tokens), pins);
     syllables_.clear();
     for (std::size_t i = 0; i < line_->tokens.size(); ++i) {
         if (line_->tokens[i].syllable)
@@ -416,26 +415,10 @@ void VietHanController::choose(int slot, Control selectAfter) {
 bool VietHanController::sendLine() {
     if (!line_ || line_->converted.isEmpty())
         return false;
-    // Which syllables were written together is learned once the line
-    // arrived; a syllable the user fixed with none beside it, as a pick of
-    // its own.
+    // What the line teaches is learned once it arrived.
     std::vector<lookup::LineConverter::Pair> learned;
-    if (lookup::LookupEngine* index = engine()) {
-        const std::vector<lookup::LineConverter::Token>& tokens = line_->tokens;
-        const auto found = [&](std::size_t t) {
-            return t < tokens.size() && tokens[t].syllable && !tokens[t].candidates.empty();
-        };
-        for (std::size_t t = 0; t < tokens.size(); ++t) {
-            if (tokens[t].pinned && !(t > 0 && found(t - 1)) && !found(t + 1)) {
-                const lookup::CompiledIndex::Entry c =
-                    index->index()->entry(tokens[t].candidates.front());
-                learned.push_back({qText(c.reading), qText(c.han)});
-            }
-        }
-        for (lookup::LineConverter::Pair& pair :
-             lookup::LineConverter::pairsOf(*line_, *index->index()))
-            learned.push_back(std::move(pair));
-    }
+    if (lookup::LookupEngine* index = engine())
+        learned = lookup::LineConverter::taught(*line_, *index->index());
     // Letters that found nothing stand apart by a space from the characters
     // beside them, not from the ends of the line.
     sendText(line_->converted.trimmed(), [this, learned] {
@@ -452,21 +435,11 @@ std::vector<lookup::LineConverter::Pair> VietHanController::learnedPairsInFocus(
     if (!index || !line_ || focused_ >= syllables_.size())
         return out;
     const std::size_t at = syllables_[focused_];
-    const auto found = [&](std::size_t t) {
-        return t < line_->tokens.size() && line_->tokens[t].syllable &&
-               !line_->tokens[t].candidates.empty();
-    };
     const auto pair = [&](std::size_t a, std::size_t b) {
-        if (!found(a) || !found(b))
-            return;
-        const lookup::CompiledIndex::Entry x =
-            index->index()->entry(line_->tokens[a].candidates.front());
-        const lookup::CompiledIndex::Entry y =
-            index->index()->entry(line_->tokens[b].candidates.front());
-        const std::string reading = lookup::LineConverter::pairKey(x.reading, y.reading);
-        const std::string han = std::string(x.han).append(y.han);
-        if (index->learnedCount(reading, han) > 0)
-            out.push_back({QString::fromStdString(reading), QString::fromStdString(han)});
+        std::optional<lookup::LineConverter::Pair> p =
+            lookup::LineConverter::pairAt(*line_, *index->index(), a, b);
+        if (p && index->learnedCount(p->reading.toStdString(), p->han.toStdString()) > 0)
+            out.push_back(std::move(*p));
     };
     if (at > 0)
         pair(at - 1, at);

@@ -232,7 +232,8 @@ private:
         QString text;
         std::uint32_t entry;
     };
-    void convertLine(const QString& text, lookup::LookupEngine& engine);
+    void convertLine(std::vector<lookup::LineConverter::Token> tokens,
+                     lookup::LookupEngine& engine);
     // Keeps the fixed syllables the edit from the previous text left whole.
     void keepFixed(const QString& previous, const QString& text);
     std::size_t focusAt(int cursor) const;
