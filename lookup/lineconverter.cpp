@@ -116,14 +116,21 @@ LineConverter::Line LineConverter::convert(std::vector<Token> tokens,
     }
     decode(run);
 
+    // Characters are joined; letters that found nothing stand apart from
+    // their neighbours by one space, with none at the line's ends.
     const CompiledIndex* index = engine_.index();
+    bool spaceNext = false;
     for (Token& token : line.tokens) {
+        const bool letters = token.syllable && token.candidates.empty();
+        if ((spaceNext || letters) && !line.converted.isEmpty())
+            line.converted += QLatin1Char(' ');
+        spaceNext = letters;
         token.convertedStart = int(line.converted.size());
-        if (!token.syllable) {
-            line.converted += token.text;
-        } else if (token.candidates.empty()) {
+        if (letters) {
             line.allFound = false;
-            line.converted += QLatin1Char(' ') + token.text + QLatin1Char(' ');
+            line.converted += token.text;
+        } else if (!token.syllable) {
+            line.converted += token.text;
         } else {
             line.converted += qText(index->han(token.candidates.front()));
         }
@@ -180,10 +187,11 @@ std::vector<LineConverter::Pair> LineConverter::taught(const Line& line,
 // The dictionary's words of several syllables (one entry, a character a
 // syllable: the usage words, the user's own) found in the run: their
 // characters' transitions get a bonus, so that a word holds together.
-void LineConverter::addWords(const std::vector<Token*>& run,
+bool LineConverter::addWords(const std::vector<Token*>& run,
                              const std::vector<std::vector<std::string_view>>& han,
                              std::vector<std::vector<std::vector<double>>>& step) {
     const CompiledIndex* index = engine_.index();
+    bool added = false;
     for (std::size_t i = 0; i + 1 < run.size(); ++i) {
         QString joined = run[i]->text;
         for (std::size_t k = 2; k <= maxWordSyllables && i + k <= run.size(); ++k) {
@@ -207,17 +215,22 @@ void LineConverter::addWords(const std::vector<Token*>& run,
                     continue;
                 for (std::size_t j = 1; j < k; ++j)
                     step[i + j][at[j - 1]][at[j]] += wordBonus;
+                added = true;
             }
         }
     }
+    return added;
 }
 
 // Orders the candidates of a run of syllables for the run: a lattice over
 // their first candidates, scored by the engine's order (a prior) and the
 // counted pairs; each candidate's place by the best line through it.
 void LineConverter::decode(std::vector<Token*>& run) {
-    if (run.size() < 2 || (!model_ && !engine_.hasLearned()))
+    if (run.size() < 2)
         return;
+    // Without a model or anything learned, only the dictionary's words can
+    // change the engine's order (found below).
+    const bool context = model_ || engine_.hasLearned();
     const auto pairCount = [this](std::string_view a, std::string_view b) {
         return model_ ? model_->pairCount(a, b) : 0;
     };
@@ -332,7 +345,8 @@ void LineConverter::decode(std::vector<Token*>& run) {
             transition(i, p, step[i][p]);
         addLearned(i, step[i]);
     }
-    addWords(run, han, step);
+    if (!addWords(run, han, step) && !context)
+        return;
     for (std::size_t i = 1; i < n; ++i) {
         forward[i].assign(han[i].size(), none);
         for (std::size_t p = 0; p < han[i - 1].size(); ++p) {

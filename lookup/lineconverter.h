@@ -80,7 +80,8 @@ public:
 
 private:
     void decode(std::vector<Token*>& run);
-    void addWords(const std::vector<Token*>& run,
+    // True when a word was found in the run.
+    bool addWords(const std::vector<Token*>& run,
                   const std::vector<std::vector<std::string_view>>& han,
                   std::vector<std::vector<std::vector<double>>>& step);
 

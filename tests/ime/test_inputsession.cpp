@@ -302,16 +302,19 @@ private slots:
         QCOMPARE(type(session, u"<enter>"_qs), u"加亭"_qs);
     }
 
-    // Without the counted lines each syllable converts alone.
+    // Without the counted lines each syllable converts alone, but for the
+    // dictionary's words, which hold together.
     void phraseWithoutContext() {
         InputSession session(&bundled_);
         session.setConvertPhrases(true);
         QCOMPARE(type(session, u"thees giowis"_qs), u""_qs);
-        QCOMPARE(preeditOf(session), u"勢界"_qs);
+        QCOMPARE(preeditOf(session), u"世界"_qs);
+        QCOMPARE(type(session, u"<esc>nam nwx"_qs), u""_qs);
+        QCOMPARE(preeditOf(session), u"南女"_qs);
         // They come while the line is typed: converted again with them.
         session.setContextModel(context_);
-        QCOMPARE(preeditOf(session), u"世界"_qs);
-        QCOMPARE(type(session, u"<enter>"_qs), u"世界"_qs);
+        QCOMPARE(preeditOf(session), u"男女"_qs);
+        QCOMPARE(type(session, u"<enter>"_qs), u"男女"_qs);
     }
 
     // The option off: a syllable at a time, Space commits the first as before;

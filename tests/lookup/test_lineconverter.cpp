@@ -72,9 +72,15 @@ private slots:
         QTest::newRow("digits are kept") << "nam 2 nữ"
                                          << "南2汝" << true;
         QTest::newRow("a syllable that finds nothing") << "zzz nam nữ"
-                                                       << " zzz 男女" << false;
+                                                       << "zzz 男女" << false;
         QTest::newRow("it breaks the context") << "nam zzz nữ"
                                                << "南 zzz 汝" << false;
+        QTest::newRow("two that find nothing: one space between") << "nam xyzq bcdz nam"
+                                                                  << "南 xyzq bcdz 南" << false;
+        QTest::newRow("two that find nothing first") << "xyzq bcdz nam"
+                                                     << "xyzq bcdz 南" << false;
+        QTest::newRow("nothing found at the end") << "nam nữ xyzq"
+                                                  << "男女 xyzq" << false;
         QTest::newRow("upper case and other tone placement") << "Nam Nữ"
                                                              << "男女" << true;
     }
@@ -154,11 +160,13 @@ private slots:
         QTest::newRow("alone: the heavier") << "nữ trai"
                                             << "汝齋";
     }
+    // With the model of context and without one, nothing learned either way.
     void wordsHoldTogether() {
         QFETCH(QString, line);
         QFETCH(QString, converted);
-        LineConverter converter(engine_, model_.get());
-        QCOMPARE(converter.convert(line).converted, converted);
+        QVERIFY(!engine_.hasLearned());
+        QCOMPARE(LineConverter(engine_, model_.get()).convert(line).converted, converted);
+        QCOMPARE(LineConverter(engine_, nullptr).convert(line).converted, converted);
     }
 
     // A pair the user wrote comes first together against the counted lines,

@@ -691,7 +691,7 @@ void ControllersTest::lettersThatFindNothingAreSentApart() {
     VietHanController controller(f.services, f.view);
     f.wire(controller);
     f.view.setReadingText(QStringLiteral("xyz nam nữ abc"));
-    QCOMPARE(controller.line()->converted, QStringLiteral(" xyz 男女 abc "));
+    QCOMPARE(controller.line()->converted, QStringLiteral("xyz 男女 abc"));
     QVERIFY(controller.sendLine());
     QTRY_COMPARE(f.bridge.calls(),
                  QStringList{QStringLiteral("insert[HanaMinA,after]:xyz 男女 abc")});
