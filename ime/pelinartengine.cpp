@@ -367,6 +367,8 @@ void PelinartEngine::followProgram() {
         saveNow();
         PELINART_INFO() << "the program forgot the learned choices (generation "
                         << memory_.generation() << "): so does the input method";
+    } else if (followed == lookup::UserMemory::Followed::Joined) {
+        saveSoon(); // its generation, nobody forgot: kept with our picks
     } else if (followed == lookup::UserMemory::Followed::Changed && memory_.hasUnsaved()) {
         saveSoon(); // the program took back picks of ours
     }

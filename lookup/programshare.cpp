@@ -41,8 +41,7 @@ std::optional<SharedLayer> ProgramShare::snapshot(store::DictionaryStore& store,
 }
 
 bool ProgramShare::publish(store::DictionaryStore& store, const SharedFolder& folder, bool share,
-                           std::uint64_t generation, const std::vector<SharedTakeBack>* takenBack,
-                           QString* error) {
+                           std::uint64_t generation, const SharedLayer* memory, QString* error) {
     std::string why;
     if (!share) {
         if (folder.remove(SharedFolder::programFile, &why))
@@ -54,11 +53,13 @@ bool ProgramShare::publish(store::DictionaryStore& store, const SharedFolder& fo
     std::optional<SharedLayer> layer = snapshot(store, generation, error);
     if (!layer)
         return false;
-    if (takenBack) {
-        layer->takenBack = *takenBack;
+    if (memory) {
+        layer->takenBack = memory->takenBack;
+        layer->forgot = memory->forgot;
     } else if (const std::optional<SharedLayer> before = program(folder);
                before && before->generation == generation) {
         layer->takenBack = before->takenBack;
+        layer->forgot = before->forgot;
     }
     if (folder.write(SharedFolder::programFile, layer->serialize(), &why))
         return true;
@@ -98,8 +99,10 @@ bool ProgramShare::loadMemory(UserMemory& memory, store::DictionaryStore& store,
     kept.generation = generation;
     if (folder) {
         if (const std::optional<SharedLayer> shared = program(*folder);
-            shared && shared->generation == generation)
+            shared && shared->generation == generation) {
             kept.takenBack = shared->takenBack;
+            kept.forgot = shared->forgot;
+        }
     }
     DictionaryMemory dictionary(store);
     if (!dictionary.load(kept, error))

@@ -34,12 +34,12 @@ public:
     // The program's snapshot, read from the dictionary.
     static std::optional<SharedLayer> snapshot(store::DictionaryStore& store,
                                                std::uint64_t generation, QString* error);
-    // Writes the snapshot when share, with takenBack (null: those the file
-    // holds for this generation, kept); deletes the program's file when not
-    // share. False with why (for the log, or a tool's user) on failure.
+    // Writes the snapshot when share, with the pairs taken back and the
+    // record of forgetting that memory holds (null: those the file holds for
+    // this generation, kept); deletes the program's file when not share.
+    // False with why (for the log, or a tool's user) on failure.
     static bool publish(store::DictionaryStore& store, const SharedFolder& folder, bool share,
-                        std::uint64_t generation, const std::vector<SharedTakeBack>* takenBack,
-                        QString* error);
+                        std::uint64_t generation, const SharedLayer* memory, QString* error);
     // The input method's snapshot; nothing when it shares none (or it cannot
     // be read: error then says why).
     static std::optional<SharedLayer> inputMethod(const SharedFolder& folder, QString* error);
@@ -47,8 +47,8 @@ public:
     static std::optional<SharedLayer> program(const SharedFolder& folder);
 
     // The program's memory: the dictionary's picks under generation, and
-    // the pairs taken back that its shared file holds for it (folder null:
-    // none). False with why when the dictionary cannot be read.
+    // the pairs taken back and the record of forgetting that its shared file
+    // holds for it (folder null: none). False with why when the dictionary cannot be read.
     static bool loadMemory(UserMemory& memory, store::DictionaryStore& store,
                            const SharedFolder* folder, std::uint64_t generation,
                            std::string* error);

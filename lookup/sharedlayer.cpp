@@ -42,6 +42,8 @@ bool SharedLayer::fieldFits(std::string_view text) {
 std::string SharedLayer::serialize() const {
     std::string out(header);
     out += "\ngeneration " + std::to_string(generation) + "\n";
+    if (forgot > 0)
+        out += "forgot " + std::to_string(forgot) + "\n";
     if (clean(indexToken))
         out += "index " + indexToken + "\n";
     auto pairs = [&out](const char* keyword, const std::vector<SharedPair>& list) {
@@ -93,6 +95,10 @@ SharedLayer SharedLayer::parse(std::string_view text) {
         }
         if (line.starts_with("generation ")) {
             number(line.substr(11), layer.generation);
+            continue;
+        }
+        if (line.starts_with("forgot ")) {
+            number(line.substr(7), layer.forgot);
             continue;
         }
         if (line.starts_with("index ")) {

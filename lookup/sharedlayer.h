@@ -5,14 +5,17 @@
 // meaning, never an ordered record of what was typed.
 //
 // Picks are merged by generation: "Forget what I chose" starts a new
-// generation on one side; the other side, finding a newer generation, forgets
-// its picks too. Within one generation the counts of both sides add up. One
+// generation on one side, with a record that it forgot; the other side,
+// finding a newer generation with that record, forgets its picks too (one
+// without it, from a damaged or edited file, is taken up without forgetting
+// anything). Within one generation the counts of both sides add up. One
 // pick taken back ("Don't put this first") is a record of its own: each side
 // drops its picks of that pair made until then, and keeps every other.
 //
 // As text (UTF-8, one item a line, fields apart by tabs):
 //   pelinart-shared 1
 //   generation N
+//   forgot N                          this side forgot every pick, starting generation N
 //   index TOKEN                       the build of the data the entries fit
 //   entry READING CHARACTER           an entry of the user's own
 //   deleted READING CHARACTER         a bundled entry the user deleted
@@ -74,6 +77,8 @@ public:
                                                std::size_t limit = maxPairs);
 
     std::uint64_t generation = 0;
+    // The generation this side started by forgetting every pick; 0: none.
+    std::uint64_t forgot = 0;
     std::string indexToken;
     std::vector<SharedPair> entries;
     std::vector<SharedPair> deleted;

@@ -23,6 +23,7 @@ std::int64_t UserMemory::pickTime(std::int64_t now, std::int64_t latestOfOthers,
 
 void UserMemory::restore(const SharedLayer& kept) {
     generation_ = kept.generation;
+    forgot_ = kept.forgot == kept.generation ? kept.forgot : 0;
     own_.clear();
     for (const SharedPick& p : kept.picks)
         add(p);
@@ -148,6 +149,7 @@ void UserMemory::forgetAll() {
     unsaved_.clear();
     forgotAll_ = true;
     generation_ = std::max(generation_, theirGeneration_) + 1;
+    forgot_ = generation_;
 }
 
 UserMemory::Followed UserMemory::follow(const SharedLayer* theirs) {
@@ -160,7 +162,13 @@ UserMemory::Followed UserMemory::follow(const SharedLayer* theirs) {
         return Followed::Changed;
     }
     theirGeneration_ = theirs->generation;
-    if (theirs->generation > generation_) {
+    bool joined = false;
+    if (theirs->generation > generation_ && theirs->forgot != theirs->generation) {
+        // Newer, but nobody forgot: the numbers meet again, and every pick stays.
+        generation_ = theirs->generation;
+        forgot_ = 0;
+        joined = true;
+    } else if (theirs->generation > generation_) {
         // It forgot: so does this side, and the rest of its snapshot is
         // what counts from now on.
         own_.clear();
@@ -169,6 +177,7 @@ UserMemory::Followed UserMemory::follow(const SharedLayer* theirs) {
         unsaved_.clear();
         forgotAll_ = true;
         generation_ = theirs->generation;
+        forgot_ = 0;
         theirs_ = SharedLayer::combine(theirs->picks, {});
         return Followed::Forgot;
     }
@@ -198,6 +207,8 @@ UserMemory::Followed UserMemory::follow(const SharedLayer* theirs) {
         theirs_ = std::move(counted);
         changed = true;
     }
+    if (joined)
+        return Followed::Joined;
     return changed ? Followed::Changed : Followed::Nothing;
 }
 
@@ -242,6 +253,7 @@ std::vector<SharedTakeBack> UserMemory::takenBack() const {
 SharedLayer UserMemory::snapshot() const {
     SharedLayer layer;
     layer.generation = generation_;
+    layer.forgot = forgot_;
     layer.picks = own();
     layer.takenBack = takenBack();
     return layer;

@@ -79,6 +79,8 @@ public:
 
     std::uint64_t generation() const { return generation_; }
     void setGeneration(std::uint64_t generation) { generation_ = generation; }
+    // The generation this side started by forgetting every pick; 0: none.
+    std::uint64_t forgotGeneration() const { return forgot_; }
 
     struct Picked {
         SharedPick both;           // the pair as both sides count it now (count 0: not kept)
@@ -95,19 +97,22 @@ public:
     // record is shared). False when neither side had picked it.
     bool takeBack(std::string_view from, std::string_view to, std::int64_t now);
     // "Forget what I chose": every pick goes, on both sides: the generation
-    // moves beyond both sides'.
+    // moves beyond both sides', with a record that this side forgot.
     void forgetAll();
 
     enum class Followed {
         Nothing, // nothing that counts here changed
         Changed, // the other side's picks changed, or its take-backs took some of ours
         Forgot,  // the other side forgot: so did this one
+        Joined,  // its newer generation, with no record of forgetting, is ours now
     };
     // Takes in what the other side shares now (null: it shares nothing). Of
     // the same generation, its picks count beside ours and its take-backs
     // take ours back; of an older one, nothing of it counts (it has not yet
-    // followed our forgetting); of a newer one, it forgot, and so does this
-    // side.
+    // followed our forgetting); of a newer one with the record that it
+    // forgot, it forgot, and so does this side; of a newer one without it (a
+    // damaged or edited file), the generation is taken up and nothing of
+    // this side's is forgotten.
     Followed follow(const SharedLayer* theirs);
 
     // This side's count and time of a pair; count 0 when never picked.
@@ -151,6 +156,7 @@ private:
 
     Direction direction_;
     std::uint64_t generation_ = 0;
+    std::uint64_t forgot_ = 0; // the generation this side started by forgetting
     std::map<Key, Counted> own_;
     std::vector<SharedPick> theirs_; // sorted by reading, then character
     std::uint64_t theirGeneration_ = 0;

@@ -226,10 +226,12 @@ store::StatementResult Ranking::share() {
     if (folder_.path().empty())
         return {true, 0, {}};
     QString why;
-    // Before the memory is read, the pairs taken back that the file holds stay.
-    const std::vector<lookup::SharedTakeBack> takenBack = memory_.takenBack();
+    // Before the memory is read, what the file holds of it stays.
+    lookup::SharedLayer kept;
+    kept.forgot = memory_.forgotGeneration();
+    kept.takenBack = memory_.takenBack();
     if (!lookup::ProgramShare::publish(store_, folder_, sharing(), memory_.generation(),
-                                       memoryLoaded_ ? &takenBack : nullptr, &why)) {
+                                       memoryLoaded_ ? &kept : nullptr, &why)) {
         qCWarning(lcRanking).noquote() << "cannot share with the input method:" << why;
         return {false, 0, why};
     }
@@ -284,6 +286,12 @@ void Ranking::followInputMethod() {
         if (!memory_.save(dictionary, &why))
             qCWarning(lcRanking).noquote()
                 << "cannot forget the choices:" << QString::fromStdString(why);
+        generationMoved();
+    } else if (followed == lookup::UserMemory::Followed::Joined) {
+        // A newer generation nobody forgot in (a damaged or edited file):
+        // taken up, and nothing here is forgotten.
+        qCWarning(lcRanking) << "the input method's choices are of a newer generation with no "
+                                "record of forgetting: taken up, nothing is forgotten";
         generationMoved();
     } else if (followed == lookup::UserMemory::Followed::Changed && memory_.hasUnsaved()) {
         // It took back picks of ours.

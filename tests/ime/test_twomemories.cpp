@@ -155,6 +155,23 @@ void TwoMemoriesTest::nothingOfEitherSideIsLost() {
     QCOMPARE(program.memory.combined(), Picks{});
     QCOMPARE(program.memory.generation(), std::uint64_t(2));
 
+    // A newer generation with no record of forgetting (a damaged or edited
+    // file): taken up, nothing of this side's forgotten.
+    program.memory.pick("nam", "男", 400);
+    QVERIFY(program.save());
+    SharedLayer edited = carried(ime.memory);
+    edited.generation = 7;
+    edited.picks = {{"nữ", "女", 1, 390}};
+    QCOMPARE(program.memory.follow(&edited), UserMemory::Followed::Joined);
+    QCOMPARE(program.memory.generation(), std::uint64_t(7));
+    QCOMPARE(program.memory.combined(), (Picks{{"nam", "男", 1, 400}, {"nữ", "女", 1, 390}}));
+    QCOMPARE(program.kept(), (Picks{{"nam", "男", 1, 400}}));
+    // The input method takes the program's generation up the same way.
+    QCOMPARE(follows(ime.memory, program.memory), UserMemory::Followed::Joined);
+    QCOMPARE(ime.memory.generation(), std::uint64_t(7));
+    program.memory.forgetAll();
+    QVERIFY(program.save());
+
     // An older snapshot of the other side no longer counts.
     SharedLayer old;
     old.picks = {{"nam", "南", 5, 300}};

@@ -283,6 +283,22 @@ private slots:
             QVERIFY2(filesHolding(entry).isEmpty(), qPrintable(filesHolding(entry).join(' ')));
         noMeaningLeavesTheDictionary();
     }
+
+    // "Forget what I chose" in the input method, while the program is not
+    // running: the tools no longer put a forgotten pick first.
+    void forgettingInTheInputMethodReachesTheTools() {
+        QCOMPARE(ime(QStringLiteral("option ShareWithProgram True")), QStringLiteral("ok"));
+        const QStringList offered = ime(QStringLiteral("candidates nawm")).split(' ');
+        QVERIFY(offered.size() >= 3);
+        const QString chosen = offered.at(2);
+        const Run run = import("viet\than\tnghia\n[picks]\nviet\than\tcount\nnăm\t" +
+                               chosen.toUtf8() + "\t40\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(lookupFirst(QStringLiteral("năm")), chosen);
+        QCOMPARE(ime(QStringLiteral("option ForgetChoices True")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return lookupFirst(QStringLiteral("năm")) == offered.at(0); }, 30000));
+    }
 };
 
 QTEST_MAIN(SharingTest)

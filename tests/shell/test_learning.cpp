@@ -127,6 +127,7 @@ private slots:
     void inputMethodPicksByGeneration();
     void onlyWhatArrivedIsLearned();
     void watchComesBackWithTheFolder();
+    void aNewerGenerationNobodyForgotInWipesNothing();
     void keptWhenEndedBySignalRightAfterAPick_data();
     void keptWhenEndedBySignalRightAfterAPick();
 };
@@ -283,7 +284,7 @@ void LearningTest::inputMethodPicksByGeneration() {
     QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("男"));
 
     // The input method forgot: so does the program, in its file too.
-    writeIme("pelinart-shared 1\ngeneration 4\n");
+    writeIme("pelinart-shared 1\ngeneration 4\nforgot 4\n");
     QTRY_COMPARE(run.lookUp(QStringLiteral("nam")), likely);
     QCOMPARE(programFile().generation, std::uint64_t(4));
     QVERIFY(programFile().picks.empty());
@@ -364,6 +365,36 @@ void LearningTest::watchComesBackWithTheFolder() {
                 .write(lookup::SharedFolder::imeSharedFile,
                        "pelinart-shared 1\ngeneration 0\npick\tnam\t男\t1\t200\n", nullptr));
     QTRY_COMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("男"));
+    Ranking::keepGeneration(0);
+}
+
+// One changed digit in the input method's file (a newer generation with no
+// record that it forgot, or a damaged file) never empties the dictionary's
+// choices: the generation is taken up, and both sides' picks stay.
+void LearningTest::aNewerGenerationNobodyForgotInWipesNothing() {
+    Ranking::keepGeneration(0);
+    TestDictionary dict(content());
+    QTemporaryDir folder;
+    {
+        Run run(dict.path());
+        QVERIFY(run.opened);
+        run.ranking.setSharedFolder(folder.path());
+        run.lookUp(QStringLiteral("nam"));
+        run.sendSlot(2); // 喃
+        QVERIFY(run.ranking.flush());
+    }
+    QVERIFY(lookup::SharedFolder(folder.path().toStdString())
+                .write(lookup::SharedFolder::imeSharedFile,
+                       "pelinart-shared 1\ngeneration 1\npick\thoà\t禾\t1\t100\n", nullptr));
+    Run run(dict.path());
+    QVERIFY(run.opened);
+    run.ranking.setSharedFolder(folder.path());
+    QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+    QCOMPARE(run.lookUp(QStringLiteral("hoà")).first(), QStringLiteral("禾"));
+    QList<store::Pick> kept;
+    run.db.queryPicks([&](const store::Pick& p) { kept << p; });
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(Ranking::keptGeneration(), std::uint64_t(1));
     Ranking::keepGeneration(0);
 }
 
