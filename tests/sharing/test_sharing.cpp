@@ -296,8 +296,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(lookupFirst(QStringLiteral("năm")), chosen);
         QCOMPARE(ime(QStringLiteral("option ForgetChoices True")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return lookupFirst(QStringLiteral("năm")) == offered.at(0); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return lookupFirst(QStringLiteral("năm")) == offered.at(0); },
+                                30000));
     }
 };
 
