@@ -200,7 +200,8 @@ UserMemory::Followed UserMemory::follow(const SharedLayer* theirs) {
         counted = SharedLayer::combine(theirs->picks, {});
         // And what this side took back no longer counts there.
         std::erase_if(counted, [this](const SharedPick& p) {
-            return p.last <= takenBackAt({p.reading, p.han});
+            const std::int64_t at = takenBackAt({p.reading, p.han});
+            return at > 0 && p.last <= at;
         });
     }
     if (counted != theirs_) {

@@ -267,9 +267,9 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
 
     // A newer generation in the program's file: it took the input method's
     // picks in, which are dropped here.
-    lookup::SharedLayer forgot = programLayer(data, 1, {});
-    forgot.forgot = 1;
-    check(folder.writeProgram(forgot), "the program starts a new generation");
+    lookup::SharedLayer forgetting = programLayer(data, 1, {});
+    forgetting.forgot = 1;
+    check(folder.writeProgram(forgetting), "the program starts a new generation");
     check(waitFor([&] {
               const auto after = folder.read(lookup::SharedFolder::imeSharedFile);
               return after && after->generation == 1 && after->picks.empty();

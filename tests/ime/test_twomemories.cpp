@@ -194,6 +194,11 @@ void TwoMemoriesTest::aPickMadeAgainOutlivesItsTakeBack() {
     follows(ime, program);
     QCOMPARE(ime.find("nam", "南").count, 1);
     QCOMPARE(program.both("nam", "南").count, 1);
+    // A pick of no known time (an earlier version's) still counts where
+    // nothing was taken back.
+    ime.restore(SharedLayer::parse("hoà\t禾\n"));
+    follows(program, ime);
+    QCOMPARE(program.both("hoà", "禾").count, 1);
 }
 
 // What is fixed while reading (a character, then its reading) is kept apart
