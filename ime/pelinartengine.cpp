@@ -11,6 +11,7 @@
 #include <fcitx-config/iniparser.h>
 #include <fcitx-utils/i18n.h>
 #include <fcitx-utils/log.h>
+#include <fcitx-utils/utf8.h>
 #include <fcitx/addonmanager.h>
 #include <fcitx/inputcontext.h>
 #include <fcitx/inputcontextmanager.h>
@@ -76,6 +77,29 @@ KeyPress translate(const fcitx::Key& key) {
     return press;
 }
 
+// What the folder's watch listens for: the program's file written, renamed
+// in or deleted.
+constexpr std::uint32_t folderEvents =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+// The letters of keys typed, as typed: Backspace takes the last one back.
+std::string lettersOf(const std::vector<fcitx::Key>& keys) {
+    std::u32string letters;
+    for (const fcitx::Key& key : keys) {
+        const KeyPress press = translate(key);
+        if (press.name == KeyPress::Name::Character)
+            letters += press.character;
+        else if (press.name == KeyPress::Name::Space)
+            letters += U' ';
+        else if (press.name == KeyPress::Name::Backspace && !letters.empty())
+            letters.pop_back();
+    }
+    std::string out;
+    for (char32_t c : letters)
+        out += fcitx::utf8::UCS4ToUTF8(c);
+    return out;
+}
+
 // share/ under the prefix this addon is installed in, found from the
 // library's own path: right for /usr and /usr/local alike.
 std::string installedShareDir() {
@@ -100,7 +124,8 @@ struct PelinartEngine::Loaded {
     std::string folderProblem; // the shared folder cannot be used: nothing read or written there
     std::string watchProblem;
     fcitx::UnixFD watch;
-    PickMemory own;
+    int folderWatch = -1;
+    lookup::UserMemory own;
     PickMemory::Loaded ownLoaded;
     std::unique_ptr<ProgramShareReader> reader;
     std::shared_ptr<const ProgramShareReader::Result> program;
@@ -122,10 +147,13 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
       }) {
     dispatcher_.attach(&instance_->eventLoop());
     const lookup::SharedFolder folder;
+    folderPath_ = folder.path();
     writer_ = std::make_unique<ChoiceWriter>(folder, [this](bool ok, const std::string& detail) {
         if (!ok)
             dispatcher_.schedule([detail] { PELINART_WARN() << detail; });
     });
+    file_ = std::make_unique<PickMemory>(
+        folder, [this](std::string text) { writer_->save(std::move(text), sharing_); });
     saveTimer_ =
         instance_->eventLoop().addTimeEvent(CLOCK_MONOTONIC, fcitx::now(CLOCK_MONOTONIC), 0,
                                             [this](fcitx::EventSourceTime*, std::uint64_t) {
@@ -160,15 +188,15 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
             // Watched before the program's file is read: a change between
             // the two is seen as a change, never lost.
             data->watch.give(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-            if (!data->watch.isValid() ||
-                ::inotify_add_watch(data->watch.fd(), folder.path().c_str(),
-                                    IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM |
-                                        IN_ONLYDIR | IN_DONT_FOLLOW) < 0) {
+            if (data->watch.isValid())
+                data->folderWatch =
+                    ::inotify_add_watch(data->watch.fd(), folder.path().c_str(), folderEvents);
+            if (data->folderWatch < 0) {
                 data->watchProblem = "cannot watch " + folder.path() + " (" + std::strerror(errno) +
                                      "): what the program shares later is not seen";
                 data->watch.reset();
             }
-            data->own = PickMemory::load(folder, &data->ownLoaded);
+            data->own = PickMemory::read(folder, &data->ownLoaded);
             data->reader = std::make_unique<ProgramShareReader>(
                 folder, data->index,
                 [this](std::shared_ptr<const ProgramShareReader::Result> share) {
@@ -201,13 +229,14 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
         sessionOf(ic).setContextModel(context_);
         return true;
     });
-    // No pick can come before the data (nothing is found): the file's are all.
-    own_ = std::move(data->own);
+    // No pick can come before the data (keys wait for it): the file's are all.
+    memory_ = std::move(data->own);
     choicesWritable_ = data->folderProblem.empty() && data->ownLoaded.readable;
     loaded_ = true;
     reader_ = std::move(data->reader);
     if (data->watch.isValid()) {
         watch_ = std::move(data->watch);
+        folderWatch_ = data->folderWatch;
         try {
             watchEvent_ = instance_->eventLoop().addIOEvent(
                 watch_.fd(), fcitx::IOEventFlag::In,
@@ -228,12 +257,15 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
     program_ = data->program;
     logProgramProblem(*program_);
     engine_.setIndex(program_->index);
+    // The program's generation first: forgetting here goes beyond it.
+    followProgram();
     if (forgetWhenLoaded_) {
         forgetWhenLoaded_ = false;
         forgetPicks();
     }
-    followProgram();
     applyLearned();
+    // The keys typed meanwhile, as if typed now; without data, their letters.
+    playWaiting(!data->index);
     // An earlier version's file, or the picks under the other name than the
     // option now asks for: saved where they belong at once.
     const char* wanted =
@@ -241,7 +273,7 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
     if (data->ownLoaded.from && std::strcmp(data->ownLoaded.from, wanted) != 0)
         saveNow();
     PELINART_INFO() << "loaded " << (data->index ? data->index->readingCount() : 0) << " readings, "
-                    << own_.size() << " picks of its own and " << program_->layer.entries.size()
+                    << memory_.size() << " picks of its own and " << program_->layer.entries.size()
                     << " entries and " << program_->layer.picks.size()
                     << " picks of the program's, " << (context_ ? context_->pairs() : 0)
                     << " pairs of characters in " << data->took.count()
@@ -250,6 +282,9 @@ void PelinartEngine::loaded(const std::shared_ptr<Loaded>& data) {
 
 void PelinartEngine::folderChanged(int fd) {
     bool changed = false;
+    bool gone = false;
+    bool back = false;
+    const std::string name = folderPath_.substr(folderPath_.rfind('/') + 1);
     // Aligned for the events the kernel writes into it.
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -258,15 +293,40 @@ void PelinartEngine::folderChanged(int fd) {
             break; // EAGAIN: every event is read
         for (std::size_t at = 0; at + sizeof(inotify_event) <= std::size_t(n);) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->mask & IN_Q_OVERFLOW)
+            if (event->mask & IN_Q_OVERFLOW) {
                 changed = true; // some were lost: read anyway
-            else if (event->mask & IN_IGNORED)
-                PELINART_WARN() << "the shared folder is gone: what the program shares later "
-                                   "is not seen";
-            else if (event->len > 0 &&
-                     std::strcmp(event->name, lookup::SharedFolder::programFile) == 0)
+            } else if (event->wd == folderWatch_ && (event->mask & IN_IGNORED)) {
+                gone = true;
+            } else if (event->wd == parentWatch_ && event->len > 0 && name == event->name) {
+                back = true;
+            } else if (event->wd == folderWatch_ && event->len > 0 &&
+                       std::strcmp(event->name, lookup::SharedFolder::programFile) == 0) {
                 changed = true;
+            }
             at += sizeof(inotify_event) + event->len;
+        }
+    }
+    if (gone) {
+        // The folder went, and its watch with it: its parent is watched
+        // until a folder of that name is there again.
+        folderWatch_ = -1;
+        changed = true; // the program's file went too
+        const std::string parent = folderPath_.substr(0, folderPath_.rfind('/'));
+        parentWatch_ = ::inotify_add_watch(fd, parent.c_str(),
+                                           IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW);
+        if (parentWatch_ < 0)
+            PELINART_WARN() << "the shared folder is gone, and " << parent << " cannot be watched ("
+                            << std::strerror(errno)
+                            << "): what the program shares later is not seen";
+        back = true; // it may be back already
+    }
+    if (back && folderWatch_ < 0) {
+        folderWatch_ = ::inotify_add_watch(fd, folderPath_.c_str(), folderEvents);
+        if (folderWatch_ >= 0) {
+            if (parentWatch_ >= 0)
+                ::inotify_rm_watch(fd, parentWatch_);
+            parentWatch_ = -1;
+            changed = true;
         }
     }
     if (changed && reader_)
@@ -299,24 +359,25 @@ bool PelinartEngine::programPicksCount() const {
 }
 
 void PelinartEngine::followProgram() {
-    if (!loaded_ || !config_.learn.value() || !programPicksCount())
+    if (!loaded_ || !config_.learn.value())
         return;
-    const std::uint64_t generation = program_->layer.generation;
-    if (generation <= own_.generation())
-        return;
-    own_.clear();
-    own_.setGeneration(generation);
-    saveNow();
-    PELINART_INFO() << "the program's picks are of a newer generation (" << generation
-                    << "): the input method's own, which it took in, are dropped";
+    const lookup::UserMemory::Followed followed =
+        memory_.follow(programPicksCount() ? &program_->layer : nullptr);
+    if (followed == lookup::UserMemory::Followed::Forgot) {
+        saveNow();
+        PELINART_INFO() << "the program forgot the learned choices (generation "
+                        << memory_.generation() << "): so does the input method";
+    } else if (followed == lookup::UserMemory::Followed::Joined) {
+        saveSoon(); // its generation, nobody forgot: kept with our picks
+    } else if (followed == lookup::UserMemory::Followed::Changed && memory_.hasUnsaved()) {
+        saveSoon(); // the program took back picks of ours
+    }
 }
 
 void PelinartEngine::forgetPicks() {
-    own_.clear();
     // Newer than both sides': the program, seeing it, forgets too, and its
     // picks of before no longer count here.
-    const std::uint64_t program = program_ && program_->present ? program_->layer.generation : 0;
-    own_.setGeneration(std::max(own_.generation(), program) + 1);
+    memory_.forgetAll();
     saveNow();
 }
 
@@ -341,18 +402,12 @@ void PelinartEngine::applyLearned() {
     engine_.forgetAll();
     if (config_.learn.value() && engine_.index()) {
         // Kept under the reading they belong to from now on, as every pick is.
-        if (own_.rekey([this](const std::string& key, const std::string& han) {
+        if (memory_.rekey([this](const std::string& key, const std::string& han) {
                 return readingOf(key, han);
             }))
             saveSoon();
-        std::vector<lookup::SharedPick> picks = own_.picks();
-        if (programPicksCount() && program_->layer.generation == own_.generation())
-            picks = lookup::SharedLayer::combine(picks, program_->layer.picks);
-        for (const lookup::SharedPick& p : picks) {
-            const std::string reading = readingOf(p.reading, p.han);
-            if (!reading.empty())
-                engine_.setLearned(lookup::qText(reading), lookup::qText(p.han), p.count, p.last);
-        }
+        memory_.applyTo(
+            engine_, [this](const lookup::SharedPick& p) { return readingOf(p.reading, p.han); });
     }
     instance_->inputContextManager().foreach ([this](fcitx::InputContext* ic) {
         InputSession& session = sessionOf(ic);
@@ -385,14 +440,77 @@ void PelinartEngine::keyEvent(const fcitx::InputMethodEntry&, fcitx::KeyEvent& e
     if (event.isRelease())
         return;
     auto* ic = event.inputContext();
-    InputSession& session = sessionOf(ic);
-    const KeyOutcome outcome = session.press(translate(event.key()));
+    if (loaded_ ? press(ic, event.key()) : keepUntilLoaded(ic, event.key()))
+        event.filterAndAccept();
+}
+
+bool PelinartEngine::press(fcitx::InputContext* ic, const fcitx::Key& key) {
+    const KeyOutcome outcome = sessionOf(ic).press(translate(key));
     if (!outcome.handled)
-        return;
-    event.filterAndAccept();
+        return false;
     if (!outcome.commit.empty())
         ic->commitString(outcome.commit);
     update(ic);
+    return true;
+}
+
+bool PelinartEngine::keepUntilLoaded(fcitx::InputContext* ic, const fcitx::Key& key) {
+    std::vector<fcitx::Key>& waiting = ic->propertyFor(&factory_)->waiting;
+    const KeyPress press = translate(key);
+    // What a session takes: letters and digits, and while letters wait, the
+    // keys that edit, page or end them.
+    if (press.withCommand || (press.name != KeyPress::Name::Character &&
+                              (waiting.empty() || press.name == KeyPress::Name::Other)))
+        return false;
+    waiting.push_back(key);
+    showWaiting(ic);
+    return true;
+}
+
+void PelinartEngine::showWaiting(fcitx::InputContext* ic) {
+    fcitx::InputPanel& panel = ic->inputPanel();
+    panel.reset();
+    const std::string letters = lettersOf(ic->propertyFor(&factory_)->waiting);
+    if (!letters.empty()) {
+        fcitx::Text preedit(letters, fcitx::TextFormatFlag::Underline);
+        preedit.setCursor(static_cast<int>(letters.size()));
+        if (ic->capabilityFlags().test(fcitx::CapabilityFlag::Preedit))
+            panel.setClientPreedit(preedit);
+        else
+            panel.setPreedit(preedit);
+    }
+    ic->updatePreedit();
+    ic->updateUserInterface(fcitx::UserInterfaceComponent::InputPanel);
+}
+
+void PelinartEngine::playWaiting(bool commitLetters) {
+    instance_->inputContextManager().foreach ([this, commitLetters](fcitx::InputContext* ic) {
+        SessionProperty* property = ic->propertyFor(&factory_);
+        if (property->waiting.empty())
+            return true;
+        if (commitLetters) {
+            commitWaiting(ic);
+            return true;
+        }
+        const std::vector<fcitx::Key> keys = std::move(property->waiting);
+        property->waiting.clear();
+        for (const fcitx::Key& key : keys) {
+            // A key the session does not take goes to the program now.
+            if (!press(ic, key))
+                ic->forwardKey(key);
+        }
+        update(ic);
+        return true;
+    });
+}
+
+void PelinartEngine::commitWaiting(fcitx::InputContext* ic) {
+    SessionProperty* property = ic->propertyFor(&factory_);
+    const std::string letters = lettersOf(property->waiting);
+    property->waiting.clear();
+    if (!letters.empty())
+        ic->commitString(letters);
+    showWaiting(ic);
 }
 
 void PelinartEngine::pickSlot(fcitx::InputContext* ic, int slot) {
@@ -474,21 +592,12 @@ void PelinartEngine::remember(std::string_view reading, std::string_view charact
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    own_.pick(reading, character, now);
+    const lookup::UserMemory::Picked picked = memory_.pick(reading, character, now);
     // The engine holds both sides' counts: one more, and picked last.
-    const int count =
-        std::min(engine_.learnedCount(reading, character), lookup::SharedLayer::maxCount - 1) + 1;
-    engine_.setLearned(lookup::qText(reading), lookup::qText(character), count,
-                       own_.find(reading, character).last);
-    // Every so many pairs, the ones beyond the limit picked longest ago go.
-    if (lookup::SharedLayer::isPair(reading) && ++pairsPicked_ % pairCheck == 0) {
-        const std::vector<lookup::SharedPick> beyond =
-            lookup::SharedLayer::pairsBeyond(own_.picks());
-        for (const lookup::SharedPick& p : beyond)
-            own_.forget(p.reading, p.han);
-        if (!beyond.empty())
-            applyLearned();
-    }
+    if (picked.pairsDropped)
+        applyLearned();
+    else
+        memory_.applyPair(engine_, picked.both);
     saveSoon();
 }
 
@@ -502,8 +611,9 @@ void PelinartEngine::saveSoon() {
 
 void PelinartEngine::saveNow() {
     saveTimer_->setEnabled(false);
-    if (choicesWritable_)
-        writer_->save(own_.serialize(), sharing_);
+    std::string why;
+    if (choicesWritable_ && !memory_.save(*file_, &why))
+        PELINART_WARN() << why;
 }
 
 void PelinartEngine::activate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
@@ -517,6 +627,9 @@ void PelinartEngine::deactivate(const fcitx::InputMethodEntry& entry,
 
 void PelinartEngine::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
     auto* ic = event.inputContext();
+    // The focus left before the data came: the letters typed go as typed.
+    if (!ic->propertyFor(&factory_)->waiting.empty())
+        commitWaiting(ic);
     sessionOf(ic).reset();
     update(ic);
 }

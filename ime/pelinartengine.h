@@ -3,11 +3,15 @@
 // preedit and candidates. Its data (the compiled look-up index without
 // meanings, its own picks, and what the program shares) is read on a thread
 // of its own when the engine loads and handed to fcitx5's thread when
-// complete, so that no file is ever read while a key waits; until then
-// nothing is found. The shared folder is watched (inotify, in fcitx5's event
-// loop): when the program rewrites its file, a thread of the reader's reads
-// it and builds the index with the user's entries, and fcitx5's thread swaps
-// them in between two keys. The picks are saved behind the keys by a
+// complete, so that no file is ever read while a key waits; keys typed
+// until then are kept and played once it has come (or, when it cannot be
+// read or the focus leaves first, their letters are committed as typed).
+// The shared folder is watched (inotify, in fcitx5's event loop; its parent
+// while it is gone, so that the watch comes back with it): when the program
+// rewrites its file, a thread of the reader's reads it and builds the index
+// with the user's entries, and fcitx5's thread swaps them in between two
+// keys. How picks count, are taken back, forgotten and follow the program's
+// is lookup::UserMemory's. The picks are saved behind the keys by a
 // ChoiceWriter, a few seconds after a pick, from a one-shot timer. The
 // counted lines that convert whole phrases are read on the loading thread
 // too; without them a phrase converts a syllable at a time.
@@ -28,6 +32,7 @@
 #include <fcitx/instance.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace ime {
 
@@ -38,6 +43,8 @@ class SessionProperty final : public fcitx::InputContextProperty {
 public:
     explicit SessionProperty(PelinartEngine* engine);
     InputSession session;
+    // Keys typed before the data came, to be played then.
+    std::vector<fcitx::Key> waiting;
 };
 
 class PelinartEngine final : public fcitx::InputMethodEngineV2 {
@@ -66,12 +73,13 @@ private:
     void programRead(const std::shared_ptr<const ProgramShareReader::Result>& share);
     void logProgramProblem(const ProgramShareReader::Result& share);
     // Reads the folder's changes from inotify; asks for a read of the
-    // program's file when it was written, renamed in or deleted.
+    // program's file when it was written, renamed in or deleted, or the
+    // folder went or came back.
     void folderChanged(int fd);
     // The program's picks count here: sharing is on and it has a file.
     bool programPicksCount() const;
-    // A newer generation of picks in the program's file: the program took
-    // the input method's own in, so they are dropped here.
+    // The program's picks into the memory: those of the same generation
+    // count, its take-backs apply; a newer generation (it forgot) is followed.
     void followProgram();
     void forgetPicks();
     // The picks into the engine (none while learning is off): the input
@@ -87,16 +95,21 @@ private:
     void showLine(fcitx::InputContext* ic, const InputSession& session);
     void showCandidates(fcitx::InputContext* ic, const InputSession& session);
     void pickSlot(fcitx::InputContext* ic, int slot);
+    // A key into the session of ic; false when it goes on to the program.
+    bool press(fcitx::InputContext* ic, const fcitx::Key& key);
+    // Keys before the data came: kept, shown as typed, played or committed.
+    bool keepUntilLoaded(fcitx::InputContext* ic, const fcitx::Key& key);
+    void showWaiting(fcitx::InputContext* ic);
+    void playWaiting(bool commitLetters);
+    void commitWaiting(fcitx::InputContext* ic);
     void remember(std::string_view reading, std::string_view character);
     InputSession& sessionOf(fcitx::InputContext* ic);
 
     fcitx::Instance* instance_;
     PelinartConfig config_;
     lookup::LookupEngine engine_;
-    PickMemory own_;
-    // Pairs picked since the last look at how many are kept (every pairCheck).
-    static constexpr int pairCheck = 256;
-    int pairsPicked_ = 0;
+    lookup::UserMemory memory_;
+    std::unique_ptr<PickMemory> file_; // where memory_ is saved
     std::shared_ptr<const ProgramShareReader::Result> program_;
     // Which character follows which, for whole phrases; null until loaded or without the file.
     std::shared_ptr<const lookup::ContextModel> context_;
@@ -105,6 +118,9 @@ private:
     std::unique_ptr<ChoiceWriter> writer_;
     std::unique_ptr<ProgramShareReader> reader_;
     fcitx::UnixFD watch_; // inotify on the shared folder
+    std::string folderPath_;
+    int folderWatch_ = -1; // the folder's watch in watch_; -1 while it is gone
+    int parentWatch_ = -1; // its parent's, while the folder is gone
     std::unique_ptr<fcitx::EventSourceIO> watchEvent_;
     bool loaded_ = false;
     // False when the picks' file was there but could not be read, or the

@@ -1,24 +1,23 @@
-// PickMemory: what the input method learned from the user's picks, as the
-// shared layer's snapshot holds it: for each reading and character, how often
-// it was picked and when last, under a generation that "Forget what I chose"
-// (here or in the program) moves on. Only the pair is kept, never the text
-// typed, and never a meaning.
+// PickMemory: where the input method keeps what it learned from the user's
+// picks (a lookup::UserMemory): its file in the shared folder, as the shared
+// layer's text (the picks with how often and when last, under a generation
+// that "Forget what I chose", here or in the program, moves on). Only the
+// pair is kept, never the text typed, and never a meaning. The file is
+// replaced whole at each save, by whoever is given to write it (a
+// ChoiceWriter, off the thread that handles keys).
 #pragma once
 
 #include "lookup/sharedfolder.h"
 #include "lookup/sharedlayer.h"
+#include "lookup/usermemory.h"
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace ime {
 
-class PickMemory {
+class PickMemory final : public lookup::MemoryStore {
 public:
     // What reading the input method's own file gave.
     struct Loaded {
@@ -26,49 +25,31 @@ public:
         std::string problem;  // why not, one line
         const char* from = nullptr; // the file's name in the folder; null: none was there
     };
-    // Reads the input method's file from the folder: the shared one when it is
-    // there, else the private one (an earlier version's file has that name).
-    // A missing file is no pick yet. Malformed lines are skipped.
-    static PickMemory load(const lookup::SharedFolder& folder, Loaded* loaded);
+    // Takes the file's new text; none: nothing is written.
+    using Write = std::function<void(std::string text)>;
+
+    explicit PickMemory(lookup::SharedFolder folder, Write write = {})
+        : folder_(std::move(folder)), write_(std::move(write)) {}
+    const Loaded& loaded() const { return loaded_; }
+
+    // Reads the input method's file from the folder: the shared one when it
+    // is there, else the private one (an earlier version's file has that
+    // name). A missing file is no pick yet. Malformed lines are skipped.
+    bool load(lookup::SharedLayer& kept, std::string* error) override;
+    // Hands the whole memory's text to write.
+    bool save(const lookup::UserMemory& memory, std::string* error) override;
+
+    // A memory read from the folder in one go.
+    static lookup::UserMemory read(const lookup::SharedFolder& folder, Loaded* loaded);
     // The same from text; an earlier version's "reading<TAB>character" lines
     // are picks counted once.
-    static PickMemory parse(std::string_view text);
-    std::string serialize() const;
-
-    std::uint64_t generation() const { return generation_; }
-    void setGeneration(std::uint64_t generation) { generation_ = generation; }
-
-    // One more pick of han for reading, now (seconds since 1970), or just
-    // after the reading's other picks when one of them is as late. A tab or a
-    // line break in either would break the file: such picks are not kept.
-    void pick(std::string_view reading, std::string_view han, std::int64_t now);
-    // Forgets every pick; the generation stays.
-    void clear() { picks_.clear(); }
-    // Forgets the picks of han for reading.
-    void forget(std::string_view reading, std::string_view han) {
-        picks_.erase({std::string(reading), std::string(han)});
-    }
-    // Every pick, sorted by reading, then character.
-    std::vector<lookup::SharedPick> picks() const;
-    // A pick's count and last time; count 0 when never picked.
-    lookup::SharedPick find(std::string_view reading, std::string_view han) const;
-    std::size_t size() const { return picks_.size(); }
-
-    // Files picks under the reading that reading() gives for them (picks that
-    // end up on the same pair add up); an empty answer leaves a pick where it
-    // is. True when any moved.
-    using Rekey = std::function<std::string(const std::string& reading, const std::string& han)>;
-    bool rekey(const Rekey& reading);
+    static lookup::UserMemory parse(std::string_view text);
+    static std::string serialize(const lookup::UserMemory& memory);
 
 private:
-    struct Counted {
-        int count = 0;
-        std::int64_t last = 0;
-    };
-    void add(const lookup::SharedPick& pick);
-
-    std::uint64_t generation_ = 0;
-    std::map<std::pair<std::string, std::string>, Counted> picks_;
+    lookup::SharedFolder folder_;
+    Write write_;
+    Loaded loaded_;
 };
 
 } // namespace ime

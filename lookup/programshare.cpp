@@ -1,19 +1,10 @@
 #include "lookup/programshare.h"
 
+#include "lookup/dictionarymemory.h"
 #include "secrets/builtinpassword.h"
-
-#include <QSettings>
 
 namespace lookup {
 namespace {
-
-// The program's settings, whoever reads them (the program or a tool).
-QSettings settings() {
-    return QSettings(QStringLiteral("pelinart"), QStringLiteral("pelinart"));
-}
-
-const QString choiceKey = QStringLiteral("sharing/withInputMethod");
-const QString generationKey = QStringLiteral("sharing/generation");
 
 std::string utf8(const QString& text) {
     return text.toStdString();
@@ -21,27 +12,8 @@ std::string utf8(const QString& text) {
 
 } // namespace
 
-bool ProgramShare::enabled(const store::DictionaryStore& store) {
-    return choice().value_or(store.opensWith(secrets::BuiltinPassword::value()));
-}
-
-std::optional<bool> ProgramShare::choice() {
-    const QVariant kept = settings().value(choiceKey);
-    if (!kept.isValid())
-        return std::nullopt;
-    return kept.toBool();
-}
-
-void ProgramShare::setChoice(bool on) {
-    settings().setValue(choiceKey, on);
-}
-
-std::uint64_t ProgramShare::generation() {
-    return settings().value(generationKey, 0).toULongLong();
-}
-
-void ProgramShare::setGeneration(std::uint64_t generation) {
-    settings().setValue(generationKey, qulonglong(generation));
+bool ProgramShare::sharedByDefault(const store::DictionaryStore& store) {
+    return store.opensWith(secrets::BuiltinPassword::value());
 }
 
 std::optional<SharedLayer> ProgramShare::snapshot(store::DictionaryStore& store,
@@ -68,19 +40,27 @@ std::optional<SharedLayer> ProgramShare::snapshot(store::DictionaryStore& store,
     return layer;
 }
 
-bool ProgramShare::publish(store::DictionaryStore& store, const SharedFolder& folder,
-                           QString* error) {
+bool ProgramShare::publish(store::DictionaryStore& store, const SharedFolder& folder, bool share,
+                           std::uint64_t generation, const SharedLayer* memory, QString* error) {
     std::string why;
-    if (!enabled(store)) {
+    if (!share) {
         if (folder.remove(SharedFolder::programFile, &why))
             return true;
         if (error)
             *error = QString::fromStdString(why);
         return false;
     }
-    const std::optional<SharedLayer> layer = snapshot(store, generation(), error);
+    std::optional<SharedLayer> layer = snapshot(store, generation, error);
     if (!layer)
         return false;
+    if (memory) {
+        layer->takenBack = memory->takenBack;
+        layer->forgot = memory->forgot;
+    } else if (const std::optional<SharedLayer> before = program(folder);
+               before && before->generation == generation) {
+        layer->takenBack = before->takenBack;
+        layer->forgot = before->forgot;
+    }
     if (folder.write(SharedFolder::programFile, layer->serialize(), &why))
         return true;
     if (error)
@@ -102,12 +82,33 @@ std::optional<SharedLayer> ProgramShare::inputMethod(const SharedFolder& folder,
     return SharedLayer::parse(*text);
 }
 
-std::vector<SharedPick> ProgramShare::inputMethodPicks(const SharedFolder& folder,
-                                                       std::uint64_t generation) {
-    const std::optional<SharedLayer> layer = inputMethod(folder, nullptr);
-    if (!layer || layer->generation != generation)
-        return {};
-    return layer->picks;
+std::optional<SharedLayer> ProgramShare::program(const SharedFolder& folder) {
+    BoundedFile::Problem problem = BoundedFile::Problem::None;
+    std::string why;
+    const std::optional<std::string> text =
+        folder.read(SharedFolder::programFile, SharedLayer::maxFileSize, &problem, &why);
+    if (!text)
+        return std::nullopt;
+    return SharedLayer::parse(*text);
+}
+
+bool ProgramShare::loadMemory(UserMemory& memory, store::DictionaryStore& store,
+                              const SharedFolder* folder, std::uint64_t generation,
+                              std::string* error) {
+    SharedLayer kept;
+    kept.generation = generation;
+    if (folder) {
+        if (const std::optional<SharedLayer> shared = program(*folder);
+            shared && shared->generation == generation) {
+            kept.takenBack = shared->takenBack;
+            kept.forgot = shared->forgot;
+        }
+    }
+    DictionaryMemory dictionary(store);
+    if (!dictionary.load(kept, error))
+        return false;
+    memory.restore(kept);
+    return true;
 }
 
 } // namespace lookup

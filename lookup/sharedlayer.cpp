@@ -42,6 +42,8 @@ bool SharedLayer::fieldFits(std::string_view text) {
 std::string SharedLayer::serialize() const {
     std::string out(header);
     out += "\ngeneration " + std::to_string(generation) + "\n";
+    if (forgot > 0)
+        out += "forgot " + std::to_string(forgot) + "\n";
     if (clean(indexToken))
         out += "index " + indexToken + "\n";
     auto pairs = [&out](const char* keyword, const std::vector<SharedPair>& list) {
@@ -62,6 +64,16 @@ std::string SharedLayer::serialize() const {
                 .append(std::to_string(std::min(p.count, maxCount)))
                 .append("\t")
                 .append(std::to_string(std::max<std::int64_t>(p.last, 0)))
+                .append("\n");
+    }
+    for (const SharedTakeBack& t : takenBack) {
+        if (clean(t.reading) && clean(t.han) && t.at > 0)
+            out.append("takenback\t")
+                .append(t.reading)
+                .append("\t")
+                .append(t.han)
+                .append("\t")
+                .append(std::to_string(t.at))
                 .append("\n");
     }
     return out;
@@ -85,6 +97,10 @@ SharedLayer SharedLayer::parse(std::string_view text) {
             number(line.substr(11), layer.generation);
             continue;
         }
+        if (line.starts_with("forgot ")) {
+            number(line.substr(7), layer.forgot);
+            continue;
+        }
         if (line.starts_with("index ")) {
             layer.indexToken = std::string(line.substr(6));
             continue;
@@ -98,6 +114,10 @@ SharedLayer SharedLayer::parse(std::string_view text) {
             if (number(f[3], count) && number(f[4], last) && count > 0 && last >= 0)
                 layer.picks.push_back({std::string(f[1]), std::string(f[2]),
                                        int(std::min<long long>(count, maxCount)), last});
+        } else if (f.size() == 4 && f[0] == "takenback" && clean(f[1]) && clean(f[2])) {
+            std::int64_t at = 0;
+            if (number(f[3], at) && at > 0)
+                layer.takenBack.push_back({std::string(f[1]), std::string(f[2]), at});
         }
     }
     return layer;

@@ -4,18 +4,24 @@
 // user deleted, and the picks, each with how often and when last. Never a
 // meaning, never an ordered record of what was typed.
 //
-// Picks are merged by generation: "Forget what I chose" (or taking one pick
-// back) starts a new generation on one side; the other side, finding a newer
-// generation, drops the picks of its own that the newer snapshot replaces.
-// Within one generation the counts of both sides add up.
+// Picks are merged by generation: "Forget what I chose" starts a new
+// generation on one side, with a record that it forgot; the other side,
+// finding a newer generation with that record, forgets its picks too (one
+// without it, from a damaged or edited file, is taken up without forgetting
+// anything). Within one generation the counts of both sides add up. One
+// pick taken back ("Don't put this first") is a record of its own: each side
+// drops its picks of that pair made until then, and keeps every other.
 //
 // As text (UTF-8, one item a line, fields apart by tabs):
 //   pelinart-shared 1
 //   generation N
+//   forgot N                          this side forgot every pick, starting generation N
 //   index TOKEN                       the build of the data the entries fit
 //   entry READING CHARACTER           an entry of the user's own
 //   deleted READING CHARACTER         a bundled entry the user deleted
 //   pick READING CHARACTER COUNT LAST LAST: seconds since 1970
+//   takenback READING CHARACTER AT    picks of the pair until AT are taken back
+// Lines of a kind this version does not know are skipped.
 // A line "READING<TAB>CHARACTER" alone is a pick of an earlier version of
 // the input method (the last character picked for a reading).
 #pragma once
@@ -37,6 +43,14 @@ struct SharedPick {
     int count = 0;
     std::int64_t last = 0; // when it was last picked, seconds since 1970; 0: not known
     bool operator==(const SharedPick&) const = default;
+};
+
+// The picks of a pair made until (and in) the second at were taken back.
+struct SharedTakeBack {
+    std::string reading;
+    std::string han;
+    std::int64_t at = 0;
+    bool operator==(const SharedTakeBack&) const = default;
 };
 
 struct SharedPair {
@@ -63,10 +77,13 @@ public:
                                                std::size_t limit = maxPairs);
 
     std::uint64_t generation = 0;
+    // The generation this side started by forgetting every pick; 0: none.
+    std::uint64_t forgot = 0;
     std::string indexToken;
     std::vector<SharedPair> entries;
     std::vector<SharedPair> deleted;
     std::vector<SharedPick> picks;
+    std::vector<SharedTakeBack> takenBack;
 
     bool operator==(const SharedLayer&) const = default;
 
@@ -78,13 +95,6 @@ public:
     // Whether a text can be a field of the snapshot: not empty, no tab, no
     // line break.
     static bool fieldFits(std::string_view text);
-    // When a pick made now is kept as made: after the latest pick of another
-    // character of the reading (times are in seconds: a pick in the same
-    // second as another is still the later one, and comes first).
-    static std::int64_t pickTime(std::int64_t now, std::int64_t latestOfOthers) {
-        return std::max<std::int64_t>(now, latestOfOthers > 0 ? latestOfOthers + 1 : 0);
-    }
-
     // Both sides' picks of one generation as one list: counts added (up to
     // maxCount), the later time of the two kept. Sorted by reading, character.
     static std::vector<SharedPick> combine(const std::vector<SharedPick>& a,

@@ -1,19 +1,27 @@
 #include "shell/ranking.h"
 
+#include "lookup/dictionarymemory.h"
 #include "lookup/indexloader.h"
 #include "lookup/programshare.h"
 #include "shell/options.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSettings>
 
 Q_LOGGING_CATEGORY(lcRanking, "pelinart.ranking", QtInfoMsg)
 
 namespace {
 
-lookup::SharedPick sharedPick(const store::Pick& pick) {
-    return {pick.viet.toStdString(), pick.han.toStdString(), pick.count, pick.last};
+// The program's settings, where the choice to share and the generation are kept.
+QSettings settings() {
+    return QSettings(QStringLiteral("pelinart"), QStringLiteral("pelinart"));
+}
+
+qint64 now() {
+    return QDateTime::currentSecsSinceEpoch();
 }
 
 } // namespace
@@ -28,18 +36,42 @@ Ranking::Ranking(store::DictionaryStore& store, const Options& options, QObject*
     connect(&saveTimer_, &QTimer::timeout, this, &Ranking::flush);
     // The input method replaces its file by renaming a new one over it: the
     // folder changes, whatever became of the file's own watch.
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &Ranking::readInputMethod);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &Ranking::folderChanged);
 }
 
 Ranking::~Ranking() {
     flush();
 }
 
+std::optional<bool> Ranking::sharingChoice() {
+    const QVariant kept = settings().value(QLatin1String(lookup::ProgramShare::choiceKey));
+    if (!kept.isValid())
+        return std::nullopt;
+    return kept.toBool();
+}
+
+void Ranking::setSharingChoice(bool on) {
+    settings().setValue(QLatin1String(lookup::ProgramShare::choiceKey), on);
+}
+
+std::uint64_t Ranking::keptGeneration() {
+    return settings().value(QLatin1String(lookup::ProgramShare::generationKey), 0).toULongLong();
+}
+
+void Ranking::keepGeneration(std::uint64_t generation) {
+    settings().setValue(QLatin1String(lookup::ProgramShare::generationKey), qulonglong(generation));
+}
+
 void Ranking::setSharedFolder(const QString& path) {
+    if (memoryLoaded_) {
+        // Read again with what the folder keeps for it (the picks taken back).
+        flush();
+        memoryLoaded_ = false;
+    }
     folder_ = lookup::SharedFolder(path.toStdString());
     if (path.isEmpty())
         return;
-    generation_ = std::max(generation_, lookup::ProgramShare::generation());
+    memory_.setGeneration(std::max(memory_.generation(), keptGeneration()));
     watchFolder();
     readInputMethod();
     // What the input method knows follows the dictionary as it now is.
@@ -68,10 +100,10 @@ lookup::LookupEngine* Ranking::index() {
             failed_ = true;
             return nullptr;
         }
-        picks_.clear();
-        if (store_.queryPicks([this](const store::Pick& p) { picks_[p.viet][p.han] = p; }) !=
-            store::QueryStatus::Done)
+        if (!loadMemory()) {
             qCWarning(lcRanking) << "cannot read the choices made before";
+            memoryLoaded_ = true; // what is chosen from now on is still kept
+        }
         loaded_ = true;
         applyPicks();
     }
@@ -87,120 +119,75 @@ bool Ranking::learning() const {
     return options_.learns() && options_.candidateOrder() == lookup::CandidateOrder::Ranked;
 }
 
-void Ranking::applyPicks() {
-    appliedLearns_ = options_.learns();
-    index_.forgetAll();
-    if (!options_.learns())
-        return;
-    std::vector<lookup::SharedPick> own;
-    for (const auto& ofReading : std::as_const(picks_)) {
-        for (const store::Pick& pick : ofReading)
-            own.push_back(sharedPick(pick));
-    }
-    for (const lookup::SharedPick& pick : lookup::SharedLayer::combine(own, inputMethodPicks_))
-        index_.setLearned(QString::fromStdString(pick.reading), QString::fromStdString(pick.han),
-                          pick.count, pick.last);
+bool Ranking::loadMemory() {
+    if (memoryLoaded_)
+        return true;
+    std::string why;
+    if (!lookup::ProgramShare::loadMemory(memory_, store_,
+                                          folder_.path().empty() ? nullptr : &folder_,
+                                          memory_.generation(), &why))
+        return false;
+    memoryLoaded_ = true;
+    followInputMethod();
+    return true;
 }
 
-void Ranking::remember(const QString& reading, const QString& han, int count, qint64 last) {
-    if (count > 0)
-        picks_[reading][han] = {reading, han, count, last};
-    else if (auto it = picks_.find(reading); it != picks_.end())
-        it->remove(han);
-    unsaved_.push_back({reading, han, count, last});
-    saveTimer_.start();
-    // The engine counts the input method's picks of the pair too.
-    const std::string r = reading.toStdString(), h = han.toStdString();
-    lookup::SharedPick both{r, h, std::max(count, 0), last};
-    for (const lookup::SharedPick& p : inputMethodPicks_) {
-        if (p.reading == r && p.han == h)
-            both = lookup::SharedLayer::combine({both}, {p}).front();
-    }
-    index_.setLearned(reading, han, both.count, both.last);
+void Ranking::applyPicks() {
+    appliedLearns_ = options_.learns();
+    if (options_.learns())
+        memory_.applyTo(index_);
+    else
+        index_.forgetAll();
 }
 
 void Ranking::picked(const QString& reading, const QString& han) {
     if (!learning() || !loaded_ || reading.isEmpty() || han.isEmpty())
         return;
-    const int count = store::Pick::oneMore(picks_.value(reading).value(han).count);
-    // Later than the reading's other picks, here and in the input method.
-    qint64 others = 0;
-    for (const store::Pick& pick : picks_.value(reading)) {
-        if (pick.han != han)
-            others = std::max(others, pick.last);
-    }
-    const std::string r = reading.toStdString(), h = han.toStdString();
-    for (const lookup::SharedPick& p : inputMethodPicks_) {
-        if (p.reading == r && p.han != h)
-            others = std::max<qint64>(others, p.last);
-    }
-    remember(reading, han, count,
-             lookup::SharedLayer::pickTime(QDateTime::currentSecsSinceEpoch(), others));
-    // Every so many pairs, the ones beyond the limit picked longest ago go.
-    if (lookup::SharedLayer::isPair(r) && ++pairsPicked_ % pairCheck == 0)
-        keepPairsWithin(lookup::SharedLayer::maxPairs);
+    const lookup::UserMemory::Picked picked =
+        memory_.pick(reading.toStdString(), han.toStdString(), now());
+    if (picked.pairsDropped)
+        applyPicks();
+    else
+        memory_.applyPair(index_, picked.both);
+    saveTimer_.start();
 }
 
 void Ranking::keepPairsWithin(std::size_t limit) {
-    std::vector<lookup::SharedPick> all;
-    for (const auto& ofReading : std::as_const(picks_)) {
-        for (const store::Pick& p : ofReading)
-            all.push_back(sharedPick(p));
-    }
-    for (const lookup::SharedPick& p : lookup::SharedLayer::pairsBeyond(std::move(all), limit))
-        remember(QString::fromStdString(p.reading), QString::fromStdString(p.han), 0, 0);
+    if (!memory_.keepPairsWithin(limit))
+        return;
+    if (loaded_)
+        applyPicks();
+    saveTimer_.start();
 }
 
 void Ranking::dontPutFirst(const QString& reading, const QString& han) {
-    if (!loaded_)
+    if (!loaded_ || !memory_.takeBack(reading.toStdString(), han.toStdString(), now()))
         return;
-    const std::string r = reading.toStdString(), h = han.toStdString();
-    const bool byInputMethod =
-        std::any_of(inputMethodPicks_.begin(), inputMethodPicks_.end(),
-                    [&](const lookup::SharedPick& p) { return p.reading == r && p.han == h; });
-    if (!picks_.value(reading).contains(han) && !byInputMethod)
-        return;
-    if (byInputMethod) {
-        // The input method's picks become the program's own, all but this
-        // one, and a new generation tells it to drop its copies: a pick
-        // taken back stays taken back on both sides.
-        for (const lookup::SharedPick& p : inputMethodPicks_) {
-            const QString pr = QString::fromStdString(p.reading);
-            const QString ph = QString::fromStdString(p.han);
-            if (pr == reading && ph == han)
-                continue;
-            const store::Pick own = picks_.value(pr).value(ph);
-            const lookup::SharedPick both =
-                lookup::SharedLayer::combine({p}, {sharedPick(own)}).front();
-            remember(pr, ph, both.count, both.last);
-        }
-        inputMethodPicks_.clear();
-        remember(reading, han, 0, 0);
-        flush();
-        newGeneration();
-    } else {
-        remember(reading, han, 0, 0);
-    }
     applyPicks();
+    // Saved and shared at once: the input method takes it back too.
+    if (memory_.hasUnsaved())
+        flush();
+    else
+        share();
 }
 
 store::StatementResult Ranking::forgetAll() {
     saveTimer_.stop();
-    unsaved_.clear();
-    picks_.clear();
-    inputMethodPicks_.clear();
+    loadMemory();
+    memory_.forgetAll();
     index_.forgetAll();
-    const store::StatementResult forgotten = store_.forgetAllPicks();
-    if (forgotten.ok)
-        newGeneration();
-    return forgotten;
+    std::string why;
+    lookup::DictionaryMemory dictionary(store_);
+    if (!memory_.save(dictionary, &why))
+        return {false, 0, QString::fromStdString(why)};
+    generationMoved();
+    return {true, 0, {}};
 }
 
-void Ranking::newGeneration() {
+void Ranking::generationMoved() {
     if (folder_.path().empty())
         return;
-    generation_ = std::max(generation_, lookup::ProgramShare::generation()) + 1;
-    lookup::ProgramShare::setGeneration(generation_);
+    keepGeneration(memory_.generation());
     share();
 }
 
@@ -213,25 +200,25 @@ void Ranking::dictionaryChanged() {
 
 bool Ranking::flush() {
     saveTimer_.stop();
-    if (unsaved_.empty())
+    if (!memory_.hasUnsaved())
         return true;
-    const store::StatementResult saved = store_.savePicks(unsaved_);
-    if (!saved.ok) {
+    std::string why;
+    lookup::DictionaryMemory dictionary(store_);
+    if (!memory_.save(dictionary, &why)) {
         // Kept for the next try; the choices still apply in this run.
-        qCWarning(lcRanking) << "cannot keep the choices:" << saved.detail;
+        qCWarning(lcRanking).noquote() << "cannot keep the choices:" << QString::fromStdString(why);
         return false;
     }
-    unsaved_.clear();
     share();
     return true;
 }
 
 bool Ranking::sharing() const {
-    return lookup::ProgramShare::enabled(store_);
+    return sharingChoice().value_or(lookup::ProgramShare::sharedByDefault(store_));
 }
 
 store::StatementResult Ranking::setSharing(bool on) {
-    lookup::ProgramShare::setChoice(on);
+    setSharingChoice(on);
     return share();
 }
 
@@ -239,7 +226,12 @@ store::StatementResult Ranking::share() {
     if (folder_.path().empty())
         return {true, 0, {}};
     QString why;
-    if (!lookup::ProgramShare::publish(store_, folder_, &why)) {
+    // Before the memory is read, what the file holds of it stays.
+    lookup::SharedLayer kept;
+    kept.forgot = memory_.forgotGeneration();
+    kept.takenBack = memory_.takenBack();
+    if (!lookup::ProgramShare::publish(store_, folder_, sharing(), memory_.generation(),
+                                       memoryLoaded_ ? &kept : nullptr, &why)) {
         qCWarning(lcRanking).noquote() << "cannot share with the input method:" << why;
         return {false, 0, why};
     }
@@ -260,34 +252,71 @@ void Ranking::watchFolder() {
     watcher_.addPath(path);
 }
 
+void Ranking::folderChanged(const QString& path) {
+    const QString folder = QString::fromStdString(folder_.path());
+    if (folder.isEmpty())
+        return;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (path == folder && !QFileInfo(folder).isDir()) {
+        // The folder went (its watch with it): its parent is watched until
+        // it comes back.
+        if (!watcher_.directories().contains(parent) && !watcher_.addPath(parent))
+            qCWarning(lcRanking).noquote()
+                << "the shared folder" << folder
+                << "is gone: what the input method shares is seen again at the next save";
+        return;
+    }
+    if (path == parent) {
+        if (!QFileInfo(folder).isDir())
+            return;
+        watcher_.removePath(parent);
+        watcher_.addPath(folder);
+    }
+    readInputMethod();
+}
+
+void Ranking::followInputMethod() {
+    const lookup::UserMemory::Followed followed =
+        memory_.follow(inputMethod_ ? &*inputMethod_ : nullptr);
+    if (followed == lookup::UserMemory::Followed::Forgot) {
+        // The input method forgot: what it forgot goes here too, in the file.
+        saveTimer_.stop();
+        std::string why;
+        lookup::DictionaryMemory dictionary(store_);
+        if (!memory_.save(dictionary, &why))
+            qCWarning(lcRanking).noquote()
+                << "cannot forget the choices:" << QString::fromStdString(why);
+        generationMoved();
+    } else if (followed == lookup::UserMemory::Followed::Joined) {
+        // A newer generation nobody forgot in (a damaged or edited file):
+        // taken up, and nothing here is forgotten.
+        qCWarning(lcRanking) << "the input method's choices are of a newer generation with no "
+                                "record of forgetting: taken up, nothing is forgotten";
+        generationMoved();
+    } else if (followed == lookup::UserMemory::Followed::Changed && memory_.hasUnsaved()) {
+        // It took back picks of ours.
+        saveTimer_.start();
+    }
+}
+
 void Ranking::readInputMethod() {
     if (folder_.path().empty())
         return;
     QString why;
-    const std::optional<lookup::SharedLayer> layer =
-        lookup::ProgramShare::inputMethod(folder_, &why);
+    inputMethod_ = lookup::ProgramShare::inputMethod(folder_, &why);
     if (!why.isEmpty())
         qCWarning(lcRanking).noquote() << "cannot read the input method's choices:" << why;
-    std::vector<lookup::SharedPick> picks;
-    const bool forgetting = layer && layer->generation > generation_;
-    if (forgetting) {
-        // The input method forgot (or took a pick back, keeping the rest):
-        // what it forgot goes here too, and its snapshot is the whole truth.
-        saveTimer_.stop();
-        unsaved_.clear();
-        picks_.clear();
-        const store::StatementResult forgotten = store_.forgetAllPicks();
-        if (!forgotten.ok)
-            qCWarning(lcRanking) << "cannot forget the choices:" << forgotten.detail;
-        generation_ = layer->generation;
-        lookup::ProgramShare::setGeneration(generation_);
-        share();
+    if (!memoryLoaded_) {
+        // Followed once the memory is read.
+        if (!loadMemory())
+            return;
+    } else {
+        const std::vector<lookup::SharedPick> before = memory_.combined();
+        const std::uint64_t generation = memory_.generation();
+        followInputMethod();
+        if (memory_.combined() == before && memory_.generation() == generation)
+            return;
     }
-    if (layer && layer->generation == generation_)
-        picks = layer->picks;
-    if (picks == inputMethodPicks_ && !forgetting)
-        return;
-    inputMethodPicks_ = std::move(picks);
     if (loaded_)
         applyPicks();
     Q_EMIT inputMethodRead();

@@ -8,19 +8,22 @@
 // lookup::ProgramShare): after each change to the dictionary the program's
 // snapshot is written to the shared folder, and the input method's picks are
 // read back from there whenever its file changes (a watch on the folder,
-// nothing polled), counted beside the program's own.
+// nothing polled), counted beside the program's own. How picks count, are
+// taken back, forgotten and follow the input method is lookup::UserMemory's;
+// what is here is when to save and share, and the watch on the folder.
 #pragma once
 
 #include "lookup/contextmodel.h"
 #include "lookup/lookupengine.h"
 #include "lookup/sharedfolder.h"
 #include "lookup/sharedlayer.h"
+#include "lookup/usermemory.h"
 #include "store/dictionarystore.h"
 
 #include <QFileSystemWatcher>
-#include <QHash>
 #include <QObject>
 #include <QTimer>
+#include <optional>
 
 class Options;
 
@@ -60,12 +63,11 @@ public:
     // The user sent han for reading: it moves ahead for that reading. Nothing
     // is kept while learning is off or the order is by character code.
     void picked(const QString& reading, const QString& han);
-    // Undoes the choices of han for reading.
+    // Undoes the choices of han for reading, the input method's too: what
+    // either side picked of it until now no longer counts on either side.
     void dontPutFirst(const QString& reading, const QString& han);
     // Pairs of syllables beyond limit (the ones picked longest ago) are
-    // forgotten; picked() does it every pairCheck pairs, for
-    // lookup::SharedLayer::maxPairs.
-    static constexpr int pairCheck = 256;
+    // forgotten (see lookup::UserMemory::keepPairsWithin).
     void keepPairsWithin(std::size_t limit);
     // Forgets every choice, in the file too. False (with why) on failure.
     store::StatementResult forgetAll();
@@ -74,6 +76,14 @@ public:
     // Writes the choices not yet in the file; true when nothing is left
     // unwritten. What is shared with the input method follows.
     bool flush();
+
+    // The user's choice to share, kept with the program's settings (the
+    // tools read it there too); nothing when the user never chose.
+    static std::optional<bool> sharingChoice();
+    static void setSharingChoice(bool on);
+    // The program's generation of picks, kept with its settings.
+    static std::uint64_t keptGeneration();
+    static void keepGeneration(std::uint64_t generation);
 
     // Whether the user's entries and choices are shared with the input
     // method, and the choice of it; turning it off deletes the program's
@@ -95,14 +105,19 @@ signals:
 private:
     bool learning() const;
     void applyPicks();
-    void remember(const QString& reading, const QString& han, int count, qint64 last);
-    // Reads the input method's snapshot: its picks of this generation count
-    // beside the program's; a newer generation (it forgot) is followed.
+    // The choices made before, from the dictionary, once; false when they cannot be read.
+    bool loadMemory();
+    // Takes the input method's last snapshot into the memory: its picks of
+    // this generation count beside the program's, its take-backs apply
+    // here, and a newer generation (it forgot) is followed.
+    void followInputMethod();
     void readInputMethod();
+    // Watches the shared folder, and its parent while the folder is gone
+    // (so that the watch comes back with it).
     void watchFolder();
-    // Starts a new generation: the input method drops the picks of its own
-    // that the program's snapshot now holds, or has forgotten.
-    void newGeneration();
+    void folderChanged(const QString& path);
+    // The generation moved on: kept, and told to the input method.
+    void generationMoved();
 
     store::DictionaryStore& store_;
     const Options& options_;
@@ -115,15 +130,12 @@ private:
     bool loaded_ = false;
     bool failed_ = false;
     bool appliedLearns_ = true; // the learning option the index was last made with
-    // Every choice the file holds, and those to be written.
-    QHash<QString, QHash<QString, store::Pick>> picks_;
-    std::vector<store::Pick> unsaved_;
+    // Every choice the file holds, those to be written, and the input method's.
+    lookup::UserMemory memory_;
+    bool memoryLoaded_ = false;
+    // The input method's snapshot as last read; nothing when it shares none.
+    std::optional<lookup::SharedLayer> inputMethod_;
     QTimer saveTimer_;
     lookup::SharedFolder folder_;
     QFileSystemWatcher watcher_;
-    std::uint64_t generation_ = 0;
-    // The input method's picks of the program's generation.
-    std::vector<lookup::SharedPick> inputMethodPicks_;
-    // Pairs picked since the last look at how many are kept.
-    int pairsPicked_ = 0;
 };

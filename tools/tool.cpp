@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSettings>
 #include <csignal>
 
 namespace tools {
@@ -19,6 +20,22 @@ namespace {
 
 secrets::PasswordChain chainFor(const QString& path) {
     return secrets::PasswordChain::forDictionary(path, std::make_shared<secrets::SystemKeyring>());
+}
+
+// What the program's settings say of sharing: the tools follow the program.
+QSettings programSettings() {
+    return QSettings(QStringLiteral("pelinart"), QStringLiteral("pelinart"));
+}
+
+bool sharing(const store::DictionaryStore& db) {
+    const QVariant choice = programSettings().value(QLatin1String(lookup::ProgramShare::choiceKey));
+    return choice.isValid() ? choice.toBool() : lookup::ProgramShare::sharedByDefault(db);
+}
+
+std::uint64_t generation() {
+    return programSettings()
+        .value(QLatin1String(lookup::ProgramShare::generationKey), 0)
+        .toULongLong();
 }
 
 } // namespace
@@ -59,22 +76,32 @@ QString Tool::shareWithInputMethod(store::DictionaryDb& db) {
     if (!isInUse(db.path()))
         return {};
     QString why;
-    lookup::ProgramShare::publish(db, lookup::SharedFolder(), &why);
+    lookup::ProgramShare::publish(db, lookup::SharedFolder(), sharing(db), generation(), nullptr,
+                                  &why);
     return why;
 }
 
 std::vector<store::Pick> Tool::picksWithInputMethod(store::DictionaryDb& db,
                                                     store::QueryStatus* status) {
-    std::vector<lookup::SharedPick> own;
-    *status = db.queryPicks([&](const store::Pick& p) {
-        own.push_back({p.viet.toStdString(), p.han.toStdString(), p.count, p.last});
-    });
-    const std::vector<lookup::SharedPick> ime =
-        isInUse(db.path()) ? lookup::ProgramShare::inputMethodPicks(
-                                 lookup::SharedFolder(), lookup::ProgramShare::generation())
-                           : std::vector<lookup::SharedPick>();
+    // Read only: what the input method forgot or took back is left out
+    // here, and the program follows it in the dictionary at its next start.
+    const lookup::SharedFolder folder;
+    const bool inUse = isInUse(db.path());
+    lookup::UserMemory memory;
+    std::string why;
+    if (!lookup::ProgramShare::loadMemory(memory, db, inUse ? &folder : nullptr, generation(),
+                                          &why)) {
+        *status = store::QueryStatus::Failed;
+        return {};
+    }
+    *status = store::QueryStatus::Done;
+    if (inUse) {
+        const std::optional<lookup::SharedLayer> ime =
+            lookup::ProgramShare::inputMethod(folder, nullptr);
+        memory.follow(ime ? &*ime : nullptr);
+    }
     std::vector<store::Pick> picks;
-    for (const lookup::SharedPick& p : lookup::SharedLayer::combine(own, ime))
+    for (const lookup::SharedPick& p : memory.combined())
         picks.push_back(
             {QString::fromStdString(p.reading), QString::fromStdString(p.han), p.count, p.last});
     return picks;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
@@ -103,6 +104,7 @@ public:
         return lookup::SharedLayer::parse(readFile(path));
     }
     std::string path(const char* name) const { return folder_.file(name); }
+    const std::string& dir() const { return folder_.path(); }
 
 private:
     lookup::SharedFolder folder_;
@@ -265,7 +267,9 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
 
     // A newer generation in the program's file: it took the input method's
     // picks in, which are dropped here.
-    check(folder.writeProgram(programLayer(data, 1, {})), "the program starts a new generation");
+    lookup::SharedLayer forgetting = programLayer(data, 1, {});
+    forgetting.forgot = 1;
+    check(folder.writeProgram(forgetting), "the program starts a new generation");
     check(waitFor([&] {
               const auto after = folder.read(lookup::SharedFolder::imeSharedFile);
               return after && after->generation == 1 && after->picks.empty();
@@ -309,6 +313,18 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
           "the program's file is deleted");
     check(waitFor([&] { return !driver.offers("zzqc", "𠀍"); }),
           "its entries go when it is deleted");
+
+    // The shared folder deleted, then made again by the program: the watch
+    // comes back with it.
+    check(std::system(("rm -rf '" + folder.dir() + "'").c_str()) == 0 && !exists(folder.dir()),
+          "the shared folder is deleted");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    check(folder.writeProgram(programLayer(data, 2, {{"zzqd", "𠀎"}})),
+          "the program writes into the folder made again");
+    check(waitFor([&] { return driver.offers("zzqd", "𠀎"); }),
+          "the watch came back with the folder: the program's entry is typed");
+    check(folder.writeProgram(programLayer(data, 2, {{"zzqe", "𠀏"}})), "the program writes again");
+    check(waitFor([&] { return driver.offers("zzqe", "𠀏"); }), "and is seen again");
 
     // Ctrl passes through untouched, the reading stays.
     driver.type("nam");
@@ -370,13 +386,66 @@ void earlierScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatch
           "the earlier version's pick is carried into the shared file, under its reading");
 }
 
+// What the input method commits, as fcitx5 hands it to the front end.
+class Commits {
+public:
+    explicit Commits(fcitx::Instance* instance) {
+        watch_ = instance->watchEvent(
+            fcitx::EventType::InputContextCommitString, fcitx::EventWatcherPhase::PreInputMethod,
+            [this](fcitx::Event& event) {
+                std::lock_guard lock(mutex_);
+                seen_.push_back(static_cast<fcitx::CommitStringEvent&>(event).text());
+            });
+    }
+    std::vector<std::string> seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> seen_;
+    std::unique_ptr<fcitx::HandlerTableEntry<fcitx::EventHandler>> watch_;
+};
+
+std::vector<std::string> keysOf(const std::string& letters) {
+    std::vector<std::string> keys;
+    for (char c : letters)
+        keys.emplace_back(1, c);
+    return keys;
+}
+
+// Keys typed at once as fcitx5 starts, before the data has been read: kept,
+// and played once it has come; nothing is lost.
+void earlyScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher,
+                   const Expected& data) {
+    TestFrontendDriver driver(instance, dispatcher);
+    auto commits = driver.onLoop([&] { return std::make_shared<Commits>(instance); });
+    std::vector<std::string> keys = keysOf("nam1ngwowif");
+    keys.emplace_back("space");
+    const std::vector<std::string> expected{data.nam.at(0), data.nguoi.at(0)};
+    check(driver.startTyping({{"ConvertPhrases", "False"}}, expected, keys),
+          "pelinart is the active input method, keys typed at once");
+    check(waitFor([&] { return commits->seen().size() >= 2; }),
+          "the keys typed before the data came are played once it has");
+    check(commits->seen() == expected, "and commit what they commit with the data");
+    check(driver.preedit().empty(), "nothing is left waiting");
+    driver.waitForData();
+    driver.onLoop([&] { commits.reset(); });
+}
+
 // With a damaged data file in the first data folder: fcitx5 starts, keys are
 // answered at once (nothing is found: the letters stay and Enter commits
-// them) and nothing hangs; a hang fails by the test's time limit.
+// them) and nothing hangs; a hang fails by the test's time limit. Keys typed
+// before the data turned out unreadable are committed as typed.
 void damagedScenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher) {
     TestFrontendDriver driver(instance, dispatcher);
-    check(driver.start(), "pelinart is the active input method");
-    driver.setOption("ConvertPhrases", "False");
+    auto commits = driver.onLoop([&] { return std::make_shared<Commits>(instance); });
+    check(driver.startTyping({{"ConvertPhrases", "False"}}, {"nam"}, keysOf("nam")),
+          "pelinart is the active input method, keys typed at once");
+    check(waitFor([&] { return commits->seen() == std::vector<std::string>{"nam"}; }),
+          "the letters typed before the data turned out unreadable are committed");
+    driver.onLoop([&] { commits.reset(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the loading thread is done
     driver.type("nam");
     const std::string shown = driver.preedit();
@@ -403,11 +472,11 @@ bool makeDamaged(const std::string& kind, const std::string& path, const std::st
 } // namespace
 
 // No argument: the scenario over the built data. "earlier": started with an
-// earlier version's picks. "fifo", "device" or "truncated": that in place of
-// the data file.
+// earlier version's picks. "early": keys typed before the data is read. "fifo", "device" or
+// "truncated": that in place of the data file.
 int main(int argc, char** argv) {
     const std::string run = argc > 1 ? argv[1] : "";
-    const bool damaged = !run.empty() && run != "earlier";
+    const bool damaged = !run.empty() && run != "earlier" && run != "early";
     const std::string build = PELINART_BUILD_DIR;
     char dataHome[] = "/tmp/pelinart-ime-test.XXXXXX";
     if (!::mkdtemp(dataHome))
@@ -469,6 +538,8 @@ int main(int argc, char** argv) {
                             damagedScenario(instance, dispatcher);
                         else if (run.empty())
                             scenario(instance, dispatcher, expected, folder);
+                        else if (run == "early")
+                            earlyScenario(instance, dispatcher, expected);
                         else
                             earlierScenario(instance, dispatcher, expected, folder);
                     });

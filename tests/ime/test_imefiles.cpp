@@ -191,12 +191,12 @@ private slots:
         QVERIFY(put(shared, lookup::SharedFolder::imeSharedFile, valid));
         QVERIFY(put(kept, lookup::SharedFolder::imePrivateFile, earlier));
         ime::PickMemory::Loaded loaded;
-        const ime::PickMemory memory = ime::PickMemory::load(folder, &loaded);
+        const lookup::UserMemory memory = ime::PickMemory::read(folder, &loaded);
         QCOMPARE(loaded.readable, loads);
         QCOMPARE(loaded.problem.empty(), loads);
         QVERIFY2(loaded.problem.find('\n') == std::string::npos, loaded.problem.c_str());
         QCOMPARE(QString::fromLatin1(loaded.from ? loaded.from : ""), from);
-        const std::vector<lookup::SharedPick> picks = memory.picks();
+        const std::vector<lookup::SharedPick> picks = memory.own();
         QCOMPARE(picks.size(), std::size_t(picked.isEmpty() ? 0 : 1));
         if (!picked.isEmpty())
             QCOMPARE(QString::fromStdString(picks.front().han), picked);
@@ -337,7 +337,7 @@ private slots:
                 file.resize(qint64(lookup::SharedLayer::maxFileSize) + 1));
         file.close();
         ime::PickMemory::Loaded loaded;
-        ime::PickMemory::load(folder, &loaded);
+        ime::PickMemory::read(folder, &loaded);
         QVERIFY(!loaded.readable);
         QVERIFY2(QString::fromStdString(loaded.problem).contains("larger than"),
                  loaded.problem.c_str());

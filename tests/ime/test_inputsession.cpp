@@ -493,7 +493,7 @@ private slots:
     // Each pick counts once more and is the reading's latest; the count
     // stops at the shared layer's limit.
     void picksCountAndKeepWhenLast() {
-        ime::PickMemory memory;
+        lookup::UserMemory memory;
         memory.pick("nam", "男", 100);
         memory.pick("nam", "男", 200);
         QCOMPARE(memory.find("nam", "男").count, 2);
@@ -507,7 +507,7 @@ private slots:
         memory.pick("nam", "", 300);
         QCOMPARE(memory.size(), std::size_t(3));
 
-        ime::PickMemory full =
+        lookup::UserMemory full =
             ime::PickMemory::parse("pelinart-shared 1\ngeneration 0\npick\tnam\t南\t" +
                                    std::to_string(lookup::SharedLayer::maxCount) + "\t5\n");
         full.pick("nam", "南", 400);
@@ -518,34 +518,34 @@ private slots:
     // Saved as the shared layer's text: its generation and picks, no entry,
     // no token; read back the same.
     void picksRoundTrip() {
-        ime::PickMemory memory;
+        lookup::UserMemory memory;
         memory.setGeneration(3);
         memory.pick("nam", "男", 1700000000);
         memory.pick("nam", "男", 1700000100);
         memory.pick("người", "𠊛", 1700000050);
-        const std::string saved = memory.serialize();
+        const std::string saved = ime::PickMemory::serialize(memory);
         QCOMPARE(QString::fromStdString(saved),
                  u"pelinart-shared 1\ngeneration 3\npick\tnam\t男\t2\t1700000100\n"
                  u"pick\tngười\t𠊛\t1\t1700000050\n"_qs);
-        const ime::PickMemory read = ime::PickMemory::parse(saved + "pick\tnam\tx\tmany\t1\n");
+        const lookup::UserMemory read = ime::PickMemory::parse(saved + "pick\tnam\tx\tmany\t1\n");
         QCOMPARE(read.generation(), std::uint64_t(3));
-        QCOMPARE(read.picks(), memory.picks());
+        QCOMPARE(read.own(), memory.own());
     }
 
     // An earlier version's file: the last character picked for each key,
     // read as picks counted once, of no known time.
     void earlierPicksAreCountedOnce() {
-        const ime::PickMemory read =
+        const lookup::UserMemory read =
             ime::PickMemory::parse("nam\t男\nnguoi\t𠊛\nmalformed line\n\tno reading\n");
         QCOMPARE(read.generation(), std::uint64_t(0));
         const std::vector<lookup::SharedPick> expected{{"nam", "男", 1, 0}, {"nguoi", "𠊛", 1, 0}};
-        QCOMPARE(read.picks(), expected);
+        QCOMPARE(read.own(), expected);
     }
 
     // Picks filed under another key: those that meet on one pair add up, the
     // later time kept; an empty answer leaves a pick where it is.
     void picksMoveToTheirReading() {
-        ime::PickMemory memory = ime::PickMemory::parse(
+        lookup::UserMemory memory = ime::PickMemory::parse(
             "pelinart-shared 1\ngeneration 2\npick\tnguoi\t𠊛\t2\t10\npick\tngười\t𠊛\t3\t20\n"
             "pick\tzzqa\t𠀋\t1\t5\n");
         const bool moved = memory.rekey([](const std::string& key, const std::string&) {
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(moved);
         const std::vector<lookup::SharedPick> expected{{"người", "𠊛", 5, 20},
                                                        {"zzqa", "𠀋", 1, 5}};
-        QCOMPARE(memory.picks(), expected);
+        QCOMPARE(memory.own(), expected);
         QCOMPARE(memory.generation(), std::uint64_t(2));
         QVERIFY(!memory.rekey([](const std::string& key, const std::string&) { return key; }));
     }

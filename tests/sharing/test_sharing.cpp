@@ -231,11 +231,37 @@ private slots:
         QCOMPARE(ime(QStringLiteral("first nguwowif ") + chosen), QStringLiteral("yes"));
     }
 
+    // "Don't put this first" in the program on a pick of the input method's,
+    // just after another pick there that the input method has not saved
+    // yet: only the pick taken back goes, on both sides; the other stays,
+    // on both sides.
+    void takingBackKeepsTheOtherSidesLatestPicks() {
+        Program program(dictionary_, shared());
+        QVERIFY(program.opened);
+        const QString taken = ime(QStringLiteral("pick tooi 2"));
+        QVERIFY(!taken.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(program.first(QStringLiteral("tôi")), taken, 30000);
+        // Saved by the input method a moment after it is made: not yet.
+        const QString late = ime(QStringLiteral("pick vieetj 2"));
+        QVERIFY(!late.isEmpty());
+        program.session.ranking().dontPutFirst(QStringLiteral("tôi"), taken);
+        QVERIFY(program.first(QStringLiteral("tôi")) != taken);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ime(QStringLiteral("candidates tooi")).split(QLatin1Char(' ')).value(0) != taken,
+            30000);
+        QTRY_COMPARE_WITH_TIMEOUT(program.first(QStringLiteral("việt")), late, 30000);
+        // Once the input method has saved and read the program's file again.
+        QTest::qWait(3000);
+        QCOMPARE(ime(QStringLiteral("first vieetj ") + late), QStringLiteral("yes"));
+        QCOMPARE(program.first(QStringLiteral("việt")), late);
+        QVERIFY(program.first(QStringLiteral("tôi")) != taken);
+    }
+
     // Sharing off on both sides: the program's file goes, and with it what
     // the input method knew of the user's entries; what either side learns
     // stays there; no file of the shared folder holds an entry of the user's.
     void sharingOffSharesNothing() {
-        lookup::ProgramShare::setChoice(false);
+        Ranking::setSharingChoice(false);
         QCOMPARE(ime(QStringLiteral("option ShareWithProgram False")), QStringLiteral("ok"));
         Program program(dictionary_, shared());
         QVERIFY(program.opened);
@@ -256,6 +282,22 @@ private slots:
         for (const char* entry : {"zzqa", "zzqb", "zzqc"})
             QVERIFY2(filesHolding(entry).isEmpty(), qPrintable(filesHolding(entry).join(' ')));
         noMeaningLeavesTheDictionary();
+    }
+
+    // "Forget what I chose" in the input method, while the program is not
+    // running: the tools no longer put a forgotten pick first.
+    void forgettingInTheInputMethodReachesTheTools() {
+        QCOMPARE(ime(QStringLiteral("option ShareWithProgram True")), QStringLiteral("ok"));
+        const QStringList offered = ime(QStringLiteral("candidates nawm")).split(' ');
+        QVERIFY(offered.size() >= 3);
+        const QString chosen = offered.at(2);
+        const Run run = import("viet\than\tnghia\n[picks]\nviet\than\tcount\nnăm\t" +
+                               chosen.toUtf8() + "\t40\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(lookupFirst(QStringLiteral("năm")), chosen);
+        QCOMPARE(ime(QStringLiteral("option ForgetChoices True")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] { return lookupFirst(QStringLiteral("năm")) == offered.at(0); },
+                                30000));
     }
 };
 

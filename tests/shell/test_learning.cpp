@@ -15,6 +15,7 @@
 #include "shell/ranking.h"
 #include "store/dictionarydb.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -125,6 +126,8 @@ private slots:
     void countsSaturate();
     void inputMethodPicksByGeneration();
     void onlyWhatArrivedIsLearned();
+    void watchComesBackWithTheFolder();
+    void aNewerGenerationNobodyForgotInWipesNothing();
     void keptWhenEndedBySignalRightAfterAPick_data();
     void keptWhenEndedBySignalRightAfterAPick();
 };
@@ -230,12 +233,13 @@ void LearningTest::forgettingRestoresTheOrder() {
 }
 
 // The input method's picks of the program's generation count beside the
-// program's own (the one picked last first); taking one of them back makes
-// the others the program's own under a new generation, which the program's
-// snapshot carries; a newer generation from the input method (it forgot)
-// empties the program's choices too; forgetting here starts a new one.
+// program's own (the one picked last first); taking one of them back is a
+// record in the program's snapshot, under the same generation, and the
+// input method's other picks stay its own; a newer generation from the input
+// method (it forgot) empties the program's choices too; forgetting here
+// starts a new one.
 void LearningTest::inputMethodPicksByGeneration() {
-    lookup::ProgramShare::setGeneration(0);
+    Ranking::keepGeneration(0);
     TestDictionary dict(content());
     QTemporaryDir folder;
     const auto writeIme = [&](const QByteArray& text) {
@@ -266,17 +270,21 @@ void LearningTest::inputMethodPicksByGeneration() {
     run.ranking.dontPutFirst(QStringLiteral("nam"), QStringLiteral("喃"));
     QCOMPARE(run.lookUp(QStringLiteral("nam")), (QStringList{"男", "南", "喃"}));
     const lookup::SharedLayer shared = programFile();
-    QCOMPARE(shared.generation, std::uint64_t(1));
-    QCOMPARE(shared.picks.size(),
-             std::size_t(2)); // 男 and the input method's 禾, now the program's
+    QCOMPARE(shared.generation, std::uint64_t(0));
+    QCOMPARE(shared.picks.size(), std::size_t(1)); // 男; 禾 stays the input method's
+    QCOMPARE(shared.takenBack.size(), std::size_t(1));
+    QCOMPARE(shared.takenBack.front().reading, std::string("nam"));
+    QCOMPARE(shared.takenBack.front().han, std::string("喃"));
+    QVERIFY(shared.takenBack.front().at >= 100);
     QCOMPARE(run.lookUp(QStringLiteral("hoà")).first(), QStringLiteral("禾"));
-    // The input method's older snapshot no longer counts.
+    // The input method's snapshot from before it saw the take-back: the pick
+    // taken back does not count.
     writeIme("pelinart-shared 1\ngeneration 0\npick\tnam\t喃\t2\t100\n");
     QTest::qWait(200);
     QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("男"));
 
     // The input method forgot: so does the program, in its file too.
-    writeIme("pelinart-shared 1\ngeneration 4\n");
+    writeIme("pelinart-shared 1\ngeneration 4\nforgot 4\n");
     QTRY_COMPARE(run.lookUp(QStringLiteral("nam")), likely);
     QCOMPARE(programFile().generation, std::uint64_t(4));
     QVERIFY(programFile().picks.empty());
@@ -287,7 +295,7 @@ void LearningTest::inputMethodPicksByGeneration() {
     // Forgetting here: a new generation for the input method to follow.
     QVERIFY(run.ranking.forgetAll().ok);
     QCOMPARE(programFile().generation, std::uint64_t(5));
-    lookup::ProgramShare::setGeneration(0);
+    Ranking::keepGeneration(0);
 }
 
 // A count as large as a list may bring (an import of 2147483647) stays the
@@ -332,6 +340,62 @@ void LearningTest::onlyWhatArrivedIsLearned() {
     QCOMPARE(run.bridge.calls(), QStringList());
     run.sendSlot(2); // arrives: learned
     QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+}
+
+// The shared folder deleted and made again (a clean-up, a backup put back):
+// the program's watch comes back with it, and the input method's picks
+// written there are read without waiting for the program's next save.
+void LearningTest::watchComesBackWithTheFolder() {
+    Ranking::keepGeneration(0);
+    TestDictionary dict(content());
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("pelinart"));
+    Run run(dict.path());
+    QVERIFY(run.opened);
+    run.ranking.setSharedFolder(path);
+    QCOMPARE(run.lookUp(QStringLiteral("nam")), likely);
+    QVERIFY(QDir(path).removeRecursively());
+    QTest::qWait(300); // the watch sees it go
+    QVERIFY(lookup::SharedFolder(path.toStdString())
+                .write(lookup::SharedFolder::imeSharedFile,
+                       "pelinart-shared 1\ngeneration 0\npick\tnam\t喃\t1\t100\n", nullptr));
+    QTRY_COMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+    // And it stays: the next write is seen too.
+    QVERIFY(lookup::SharedFolder(path.toStdString())
+                .write(lookup::SharedFolder::imeSharedFile,
+                       "pelinart-shared 1\ngeneration 0\npick\tnam\t男\t1\t200\n", nullptr));
+    QTRY_COMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("男"));
+    Ranking::keepGeneration(0);
+}
+
+// One changed digit in the input method's file (a newer generation with no
+// record that it forgot, or a damaged file) never empties the dictionary's
+// choices: the generation is taken up, and both sides' picks stay.
+void LearningTest::aNewerGenerationNobodyForgotInWipesNothing() {
+    Ranking::keepGeneration(0);
+    TestDictionary dict(content());
+    QTemporaryDir folder;
+    {
+        Run run(dict.path());
+        QVERIFY(run.opened);
+        run.ranking.setSharedFolder(folder.path());
+        run.lookUp(QStringLiteral("nam"));
+        run.sendSlot(2); // 喃
+        QVERIFY(run.ranking.flush());
+    }
+    QVERIFY(lookup::SharedFolder(folder.path().toStdString())
+                .write(lookup::SharedFolder::imeSharedFile,
+                       "pelinart-shared 1\ngeneration 1\npick\thoà\t禾\t1\t100\n", nullptr));
+    Run run(dict.path());
+    QVERIFY(run.opened);
+    run.ranking.setSharedFolder(folder.path());
+    QCOMPARE(run.lookUp(QStringLiteral("nam")).first(), QStringLiteral("喃"));
+    QCOMPARE(run.lookUp(QStringLiteral("hoà")).first(), QStringLiteral("禾"));
+    QList<store::Pick> kept;
+    run.db.queryPicks([&](const store::Pick& p) { kept << p; });
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(Ranking::keptGeneration(), std::uint64_t(1));
+    Ranking::keepGeneration(0);
 }
 
 void LearningTest::keptWhenEndedBySignalRightAfterAPick_data() {

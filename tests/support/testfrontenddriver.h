@@ -20,6 +20,7 @@
 #include <string>
 #include <testfrontend_public.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class TestFrontendDriver {
@@ -99,19 +100,28 @@ public:
 
     // Makes an input context with this input method active; false when it is not.
     bool start() {
+        return onLoop([&] { return activate(); });
+    }
+    // The same with options set and keys typed at once, in one turn of
+    // fcitx5's loop: nothing the input method's threads hand back comes in
+    // between (its data has not come yet). expected: what is to be committed,
+    // in order.
+    bool startTyping(const std::vector<std::pair<std::string, std::string>>& options,
+                     const std::vector<std::string>& expected,
+                     const std::vector<std::string>& keys) {
         return onLoop([&] {
-                   auto group = instance_->inputMethodManager().currentGroup();
-                   group.inputMethodList().clear();
-                   group.inputMethodList().push_back(fcitx::InputMethodGroupItem("keyboard-us"));
-                   group.inputMethodList().push_back(fcitx::InputMethodGroupItem("pelinart"));
-                   group.setDefaultInputMethod("");
-                   instance_->inputMethodManager().setGroup(group);
-                   uuid_ = frontend()->call<fcitx::ITestFrontend::createInputContext>("testapp");
-                   frontend()->call<fcitx::ITestFrontend::keyEvent>(
-                       uuid_, fcitx::Key("Control+space"), false);
-                   return instance_->inputMethod(
-                       instance_->inputContextManager().findByUUID(uuid_));
-               }) == "pelinart";
+            for (const std::string& text : expected)
+                frontend()->call<fcitx::ITestFrontend::pushCommitExpectation>(text);
+            const bool active = activate();
+            for (const auto& [name, value] : options) {
+                fcitx::RawConfig raw;
+                raw.setValueByPath(name, value);
+                instance_->addonManager().addon("pelinart")->setConfig(raw);
+            }
+            for (const std::string& key : keys)
+                frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key(key), false);
+            return active;
+        });
     }
 
     // The data is read on a thread of the input method's own: until it has
@@ -129,6 +139,19 @@ public:
     }
 
 private:
+    bool activate() {
+        auto group = instance_->inputMethodManager().currentGroup();
+        group.inputMethodList().clear();
+        group.inputMethodList().push_back(fcitx::InputMethodGroupItem("keyboard-us"));
+        group.inputMethodList().push_back(fcitx::InputMethodGroupItem("pelinart"));
+        group.setDefaultInputMethod("");
+        instance_->inputMethodManager().setGroup(group);
+        uuid_ = frontend()->call<fcitx::ITestFrontend::createInputContext>("testapp");
+        frontend()->call<fcitx::ITestFrontend::keyEvent>(uuid_, fcitx::Key("Control+space"), false);
+        return instance_->inputMethod(instance_->inputContextManager().findByUUID(uuid_)) ==
+               "pelinart";
+    }
+
     fcitx::AddonInstance* frontend() { return instance_->addonManager().addon("testfrontend"); }
 
     fcitx::Instance* instance_;
