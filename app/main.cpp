@@ -121,6 +121,11 @@ int main(int argc, char** argv) {
         settings.setValue(QStringLiteral("dictionary/bundledStamp"), memo.stamp);
         settings.setValue(QStringLiteral("dictionary/bundledVersion"), memo.version);
     }
+    if (location.path.isEmpty()) {
+        // The data folder is not the user's own: nothing is opened there.
+        QMessageBox::critical(nullptr, QStringLiteral("Pelinart"), prepared.message);
+        return 1;
+    }
     if (prepared.failed())
         qWarning().noquote() << prepared.message;
     else if (!prepared.message.isEmpty())

@@ -277,6 +277,14 @@
         <source>A change to the dictionary was interrupted and could not be undone: %1</source>
         <translation>Một thay đổi trên từ điển đã bị ngắt và không huỷ được: %1</translation>
     </message>
+    <message>
+        <source>The new password could not be written into the file (another program may have been changing it at the same time): try again.</source>
+        <translation>Không ghi được mật khẩu mới vào tệp (có thể một chương trình khác đang thay đổi tệp cùng lúc): hãy thử lại.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written, and a change to the dictionary needs to write beside the file.</source>
+        <translation>Không ghi được vào thư mục %1, mà mỗi thay đổi từ điển cần ghi bên cạnh tệp.</translation>
+    </message>
 </context>
 <context>
     <name>DictionaryEditor</name>
@@ -322,6 +330,26 @@
     <message>
         <source>Your own copy of the dictionary was made: %1.</source>
         <translation>Đã tạo bản từ điển riêng của bạn: %1.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 không phải là thư mục</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 không phải là tệp thường</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user: your entries are never written there</source>
+        <translation>%1 thuộc về người dùng khác: các mục của bạn không bao giờ được ghi vào đó</translation>
+    </message>
+    <message>
+        <source>others may write in %1: your entries are never kept there (make it yours alone with chmod go-w)</source>
+        <translation>người khác có thể ghi vào %1: các mục của bạn không bao giờ được giữ ở đó (hãy để chỉ mình bạn có quyền bằng chmod go-w)</translation>
+    </message>
+    <message>
+        <source>Your own copy of the dictionary cannot be kept where it belongs: %1. Name another with PELINART_DICTIONARY.</source>
+        <translation>Không thể giữ bản từ điển riêng của bạn ở chỗ của nó: %1. Hãy chỉ định chỗ khác bằng PELINART_DICTIONARY.</translation>
     </message>
 </context>
 <context>

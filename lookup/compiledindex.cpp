@@ -1,9 +1,11 @@
 #include "lookup/compiledindex.h"
 
 #include "lookup/boundedfile.h"
+#include "lookup/cleantext.h"
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -11,7 +13,7 @@
 namespace lookup {
 namespace {
 
-constexpr char magic[8] = {'P', 'L', 'N', 'I', 'D', 'X', '0', '2'};
+constexpr char magic[8] = {'P', 'L', 'N', 'I', 'D', 'X', '0', '3'};
 constexpr std::size_t headerWords = 12;
 constexpr std::uint32_t fullFlag = 1;
 
@@ -93,6 +95,26 @@ void appendWords(std::string& out, const std::vector<std::uint32_t>& words) {
     out.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(std::uint32_t));
 }
 
+// CRC-32 (the polynomial of zlib and PNG): every change of a few bits, and
+// every burst of up to 32, is seen.
+constexpr std::array<std::uint32_t, 256> crcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+// Words copied into a table; nothing to copy from an empty one.
+void copyWords(std::vector<std::uint32_t>& into, const char* from, std::size_t count) {
+    into.resize(count);
+    if (count > 0)
+        std::memcpy(into.data(), from, count * sizeof(std::uint32_t));
+}
+
 } // namespace
 
 std::string foldReading(std::string_view reading) {
@@ -115,8 +137,15 @@ std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp&
     std::vector<Item> rowItems;
     rowItems.reserve(rows.size());
     for (IndexRow& row : rows) {
-        if (row.viet.empty() || row.han.empty())
+        // A reading or character that is not clean text is never offered; a
+        // meaning shows with its control characters as spaces.
+        if (row.viet.empty() || row.han.empty() || !CleanText::isClean(row.viet) ||
+            !CleanText::isClean(row.han))
             continue;
+        if (full && !CleanText::isClean(row.meaning))
+            row.meaning = CleanText::cleaned(row.meaning);
+        if (full && !CleanText::isClean(row.gloss))
+            row.gloss = CleanText::cleaned(row.gloss);
         rowItems.push_back(
             {std::move(row.han), std::move(row.viet), full ? std::move(row.meaning) : std::string(),
              full ? std::move(row.gloss) : std::string(), row.weight, row.kind, unwritten});
@@ -303,6 +332,7 @@ std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp&
     appendWords(out, listWords);
     appendWords(out, hashTable);
     out += pool.text();
+    appendWords(out, {checksum(out)});
     return out;
 }
 
@@ -355,15 +385,14 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     const std::uint64_t words = entryCount * entryWords + readingCount * readingWords +
                                 tonelessCount * tonelessWords + characterCount * readingWords +
                                 listCount + hashSize;
-    if (start + words * 4 + textSize != bytes.size())
+    if (start + words * 4 + textSize + checksumSize != bytes.size())
         return fail("the sizes in the header do not match the file");
     if (tokenLength > textSize)
         return fail("the dictionary's token lies outside the text");
 
     const char* at = bytes.data() + start;
     auto take = [&](std::vector<std::uint32_t>& into, std::uint64_t count) {
-        into.resize(count);
-        std::memcpy(into.data(), at, count * 4);
+        copyWords(into, at, count);
         at += count * 4;
     };
     take(entries_, entryCount * entryWords);
@@ -377,6 +406,20 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     stamp_ = {text_.substr(0, tokenLength), std::uint64_t(header[2]) << 32 | header[1]};
     rowCount_ = header[10];
 
+    // Every reading is found by its hash, and every slot names a reading,
+    // each reading once: with at least as many slots again as readings, half
+    // the table is empty, and every probe ends at an empty slot.
+    std::vector<bool> named(std::size_t(readingCount), false);
+    for (const std::uint32_t slot : hashSlots_) {
+        if (slot > readingCount)
+            return fail("the table of readings by hash points outside the file");
+        if (slot == 0)
+            continue;
+        if (named[slot - 1])
+            return fail("the table of readings by hash names a reading twice");
+        named[slot - 1] = true;
+    }
+
     // Everything a look-up follows must lie inside: checked once here, so
     // that a look-up never checks.
     auto inText = [&](std::uint32_t offset, std::uint32_t length) {
@@ -387,6 +430,15 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
         if (!inText(w[0], w[1]) || !inText(w[2], w[3]) || !inText(w[4], w[5]) ||
             !inText(w[6], w[7]) || w[1] == 0 || w[3] == 0 || w[9] > std::uint32_t(ReadingKind::Nom))
             return fail("an entry points outside the file");
+    }
+    // What is offered and shown is clean text (the input method's toolkit
+    // aborts on invalid UTF-8; a control character typed is a keystroke).
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        const std::uint32_t* w = &entries_[e * entryWords];
+        for (std::size_t f = 0; f < 8; f += 2) {
+            if (!CleanText::isClean(text(w[f], w[f + 1])))
+                return fail("an entry holds text that is not clean UTF-8");
+        }
     }
     auto listSound = [&](std::uint32_t first, std::uint32_t count) {
         if (first > listCount || count > listCount - first)
@@ -403,7 +455,7 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
             if (width == readingWords && !listSound(w[4], w[5]))
                 return false;
             const std::string_view current = text(w[0], w[1]);
-            if (i > 0 && !(previous < current))
+            if ((i > 0 && !(previous < current)) || !CleanText::isClean(current))
                 return false;
             previous = current;
         }
@@ -412,18 +464,28 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
     if (!tableSound(readings_, readingWords) || !tableSound(toneless_, tonelessWords) ||
         !tableSound(characters_, readingWords))
         return fail("a table is out of order or points outside the file");
-    // Every reading is found by its hash, and every slot names a reading.
-    if (std::any_of(hashSlots_.begin(), hashSlots_.end(),
-                    [&](std::uint32_t s) { return s > readingCount; }))
-        return fail("the table of readings by hash points outside the file");
+    // Every reading is found by its hash.
     for (std::size_t i = 0; i < readingCount; ++i) {
         const std::string_view reading = readingText(i);
         if (readingAt(reading, textHash(reading)) != i)
             return fail("a reading is missing from the table by hash");
     }
+    // Last, what no check of its structure sees: a changed byte of text or
+    // weight.
+    std::uint32_t kept = 0;
+    std::memcpy(&kept, bytes.data() + bytes.size() - checksumSize, checksumSize);
+    if (checksum(bytes.substr(0, bytes.size() - checksumSize)) != kept)
+        return fail("the checksum does not match: the file is damaged");
     makePrefixes(toneless_, tonelessWords, tonelessPrefixes_);
     makePrefixes(characters_, readingWords, characterPrefixes_);
     return true;
+}
+
+std::uint32_t CompiledIndex::checksum(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const char c : bytes)
+        crc = crcTable[(crc ^ std::uint8_t(c)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
 }
 
 std::size_t CompiledIndex::size() const {
@@ -510,14 +572,17 @@ std::uint32_t CompiledIndex::textHash(std::string_view text) {
 std::optional<std::size_t> CompiledIndex::readingAt(std::string_view key,
                                                     std::uint32_t hash) const {
     const std::size_t mask = hashSlots_.size() - 1;
-    // At least one slot in two is empty: a probe ends.
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    // At least one slot in two is empty (checked at load): a probe ends.
+    // It never goes round the table more than once whatever the table holds.
+    std::size_t slot = hash & mask;
+    for (std::size_t probes = 0; probes < hashSlots_.size(); ++probes, slot = (slot + 1) & mask) {
         const std::uint32_t place = hashSlots_[slot];
         if (place == 0)
             return std::nullopt;
         if (readingText(place - 1) == key)
             return place - 1;
     }
+    return std::nullopt;
 }
 
 std::optional<std::size_t> CompiledIndex::readingAt(std::string_view key) const {

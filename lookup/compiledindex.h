@@ -11,7 +11,7 @@
 // process owns and checked before use; it is never mapped.
 //
 // The file (numbers unsigned 32-bit little-endian):
-//   "PLNIDX02", then 12 header words: flags (1: full), the changes count
+//   "PLNIDX03", then 12 header words: flags (1: full), the changes count
 //   of the dictionary it was compiled from (low, high), the counts of
 //   entries, readings, toneless forms, characters, list words, text bytes,
 //   the length of the dictionary's token (the text's first bytes), the
@@ -23,6 +23,9 @@
 //   lists:      entry numbers
 //   by hash:    the slots of the readings' hash table (see textHash)
 //   text:       UTF-8
+//   checksum:   CRC-32 of every byte before it
+// Every text an entry or a table names is clean (see CleanText); a row whose
+// reading or character is not is left out when compiled.
 // Tables are sorted by their text's UTF-8 bytes (code point order).
 #pragma once
 
@@ -114,6 +117,8 @@ public:
     // The same with the text's textHash worked out already.
     std::optional<std::size_t> readingAt(std::string_view text, std::uint32_t hash) const;
     static std::uint32_t textHash(std::string_view text);
+    // The CRC-32 the file ends with, of the bytes before it.
+    static std::uint32_t checksum(std::string_view bytes);
     Lists readingLists(std::size_t position) const {
         return listsAt(readings_, readingWords, position);
     }
@@ -127,6 +132,7 @@ private:
     static constexpr std::size_t entryWords = 10;
     static constexpr std::size_t readingWords = 6;
     static constexpr std::size_t tonelessWords = 4;
+    static constexpr std::size_t checksumSize = 4;
 
     CompiledIndex() = default;
     bool load(std::string_view bytes, std::string* error);

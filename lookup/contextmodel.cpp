@@ -1,6 +1,7 @@
 #include "lookup/contextmodel.h"
 
 #include "lookup/boundedfile.h"
+#include "lookup/cleantext.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ QStringList ContextModel::installedFiles(const QString& programDir) {
 std::unique_ptr<const ContextModel> ContextModel::readFile(const std::string& path,
                                                            std::string* error) {
     BoundedFile::Problem problem{};
-    const std::optional<std::string> text = BoundedFile::read(path, 64u << 20, &problem, error);
+    const std::optional<std::string> text = BoundedFile::read(path, maxFileSize, &problem, error);
     if (!text)
         return nullptr;
     return fromText(*text);
@@ -69,7 +70,25 @@ std::unique_ptr<const ContextModel> ContextModel::fromText(std::string_view text
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos)
             continue;
-        const std::vector<std::string_view> chars = characters(line.substr(tab + 1));
+        // A line of running text, not a whole book on one line; clean text.
+        const std::string_view written = line.substr(tab + 1);
+        if (written.size() > maxLineBytes || !CleanText::isClean(written))
+            continue;
+        const std::vector<std::string_view> chars = characters(written);
+        // The line's new characters and pairs must fit, or reading stops.
+        std::size_t newCharacters = 0, newPairs = 0;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            newCharacters += model->counts_.find(chars[i]) == model->counts_.end();
+            if (i > 0) {
+                key.assign(chars[i - 1]).append("\t").append(chars[i]);
+                newPairs += model->pairs_.find(key) == model->pairs_.end();
+            }
+        }
+        if (model->counts_.size() + newCharacters > maxCharacters ||
+            model->pairs_.size() + newPairs > maxPairs) {
+            model->cut_ = true;
+            break;
+        }
         for (const std::string_view c : chars)
             ++model->counts_[std::string(c)];
         model->total_ += int(chars.size());

@@ -15,6 +15,15 @@ namespace lookup {
 class ContextModel {
 public:
     static constexpr char fileName[] = "pelinart-context.tsv";
+    // A larger file is refused unread.
+    static constexpr std::size_t maxFileSize = 64u << 20;
+    // What the model holds at most, whatever the file: the lines written
+    // with the program count some 17,000 pairs of 5,700 characters. Reading
+    // stops at the first line that would go past either.
+    static constexpr std::size_t maxPairs = 1u << 18;
+    static constexpr std::size_t maxCharacters = 1u << 16;
+    // A longer line is skipped.
+    static constexpr std::size_t maxLineBytes = 64u << 10;
     // Beside the program, then share/pelinart/ under its prefix.
     static QStringList installedFiles(const QString& programDir);
 
@@ -35,6 +44,9 @@ public:
     int count(std::string_view character) const;
     int total() const { return total_; }
     std::size_t pairs() const { return pairs_.size(); }
+    std::size_t characterCount() const { return counts_.size(); }
+    // Whether reading stopped at the bounds above, before the text's end.
+    bool isCut() const { return cut_; }
 
 private:
     struct TextHash {
@@ -48,6 +60,7 @@ private:
     Counts followed_; // prev
     Counts counts_;   // every character
     int total_ = 0;
+    bool cut_ = false;
 };
 
 } // namespace lookup

@@ -1,5 +1,7 @@
 #include "lookup/sharedlayer.h"
 
+#include "lookup/cleantext.h"
+
 #include <algorithm>
 #include <charconv>
 #include <tuple>
@@ -9,8 +11,10 @@ namespace {
 
 constexpr std::string_view header = "pelinart-shared 1";
 
+// A field read or written: one that keeps the lines apart, and clean text
+// (what reaches the input method's candidates and is typed).
 bool clean(std::string_view s) {
-    return SharedLayer::fieldFits(s);
+    return SharedLayer::fieldFits(s) && CleanText::isClean(s);
 }
 
 std::vector<std::string_view> fields(std::string_view line) {

@@ -1,6 +1,7 @@
 // PasswordChange: the store's change of password, then the keyring.
 #include "shell/passwordchange.h"
 
+#include "lookup/snapshotaside.h"
 #include "store/dictionarystore.h"
 #include "store/passwordtext.h"
 
@@ -23,8 +24,20 @@ PasswordChange::Result PasswordChange::change(const QByteArray& first, const QBy
         result.problem = tr("The two passwords differ. Type the same password twice.");
         return result;
     }
+    // The snapshot shared with the input method holds the user's entries in
+    // the clear: it goes before the file takes a password of the user's own,
+    // so that no moment (the program killed in between) leaves both. It is
+    // written again afterwards if sharing stays on.
+    lookup::SnapshotAside snapshot;
+    std::string notRemoved;
+    if (!snapshot.take(&notRemoved)) {
+        result.problem = tr("The password was not changed; the dictionary keeps the old one. %1")
+                             .arg(QString::fromStdString(notRemoved));
+        return result;
+    }
     const store::StatementResult changed = store_.changePassword(first);
     if (!changed.ok) {
+        snapshot.putBack();
         result.problem = tr("The password was not changed; the dictionary keeps the old one. %1")
                              .arg(changed.detail);
         return result;

@@ -88,6 +88,17 @@ StatementResult failedChange(sqlite3* db) {
         return {false, 0,
                 DictionaryDb::describeBusy(QFile::decodeName(sqlite3_db_filename(db, "main"))),
                 true};
+    // A change writes its journal beside the file: a folder that cannot be
+    // written makes it fail to open, which says nothing of the file.
+    const QString path = QFile::decodeName(sqlite3_db_filename(db, "main"));
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if ((code & 0xff) == SQLITE_CANTOPEN && ::access(folder.constData(), W_OK) != 0)
+        return {false, 0,
+                QCoreApplication::translate("DictionaryDb",
+                                            "The folder %1 cannot be written, and a change to the "
+                                            "dictionary needs to write beside the file.")
+                    .arg(QFileInfo(path).absolutePath()),
+                false};
     return {false, 0, DictionaryDb::describe(code), false};
 }
 
@@ -635,23 +646,48 @@ StatementResult DictionaryDb::changePassword(const QByteArray& given) {
     if (sqlite3_db_readonly(db_.get(), "main") == 1)
         return {false, 0, describe(SQLITE_READONLY)};
     // Every page is written again under the new key inside one transaction:
-    // a failure rolls back and the file keeps the old key.
+    // a failure rolls back and the file keeps the old key. SQLCipher 3's
+    // rekey answers OK even when its transaction could not run (another
+    // process writing), and this connection still reads with the old key:
+    // only the file opened anew with the new key says that it is in force.
     int rc =
         sqlite3_rekey(db_.get(), newPassword.constData(), static_cast<int>(newPassword.size()));
-    if (rc == SQLITE_OK) {
-        if (!execute(db_.get(), sql::readAfterRekey))
-            rc = sqlite3_extended_errcode(db_.get());
+    // The connection's keys may be half changed: it goes either way, and the
+    // next open starts again from the file.
+    close();
+    const QByteArray nativePath = QFile::encodeName(QFileInfo(path_).absoluteFilePath());
+    const int access = SQLITE_OPEN_READWRITE;
+    bool notDictionary = false;
+    int verified = SQLITE_OK;
+    // Another reader's lock may hold the check back a moment (each try waits
+    // as a tool's open does).
+    for (int tries = 0; rc == SQLITE_OK && tries < 3; ++tries) {
+        if (connect(nativePath, newPassword, access, verified, notDictionary))
+            break;
+        if (!isBusy(verified) || tries == 2)
+            rc = notDictionary ? SQLITE_NOTADB : verified;
     }
     if (rc != SQLITE_OK) {
-        // The connection's keys may be half changed: drop it, so that the next
-        // open starts again from the file and the old password.
-        const QString detail = describe(rc);
+        // The old password is still the one: open with it again, as before.
+        QString detail;
+        int old = SQLITE_OK;
+        if (!connect(nativePath, key_, access, old, notDictionary) && !isBusy(old)) {
+            detail = describe(old);
+        } else if (isBusy(rc) || isBusy(old) || isHeldElsewhere(path_, key_)) {
+            detail = describeBusy(path_);
+        } else {
+            detail = QCoreApplication::translate(
+                "DictionaryDb", "The new password could not be written into the file (another "
+                                "program may have been changing it at the same time): try again.");
+        }
         qCWarning(lcStore) << "cannot change the dictionary's password:" << detail;
-        close();
-        return {false, 0, detail};
+        openDictionary();
+        return {false, 0, detail, isBusy(rc) || isBusy(old)};
     }
     key_ = newPassword;
     qCInfo(lcStore) << "the dictionary's password was changed";
+    if (const OpenResult reopened = openDictionary(); !reopened.ok)
+        qCWarning(lcStore) << "the dictionary could not be opened again:" << reopened.detail;
     return {true, 0, {}};
 }
 

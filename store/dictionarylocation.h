@@ -53,8 +53,16 @@ struct DictionaryLocation {
     // CopyFailed, with `problem` set and logged, when the copy cannot be made.
     // With a memo, an unchanged bundled dictionary is not opened again
     // (DictionaryUpgrade::setBundledMemo).
+    // The data folder must be the user's own, a folder others cannot write
+    // in, and a file there the user's: otherwise CopyFailed, with path
+    // emptied (nothing is opened there). A folder it makes is 0700, the
+    // copy 0600.
     UpgradeResult prepareUserCopy(const QByteArray& password, const QByteArray& bundledPassword,
                                   BundledMemo* memo = nullptr);
+    // Why the dictionary at path cannot be the user's own: its folder or the
+    // file belongs to another user, or others may write in the folder; empty
+    // when nothing is wrong (or nothing is there yet).
+    static QString refusal(const QString& path);
 };
 
 } // namespace store

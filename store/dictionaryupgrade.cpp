@@ -354,17 +354,24 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         if (memo_ && !stamp.isEmpty())
             *memo_ = {stamp, result.toVersion};
     }
+    // A change cut short left its journal: opened here, the copy would have
+    // it played back without a word. The open that follows undoes it and
+    // says so; the copy is checked at the next start.
+    const QFileInfo journal(userCopy_ + QStringLiteral("-journal"));
+    if (journal.exists() && journal.size() > 0) {
+        qCDebug(lcUpgrade).noquote() << userCopy_ << "has a journal: not checked now";
+        return result;
+    }
     int code = SQLITE_OK;
     SqliteHandle user =
         openDictionaryFile(userCopy_, password_, false, yourDictionary(), why, &code);
-    if (!user && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
-        // A running program holds it, and checked it when it started; the
-        // open that follows says that it is in use.
-        qCDebug(lcUpgrade).noquote() << userCopy_ << "is in use: not checked now";
+    if (!user) {
+        // A running program holds it (and checked it when it started), or it
+        // does not open with this password, or cannot be read: the open that
+        // follows says which, in its own words.
+        qCDebug(lcUpgrade).noquote() << userCopy_ << "not checked now:" << why;
         return result;
     }
-    if (!user)
-        return fail(why);
     result.fromVersion = userVersion(user.get(), yourDictionary(), why);
     if (result.fromVersion < 0)
         return fail(why);

@@ -50,7 +50,9 @@ FileCopy::Result FileCopy::copyOnce(QFile& in, const QString& target) {
         target + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partName); // left by an earlier start that crashed
     QFile part(partName);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // The user's entries go into the copy: for the user's eyes alone.
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return {Outcome::Failed, QCoreApplication::translate("FileCopy", "cannot write %1: %2")
                                      .arg(partName, part.errorString())};
 

@@ -35,7 +35,6 @@ inline constexpr char deleteEntry[] = "delete  from dict where viet=?and han = ?
 inline constexpr char countTables[] = "select count(*) from sqlite_master where type='table' and "
                                       "name in ('dict','tong_net','bo_thu','bo_han')";
 // Read after a change of password, to confirm that the file opens with it.
-inline constexpr char readAfterRekey[] = "select count(*) from sqlite_master;";
 // Hold the file for this process alone; other processes get "database is locked".
 inline constexpr char lockExclusive[] = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
 // Every page read is decrypted and checked: keep the whole dictionary (a few

@@ -2,6 +2,7 @@
 // dictionary entries as tab-separated text.
 #include "i18n/language.h"
 #include "lookup/indexloader.h"
+#include "lookup/snapshotaside.h"
 #include "secrets/builtinpassword.h"
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
@@ -19,6 +20,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -328,6 +330,7 @@ int exportList(const QCommandLineParser& args, const QString& file) {
     store::DictionaryDb* db = target.db.get();
     store::OutputFile& output = *target.output;
     output.write(tools::headerLine());
+    const QDateTime changedBefore = QFileInfo(db->path()).lastModified();
     int count = 0;
     store::QueryStatus read = db->forEachEntry([&](const store::DictEntry& entry) {
         output.write(tools::formatEntry(entry));
@@ -340,6 +343,14 @@ int exportList(const QCommandLineParser& args, const QString& file) {
     output.write(tools::formatPicks(picks));
     if (read != store::QueryStatus::Done) {
         output.cancel();
+        // Changed under the reading (a new password, another tool's change):
+        // nothing is damaged, and reading it again is all it takes.
+        if (QFileInfo(db->path()).lastModified() != changedBefore) {
+            err() << "pelinart-dict: the dictionary was changed while it was being read (its "
+                     "password, perhaps); "
+                  << file << " is left as it was: export again\n";
+            return tools::NoDictionary;
+        }
         err() << "pelinart-dict: the dictionary could not be read; " << file
               << " is left as it was (export --salvage saves what can be read)\n";
         return tools::NoDictionary;
@@ -595,8 +606,22 @@ int changePassword(const QCommandLineParser& args) {
     const QByteArray password = newPassword();
     if (password.isEmpty())
         return tools::BadUsage;
+    // The snapshot shared with the input method holds the user's entries in
+    // the clear: it goes before the file takes a password of the user's own,
+    // so that no moment (the tool killed in between) leaves both. It is
+    // written again afterwards if sharing stays on.
+    lookup::SnapshotAside snapshot;
+    if (tools::Tool::isInUse(path)) {
+        std::string why;
+        if (!snapshot.take(&why)) {
+            err() << "pelinart-dict: the password is unchanged: " << QString::fromStdString(why)
+                  << "\n";
+            return tools::NoDictionary;
+        }
+    }
     const store::StatementResult changed = db->changePassword(password);
     if (!changed.ok) {
+        snapshot.putBack();
         err() << "pelinart-dict: the password is unchanged: " << changed.detail << "\n";
         return tools::NoDictionary;
     }

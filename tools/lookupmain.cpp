@@ -3,6 +3,7 @@
 // character (its readings and meanings). Handy for scripts and for checking a
 // dictionary without a display.
 #include "i18n/language.h"
+#include "lookup/cleantext.h"
 #include "lookup/indexloader.h"
 #include "lookup/lineconverter.h"
 #include "lookup/lookupengine.h"
@@ -20,6 +21,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -96,11 +101,13 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
         out << "(empty)\n";
         return tools::NothingFound;
     }
-    const lookup::LineConverter::Line line = converter.convert(text);
+    // Too many characters is refused before any work is done on them.
+    const bool tooLong = text.size() > lookup::LineConverter::maxCharacters;
+    const lookup::LineConverter::Line line =
+        tooLong ? lookup::LineConverter::Line{} : converter.convert(text);
     const auto syllables = std::count_if(line.tokens.begin(), line.tokens.end(),
                                          [](const auto& t) { return t.syllable; });
-    if (text.size() > lookup::LineConverter::maxCharacters ||
-        syllables > lookup::LineConverter::maxSyllables) {
+    if (tooLong || syllables > lookup::LineConverter::maxSyllables) {
         out << tools::printable(text.left(64)) << "…: longer than "
             << lookup::LineConverter::maxSyllables << " syllables or "
             << lookup::LineConverter::maxCharacters << " characters\n";
@@ -118,22 +125,77 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
     return line.allFound ? tools::Done : tools::NothingFound;
 }
 
-// One line of input without its line break (and a CR before it); false at
-// the end. A line longer than a text can be is cut there, the rest skipped:
-// it answers as too long.
-bool readLine(QFile& input, QByteArray& line) {
-    constexpr qint64 longest = 4 * 1024;
-    line = input.readLine(longest);
-    if (line.isEmpty() && input.atEnd())
-        return false;
-    if (!line.endsWith('\n')) {
-        // Cut short: skip to the end of the line.
-        for (QByteArray rest = line; !rest.isEmpty() && !rest.endsWith('\n');)
-            rest = input.readLine(longest);
+// The texts of standard input, one a line, read straight from the file
+// descriptor: an input that cannot be read (a folder, a closed descriptor)
+// ends the reading with why, never as an endless run of empty lines.
+class InputLines {
+public:
+    enum class Next { Line, End, Failed };
+    // A line longer than a text can be is cut there, the rest skipped: it
+    // answers as too long.
+    static constexpr std::size_t longest = 4 * 1024;
+
+    // One line without its line break (and a CR before it).
+    Next read(QByteArray& line) {
+        line.clear();
+        bool cut = false;
+        for (;;) {
+            const qsizetype end = buffer_.indexOf('\n');
+            if (end >= 0 || ended_) {
+                if (end < 0 && buffer_.isEmpty() && line.isEmpty() && !cut)
+                    return failed_ ? Next::Failed : Next::End;
+                const qsizetype take = end >= 0 ? end : buffer_.size();
+                if (!cut)
+                    line +=
+                        buffer_.left(std::min<qsizetype>(take, qsizetype(longest) - line.size()));
+                buffer_.remove(0, end >= 0 ? end + 1 : take);
+                while (line.endsWith('\r'))
+                    line.chop(1);
+                return Next::Line;
+            }
+            // No line break yet: keep what fits, then read on.
+            if (!cut) {
+                line += buffer_.left(qsizetype(longest) - line.size());
+                cut = line.size() >= qsizetype(longest);
+            }
+            buffer_.clear();
+            fill();
+        }
     }
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return true;
+    // Why reading failed (an errno value), 0 when it did not.
+    int error() const { return error_; }
+
+private:
+    void fill() {
+        char chunk[1 << 14];
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                error_ = errno;
+                failed_ = ended_ = true;
+            } else if (got == 0) {
+                ended_ = true;
+            } else {
+                buffer_.append(chunk, got);
+            }
+            return;
+        }
+    }
+
+    QByteArray buffer_;
+    bool ended_ = false, failed_ = false;
+    int error_ = 0;
+};
+
+// A text read from standard input that cannot be looked up as it is: not
+// UTF-8, or holding a NUL or another control character. Empty when it can.
+QString unusableText(const QByteArray& line) {
+    if (!lookup::CleanText::isClean(std::string_view(line.constData(), line.size())))
+        return QStringLiteral("(line not looked up: it is not UTF-8 text, or holds control "
+                              "characters)\n");
+    return {};
 }
 
 } // namespace
@@ -273,22 +335,33 @@ int main(int argc, char** argv) {
     if (!fromInput)
         return respond(text);
     // One text a line, each answered in turn and at once, answers apart by
-    // one empty line.
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        err << "pelinart-lookup: standard input cannot be read\n";
-        return tools::BadUsage;
-    }
+    // one empty line. When the answers can no longer be written (the reader
+    // is gone), the reading stops.
+    InputLines input;
     int status = tools::Done;
     bool first = true;
     QByteArray line;
-    while (readLine(input, line)) {
+    InputLines::Next next;
+    while ((next = input.read(line)) == InputLines::Next::Line) {
         if (!first)
             out << "\n";
         first = false;
-        if (respond(QString::fromUtf8(line)) != tools::Done)
+        if (const QString unusable = unusableText(line); !unusable.isEmpty()) {
+            out << unusable;
             status = tools::NothingFound;
-        out << Qt::flush;
+        } else if (respond(QString::fromUtf8(line)) != tools::Done) {
+            status = tools::NothingFound;
+        }
+        if (!out.flushed()) {
+            err << "pelinart-lookup: the answers cannot be written: "
+                << QString::fromLocal8Bit(std::strerror(errno)) << "\n";
+            return tools::BadUsage;
+        }
+    }
+    if (next == InputLines::Next::Failed) {
+        err << "pelinart-lookup: standard input cannot be read: "
+            << QString::fromLocal8Bit(std::strerror(input.error())) << "\n";
+        return tools::BadUsage;
     }
     return status;
 }

@@ -26,6 +26,13 @@ public:
         return *this;
     }
 
+    // Writes out what is held; false when it could not be written (a full
+    // disk, a pipe whose reader is gone: errno says which).
+    bool flushed() {
+        stream_.flush();
+        return stream_.status() == QTextStream::Ok;
+    }
+
     // The stream itself, for a writer that takes a QTextStream (its texts
     // are not escaped).
     QTextStream& stream() { return stream_; }

@@ -123,7 +123,18 @@ bool parseCount(const QString& text, int& count) {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     count = int(std::min<qlonglong>(value, store::Pick::maxCount));
-    return ok && value > 0 && !text.startsWith(QLatin1Char('+'));
+    if (!ok) {
+        // Past what a number holds: digits alone, not all zeros, are as
+        // large as any.
+        const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        const bool zero =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('0'); });
+        count = store::Pick::maxCount;
+        return digits && !zero;
+    }
+    return value > 0 && !text.startsWith(QLatin1Char('+'));
 }
 
 } // namespace

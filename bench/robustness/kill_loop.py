@@ -3,11 +3,12 @@
 
     bench/robustness/kill_loop.py BUILD_DIR [--rounds N] [--seed S]
 
-For each writer (an import of 5,000 entries, a change of password, an upgrade of
-an older user's copy) it starts the tool on a fresh copy of the bundled
+For each writer (an import of 5,000 entries, a change of password, the same with
+sharing with the input method on, an upgrade of an older user's copy) it starts the tool on a fresh copy of the bundled
 dictionary, sends SIGKILL after a random delay, then checks with the read-only
 tools that the dictionary opens, is sound (`check`), and holds either all or
-none of the change. Then it tries the hostile output targets of every writing
+none of the change; with sharing on, that the user's own entries are never left
+in the clear in the shared folder once the new password is in force. Then it tries the hostile output targets of every writing
 command and checks that each is refused and the dictionary unchanged, and
 salvages a copy cut to half. Prints one line per case and the totals.
 """
@@ -114,6 +115,40 @@ def kill_password_changes(build, rounds, rng):
     return survived
 
 
+def kill_password_changes_sharing(build, rounds, rng):
+    """The dictionary in use with the built-in password shares the user's own
+    entries with the input method; a password of the user's own turns that off.
+    Killed at any moment, the change never leaves the entries in the clear
+    beside a dictionary that only the new password opens."""
+    tool = os.path.join(build, "bin", "pelinart-dict")
+    survived = 0
+    for i in range(rounds):
+        work, dictionary, env = fresh_copy(build, "kill-password-sharing-")
+        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        listing = os.path.join(work, "own.tsv")
+        with open(listing, "w", encoding="utf-8") as f:
+            f.write("viet\than\tnghia\nzzqa\t\U0002000b\ta secret entry\n")
+        run([tool, "import", listing], env)
+        shared = os.path.join(work, "data", "pelinart", "program-share.txt")
+        was_shared = os.path.exists(shared)
+        kill_after([tool, "password"], env, rng.uniform(0.0, 1.0), stdin=b"the new password\n")
+        results = []
+        for password in (BUILTIN, "the new password"):
+            check = run([tool, "check"], dict(env, PELINART_PASSWORD=password))
+            results.append(check.returncode)
+        in_clear = False
+        if os.path.exists(shared):
+            with open(shared, encoding="utf-8", errors="replace") as f:
+                in_clear = "zzqa" in f.read()
+        ok = was_shared and results.count(0) == 1 and not (results[1] == 0 and in_clear)
+        survived += ok
+        print(f"password kill with sharing {i + 1}: opens with the old {results[0] == 0}, "
+              f"with the new {results[1] == 0}, shared file with the entry {in_clear}"
+              f"{'' if ok else ' LEFT IN THE CLEAR' if in_clear else ' FAILED'}")
+        shutil.rmtree(work)
+    return survived
+
+
 def kill_upgrades(build, rounds, rng):
     """An installed layout with an older user's copy: every tool start upgrades it."""
     work = tempfile.mkdtemp(prefix="kill-upgrade-")
@@ -211,11 +246,13 @@ def main():
     rng = random.Random(args.seed)
     imports = kill_imports(args.build, args.rounds, rng)
     passwords = kill_password_changes(args.build, args.rounds, rng)
+    sharing = kill_password_changes_sharing(args.build, args.rounds, rng)
     upgrades = kill_upgrades(args.build, max(5, args.rounds // 3), rng)
     refused, total = hostile_targets(args.build)
     salvage_half(args.build)
     print(f"kills survived: imports {imports}/{args.rounds}, password changes "
-          f"{passwords}/{args.rounds}, upgrades {upgrades}/{max(5, args.rounds // 3)}; "
+          f"{passwords}/{args.rounds}, password changes with sharing {sharing}/{args.rounds}, "
+          f"upgrades {upgrades}/{max(5, args.rounds // 3)}; "
           f"targets refused {refused}/{total}")
 
 

@@ -173,6 +173,43 @@ private slots:
     // the pair written last first; forgotten, the context decides again.
     // Pairs are learned under the dictionary's spelling of both syllables,
     // whatever was typed.
+    // A file of random pairs under the size cap held more than a gigabyte
+    // in memory: the model holds so many pairs and characters at most, and
+    // what it read up to there still counts. Lines that are not clean text,
+    // or far too long, are skipped.
+    void theModelIsBoundedByWhatItHolds() {
+        std::string text = counted;
+        // Every pair of 600 characters: 360,000 pairs, a line each.
+        for (char32_t a = 0x4E00; a < 0x4E00 + 600; ++a) {
+            for (char32_t b = 0x4E00; b < 0x4E00 + 600; ++b) {
+                const char32_t pair[] = {a, b};
+                text += "x x\t" + QString::fromUcs4(pair, 2).toStdString() + "\n";
+            }
+        }
+        const auto model = lookup::ContextModel::fromText(text);
+        QVERIFY(model->isCut());
+        QVERIFY(model->pairs() <= lookup::ContextModel::maxPairs);
+        QVERIFY(model->pairs() > lookup::ContextModel::maxPairs - 600);
+        QCOMPARE(model->pairCount("方", "南"), 2);
+        QCOMPARE(model->followed("男"), 3);
+
+        // Characters alone, a line each.
+        std::string many;
+        for (char32_t c = 0x20000; c < 0x20000 + lookup::ContextModel::maxCharacters + 10; ++c)
+            many += "x\t" + QString::fromUcs4(&c, 1).toStdString() + "\n";
+        const auto characters = lookup::ContextModel::fromText(many);
+        QVERIFY(characters->isCut());
+        QCOMPARE(characters->characterCount(), lookup::ContextModel::maxCharacters);
+
+        const std::string junk = std::string("x\t\xff\xfe\nx\t\x1b[2J\nx\t") +
+                                 std::string(lookup::ContextModel::maxLineBytes + 3, 'a') + "\n" +
+                                 counted;
+        const auto skipped = lookup::ContextModel::fromText(junk);
+        QVERIFY(!skipped->isCut());
+        QCOMPARE(skipped->characterCount(), model_->characterCount());
+        QCOMPARE(skipped->pairs(), model_->pairs());
+    }
+
     void learnedPairsComeFirstTogether() {
         LineConverter converter(engine_, model_.get());
         const LineConverter::Line before = converter.convert("con trai nam nữ");

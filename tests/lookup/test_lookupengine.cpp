@@ -106,6 +106,15 @@ QStringList glossedOf(const LookupEngine::Answer& found) {
     return out;
 }
 
+// The bytes with their checksum made again, as a file crafted to pass it
+// would have: what the other checks alone must see.
+std::string resealed(std::string bytes) {
+    const std::uint32_t sum =
+        CompiledIndex::checksum(std::string_view(bytes).substr(0, bytes.size() - 4));
+    std::memcpy(bytes.data() + bytes.size() - 4, &sum, 4);
+    return bytes;
+}
+
 // A whole file's bytes, written.
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -144,6 +153,14 @@ private slots:
     void indexFileUsedOnlyForTheDictionaryItWasMadeFrom();
     void damagedIndexFilesAreRefused_data();
     void damagedIndexFilesAreRefused();
+    void changedBytesAreSeen_data();
+    void changedBytesAreSeen();
+    void textThatIsNotCleanIsRefused_data();
+    void textThatIsNotCleanIsRefused();
+    void rowsThatAreNotCleanTextAreLeftOut();
+    void everyProbeOfTheHashTableEnds_data();
+    void everyProbeOfTheHashTableEnds();
+    void emptyIndex();
     void bundledDictionaryPutsTheUsualCharacterFirst_data();
     void bundledDictionaryPutsTheUsualCharacterFirst();
     void bundledIndexFitsTheBundledDictionary();
@@ -538,6 +555,147 @@ void LookupEngineTest::damagedIndexFilesAreRefused() {
     const IndexLoader::Loaded loaded = IndexLoader::load(*db_, {file});
     QVERIFY(loaded.file.isEmpty());
     QCOMPARE(hanOf(LookupEngine(loaded.index).findHan("nam")), hanOf(index_.findHan("nam")));
+}
+
+void LookupEngineTest::changedBytesAreSeen_data() {
+    QTest::addColumn<QByteArray>("find"); // what is changed, its first occurrence
+    QTest::addColumn<int>("at");          // the byte of it changed
+    QTest::addColumn<int>("mask");        // and how
+    // A character for another, a weight: the structure stays sound, and
+    // without the checksum the look-up would offer the wrong characters.
+    QTest::newRow("a character for another") << QByteArray("南") << 2 << 0x01;
+    QTest::newRow("a meaning for another") << QByteArray("south") << 0 << 0x01;
+    QTest::newRow("a weight") << QByteArray() << 8 * 4 << 0x10;
+}
+
+void LookupEngineTest::changedBytesAreSeen() {
+    QFETCH(QByteArray, find);
+    QFETCH(int, at);
+    QFETCH(int, mask);
+    QByteArray bytes =
+        QByteArray::fromStdString(IndexLoader::compileBytes(*db_, CompiledIndex::Content::Full));
+    // The text lies after the tables; a weight in the first entry's words.
+    const qsizetype where = find.isEmpty() ? 8 + 12 * 4 : bytes.lastIndexOf(find);
+    QVERIFY(where > 0);
+    bytes[where + at] = char(bytes[where + at] ^ mask);
+    std::string error;
+    QVERIFY(!CompiledIndex::fromBytes(bytes.toStdString(), &error));
+    QVERIFY2(QString::fromStdString(error).contains("checksum"), error.c_str());
+
+    // Used nowhere: the loader compiles from the dictionary instead.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pelinart-index.dat");
+    writeBytes(file, bytes);
+    const IndexLoader::Loaded loaded = IndexLoader::load(*db_, {file});
+    QVERIFY(loaded.file.isEmpty());
+    for (const QString& typed : typedTexts)
+        QCOMPARE(rowsOf(LookupEngine(loaded.index).findHan(typed)), rowsOf(index_.findHan(typed)));
+}
+
+void LookupEngineTest::textThatIsNotCleanIsRefused_data() {
+    QTest::addColumn<QByteArray>("replace"); // a character's bytes in the text,
+    QTest::addColumn<QByteArray>("with");    // bytes of the same length
+    QTest::newRow("invalid UTF-8") << QByteArray("𠊛") << QByteArray("\xff\xfe\xfd\xfc");
+    QTest::newRow("cut sequence") << QByteArray("𠊛")
+                                  << QByteArray("\xf0\xa0\x8a"
+                                                "a");
+    QTest::newRow("encoded surrogate") << QByteArray("字") << QByteArray("\xed\xa0\x80");
+    QTest::newRow("overlong") << QByteArray("字") << QByteArray("\xe0\x80\xaf");
+    QTest::newRow("escape sequence") << QByteArray("𠊛") << QByteArray("\x1b]0;");
+    QTest::newRow("NUL") << QByteArray("字") << QByteArray("a\0b", 3);
+    QTest::newRow("C1 control") << QByteArray("和")
+                                << QByteArray("\xc2\x9b"
+                                              "a");
+    QTest::newRow("in a meaning") << QByteArray("harmony") << QByteArray("har\x07ony");
+}
+
+void LookupEngineTest::textThatIsNotCleanIsRefused() {
+    QFETCH(QByteArray, replace);
+    QFETCH(QByteArray, with);
+    QCOMPARE(with.size(), replace.size());
+    QByteArray bytes =
+        QByteArray::fromStdString(IndexLoader::compileBytes(*db_, CompiledIndex::Content::Full));
+    const qsizetype where = bytes.lastIndexOf(replace);
+    QVERIFY(where > 0);
+    bytes.replace(where, replace.size(), with);
+    std::string error;
+    QVERIFY(!CompiledIndex::fromBytes(resealed(bytes.toStdString()), &error));
+    QVERIFY2(QString::fromStdString(error).contains("clean") ||
+                 QString::fromStdString(error).contains("table"),
+             error.c_str());
+}
+
+void LookupEngineTest::rowsThatAreNotCleanTextAreLeftOut() {
+    // Rows as another dictionary or the shared file may hold them: never
+    // offered, never typed; a meaning shows its control characters as spaces.
+    const std::vector<lookup::IndexRow> rows = {
+        {"nam", "南", "south\tern\x1b[2J", "", 5, ReadingKind::Unknown},
+        {"nam", "\x1b]0;title\x07", "", "", 9, ReadingKind::Unknown},
+        {"nam", "a\xff", "", "", 9, ReadingKind::Unknown},
+        {"n\x01m", "男", "", "", 9, ReadingKind::Unknown},
+        {"nam", std::string("\0", 1), "", "", 9, ReadingKind::Unknown},
+    };
+    for (const auto content : {CompiledIndex::Content::Full, CompiledIndex::Content::Typing}) {
+        std::string error;
+        auto index =
+            CompiledIndex::fromBytes(CompiledIndex::compile(rows, {"t", 0}, content), &error);
+        QVERIFY2(index, error.c_str());
+        QCOMPARE(index->entryCount(), std::size_t(1));
+        LookupEngine engine(std::move(index));
+        QCOMPARE(hanOf(engine.findHan("nam")), QStringList{"南"});
+        if (content == CompiledIndex::Content::Full)
+            QCOMPARE(qText(engine.findHan("nam").at(0).meaning), QString("south ern [2J"));
+    }
+}
+
+void LookupEngineTest::everyProbeOfTheHashTableEnds_data() {
+    QTest::addColumn<QString>("file"); // empty: this dictionary's index, its empty slots filled
+    QTest::newRow("found by fuzzing") << QFINDTESTDATA("data/index-full-hash-table.dat");
+    QTest::newRow("every empty slot names the first reading") << QString();
+}
+
+void LookupEngineTest::everyProbeOfTheHashTableEnds() {
+    QFETCH(QString, file);
+    std::string bytes;
+    if (!file.isEmpty()) {
+        // Written in the format before the checksum: brought to this one.
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        bytes = in.readAll().toStdString();
+        const std::string current = IndexLoader::compileBytes(*db_, CompiledIndex::Content::Full);
+        bytes.replace(0, 8, current.substr(0, 8));
+        bytes.append(4, '\0');
+    } else {
+        bytes = IndexLoader::compileBytes(*db_, CompiledIndex::Content::Full);
+        std::uint32_t header[12];
+        std::memcpy(header, bytes.data() + 8, sizeof header);
+        const std::size_t slotCount = header[11];
+        const std::size_t hashAt = bytes.size() - 4 - header[8] - slotCount * 4;
+        for (std::size_t i = 0; i < slotCount; ++i) {
+            std::uint32_t slot;
+            std::memcpy(&slot, bytes.data() + hashAt + i * 4, 4);
+            if (slot == 0) {
+                slot = 1;
+                std::memcpy(bytes.data() + hashAt + i * 4, &slot, 4);
+            }
+        }
+    }
+    std::string error;
+    const auto index = CompiledIndex::fromBytes(resealed(bytes), &error);
+    QVERIFY(!index);
+    QVERIFY2(QString::fromStdString(error).contains("hash"), error.c_str());
+}
+
+void LookupEngineTest::emptyIndex() {
+    // No rows at all: every table empty, and a look-up finds nothing.
+    std::string error;
+    auto index = CompiledIndex::fromBytes(
+        CompiledIndex::compile({}, {"t", 0}, CompiledIndex::Content::Full), &error);
+    QVERIFY2(index, error.c_str());
+    QCOMPARE(index->entryCount(), std::size_t(0));
+    QVERIFY(!index->reading("nam"));
+    QVERIFY(!index->toneless("nam"));
+    QVERIFY(!index->character("南"));
 }
 
 void LookupEngineTest::bundledIndexFitsTheBundledDictionary() {

@@ -80,6 +80,19 @@ void SharedLayerTest::damagedLinesAreSkipped_data() {
     QTest::newRow("empty fields") << head + "entry\t\t𠀋\nentry\tzzqa\t𠀋\n" << 0 << 1 << 0;
     QTest::newRow("cut short") << head + "pick\tnam\t男\t2\t5" << 1 << 0 << 2;
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\n\x01", 5) << 0 << 0 << 0;
+    // Only clean text reaches the input method's candidates and is typed.
+    QTest::newRow("invalid UTF-8")
+        << head +
+               "entry\tzzqa\t\xf0\x9f\nentry\tzz\xc3\t\xe4\xb8\xad\npick\tnam\t\xed\xa0\x80\t1\t5\n"
+        << 0 << 0 << 0;
+    QTest::newRow("control characters") << head + "entry\tzzqa\t\x1b]0;x\x07\nentry\tzzqb\t\xc2\x9b"
+                                                  "1m\npick\tnam\tx\x7f\t1\t5\n"
+                                        << 0 << 0 << 0;
+    QTest::newRow("NUL") << head +
+                                QByteArray("entry\tzzqa\ta\0b\npick\tnam\t\xe7\x94\xb7\t2\t5\n", 32)
+                         << 1 << 0 << 2;
+    QTest::newRow("an earlier version's junk")
+        << QByteArray("nam\t\x1b[2J\nnam\t\xff\n\xc0\xaf\tx\n") << 0 << 0 << 0;
 }
 
 void SharedLayerTest::damagedLinesAreSkipped() {

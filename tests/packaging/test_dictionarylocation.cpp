@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using store::DictEntry;
 using store::DictionaryDb;
@@ -245,6 +247,61 @@ private slots:
         DictionaryDb db(location.path, secrets::BuiltinPassword::value());
         QVERIFY(!db.openDictionary().ok);
         QVERIFY(!QFileInfo::exists(location.path));
+    }
+
+    // A data folder in a shared place (XDG_DATA_HOME in a sticky folder):
+    // another user may have made it, with a copy of the dictionary in it, to
+    // read what the user imports. Such a folder, or one others may write in,
+    // or a file of another user's, is never used.
+    void aFolderThatIsNotTheUsersIsRefused_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("folder of another user") << "folder owner";
+        QTest::newRow("folder others may write in") << "folder mode";
+        QTest::newRow("file of another user") << "file owner";
+    }
+    void aFolderThatIsNotTheUsersIsRefused() {
+        QFETCH(QString, what);
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        const QString folder = installed.dataDir();
+        const QString file = installed.userCopy();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(installed.release.path(), file));
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        const QByteArray nativeFile = QFile::encodeName(file);
+        const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+        if (what == "folder owner" || what == "file owner") {
+            // Another user, as root makes one; without root, this cannot be set up.
+            if (::lchown(what == "file owner" ? nativeFile : nativeFolder, other, other) != 0)
+                QSKIP("giving a file to another user needs root");
+        } else {
+            QCOMPARE(::chmod(nativeFolder, 0777), 0);
+        }
+        const QByteArray before = fileHash(file);
+
+        DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.path, file);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dictionary is not used"));
+        const store::UpgradeResult prepared = location.prepareUserCopy(builtin(), builtin());
+        QCOMPARE(prepared.outcome, Outcome::CopyFailed);
+        QVERIFY(prepared.failed());
+        QVERIFY2(prepared.message.contains(what.startsWith("file") ? file : folder),
+                 qPrintable(prepared.message));
+        QVERIFY(location.path.isEmpty()); // nothing is opened there
+        QCOMPARE(fileHash(file), before);
+    }
+
+    // The folder made is the user's alone, and so is the copy.
+    void folderAndCopyAreTheUsersAlone() {
+        Installed installed;
+        QVERIFY(installed.install(installed.release));
+        DictionaryLocation location = installed.resolve();
+        QCOMPARE(location.prepareUserCopy(builtin(), builtin()).outcome, Outcome::Copied);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(installed.dataDir()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0700);
+        QCOMPARE(::stat(QFile::encodeName(location.path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0600);
     }
 
     void userDataFolderFollowsXdgDataHome() {

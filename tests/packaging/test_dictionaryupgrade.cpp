@@ -278,7 +278,6 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("bundled dictionary unreadable") << "unreadable";
         QTest::newRow("bundled dictionary cut short") << "cut short";
-        QTest::newRow("another password for the copy") << "password";
         QTest::newRow("stopped before the rename") << "stopped";
     }
     void interruptedUpgradeLeavesOldCopy() {
@@ -293,8 +292,6 @@ private slots:
                 QVERIFY(bundled.write(QByteArray(4096, 'x')) == 4096);
             else
                 QVERIFY(bundled.resize(bundled.size() / 2));
-        } else if (how == QLatin1String("password")) {
-            password = "not the copy's password";
         }
         const QByteArray before = fileHash(installed.userCopy());
 
@@ -317,6 +314,29 @@ private slots:
         QCOMPARE(entries(installed.userCopy(), builtin()),
                  (QStringList{QStringLiteral("chữ 𡨸 a written character, added by the user"),
                               QStringLiteral("nam 南 south")}));
+    }
+
+    // A copy that does not open with the password given (or an empty one) is
+    // not checked and not reported as an update that failed: the open that
+    // follows says what is wrong in its own words. It stays as it was.
+    void aCopyThatDoesNotOpenIsLeftToTheOpen_data() {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("another password for the copy") << QByteArray("not the copy's password");
+        QTest::newRow("empty password") << QByteArray();
+    }
+    void aCopyThatDoesNotOpenIsLeftToTheOpen() {
+        QFETCH(QByteArray, password);
+        Upgrading installed;
+        QVERIFY(installed.ready);
+        const QByteArray before = fileHash(installed.userCopy());
+        DictionaryUpgrade upgrade(installed.userCopy(), installed.bundled(), password, builtin());
+        const UpgradeResult result = upgrade.run();
+        QCOMPARE(result.outcome, Outcome::NothingToDo);
+        QVERIFY2(result.message.isEmpty(), qPrintable(result.message));
+        QCOMPARE(fileHash(installed.userCopy()), before);
+        QCOMPARE(installed.dataFiles(), QStringList{QStringLiteral("zor.dat")});
+        // With its password, the copy is brought up to date as ever.
+        QCOMPARE(installed.prepare().outcome, Outcome::Upgraded);
     }
 
     // A password of the user's own stays the password of the upgraded copy.

@@ -68,11 +68,15 @@ public:
         return found;
     }
 
-    Run run(const QString& program, const QStringList& arguments) const {
+    Run run(const QString& program, const QStringList& arguments,
+            const QStringList& environment = {}) const {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("PELINART_DICTIONARY"));
         env.remove(QStringLiteral("PELINART_PASSWORD"));
+        for (const QString& setting : environment)
+            env.insert(setting.section(QLatin1Char('='), 0, 0),
+                       setting.section(QLatin1Char('='), 1));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
@@ -183,6 +187,52 @@ private slots:
                                        QStringLiteral("--dictionary"), own.path()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(installed.dataHomeContent(), QStringList());
+    }
+
+    // What is wrong with the user's copy is said as it is: not as an update
+    // that failed (the check for one opens the copy first), and a change
+    // that was cut short is undone and said, as for any dictionary.
+    void problemsOfTheCopyAreSaidAsSuch_data() {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("wrong password") << "wrong" << 4 << "its password is wrong";
+        QTest::newRow("empty password") << "empty" << 4 << "PELINART_PASSWORD is set but empty";
+        QTest::newRow("an interrupted change")
+            << "journal" << 0 << "was interrupted before it was finished; it was undone";
+    }
+    void problemsOfTheCopyAreSaidAsSuch() {
+        QFETCH(QString, problem);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        Installed installed;
+        TestDictionary release(oneEntry(QStringLiteral("nam"), QStringLiteral("南")));
+        QVERIFY(release.ok() && installed.installPrograms() && installed.installBundled(release));
+        Run run = installed.run(QStringLiteral("pelinart-lookup"), {QStringLiteral("nam")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+        QStringList environment;
+        if (problem == "wrong") {
+            environment << QStringLiteral("PELINART_PASSWORD=not the password");
+        } else if (problem == "empty") {
+            environment << QStringLiteral("PELINART_PASSWORD=");
+        } else {
+            QProcess killed;
+            killed.start(QStringLiteral(PELINART_INTERRUPTED_WRITER),
+                         {QStringLiteral("import"), installed.userCopy(),
+                          QString::fromUtf8(TestDictionary::password())});
+            QVERIFY(killed.waitForFinished(60000));
+            QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+            QVERIFY(QFileInfo(installed.userCopy() + "-journal").size() > 0);
+        }
+        run =
+            installed.run(QStringLiteral("pelinart-lookup"), {QStringLiteral("nam")}, environment);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(!run.err.contains("brought up to date") && !run.err.contains("reported error"),
+                 qPrintable(run.err));
+        if (problem == "journal")
+            QVERIFY(run.out.contains(QStringLiteral("南")));
     }
 
     // No bundled dictionary to copy: the tool says so and fails.

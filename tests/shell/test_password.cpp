@@ -1,10 +1,12 @@
 // The dictionary's own password without a display: opening with the chain or
 // by asking once (a fake prompt, a fake keyring, a real file), and changing
 // the password of the open dictionary.
+#include "lookup/sharedfolder.h"
 #include "secrets/builtinpassword.h"
 #include "shell/dictionaryunlock.h"
 #include "shell/passwordchange.h"
 #include "store/dictionarydb.h"
+#include "tests/common/countingstore.h"
 #include "tests/common/fakekeyring.h"
 #include "tests/common/testdictionary.h"
 
@@ -43,6 +45,23 @@ TestDictionaryContent content() {
 }
 
 const QByteArray mine("mật khẩu của tôi");
+
+// The real dictionary, and what the shared folder held at the moment its
+// password was changed.
+class WatchedStore final : public CountingStore {
+public:
+    explicit WatchedStore(store::DictionaryDb& real) : CountingStore(real), real_(real) {}
+    bool snapshotAtChange = false;
+
+    store::StatementResult changePassword(const QByteArray& password) override {
+        snapshotAtChange = QFileInfo::exists(
+            QString::fromStdString(lookup::SharedFolder().file(lookup::SharedFolder::programFile)));
+        return real_.changePassword(password);
+    }
+
+private:
+    store::DictionaryDb& real_;
+};
 
 } // namespace
 
@@ -201,6 +220,43 @@ private slots:
         } else {
             QCOMPARE(keyring.entries.contains(key), keptBefore);
         }
+    }
+
+    // The snapshot shared with the input method (the user's own entries, in
+    // the clear) is gone before the file takes the new password: a program
+    // killed right after the change never leaves it behind. A change that
+    // fails puts it back as it was.
+    void sharedSnapshotGoesBeforeTheChange_data() {
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("changed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void sharedSnapshotGoesBeforeTheChange() {
+        QFETCH(bool, succeeds);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldHome); });
+        const lookup::SharedFolder folder;
+        std::string why;
+        QVERIFY2(folder.write(lookup::SharedFolder::programFile,
+                              "pelinart-shared 1\ngeneration 0\nentry\tzzqa\t𠀋\n", &why),
+                 why.c_str());
+        const QString snapshot =
+            QString::fromStdString(folder.file(lookup::SharedFolder::programFile));
+
+        TestDictionary dict(content());
+        QVERIFY(dict.ok());
+        FakeKeyring keyring;
+        store::DictionaryDb held(dict.path(), TestDictionary::password());
+        store::DictionaryDb db(dict.path(), TestDictionary::password());
+        QVERIFY((succeeds ? db : held).openDictionary().ok);
+        WatchedStore watched(db);
+        PasswordChange change(watched, keyring, dict.path());
+        const PasswordChange::Result result = change.change(mine, mine, false);
+        QCOMPARE(result.changed, succeeds);
+        QVERIFY(!watched.snapshotAtChange);
+        QCOMPARE(QFileInfo::exists(snapshot), !succeeds);
     }
 
     // A store that cannot be changed: said in words, and the keyring untouched.

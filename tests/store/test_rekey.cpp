@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QtTest>
+#include <sqlite3.h>
 
 using store::DictEntry;
 using store::DictionaryDb;
@@ -108,6 +109,49 @@ private slots:
         DictionaryDb db(dict.path(), TestDictionary::password());
         QVERIFY(db.openDictionary().ok);
         QCOMPARE(entriesOf(db).size(), size_t(3));
+    }
+
+    // Another tool imports while the password is changed: its write
+    // transaction holds the file for longer than a writer waits. The change
+    // must say that it failed, and the old password must still open the file
+    // with the import in it; or, if it succeeded, only the new one.
+    void changeDuringAnImportIsVerifiedOnTheFile() {
+        TestDictionary dict(content());
+        QVERIFY(dict.ok());
+        const QByteArray fresh("a password of my own");
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(dict.path()).constData(), &raw,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> importer(raw, sqlite3_close);
+        const QByteArray key = TestDictionary::password();
+        QCOMPARE(sqlite3_key(importer.get(), key.constData(), int(key.size())), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(importer.get(),
+                              "BEGIN IMMEDIATE; insert into dict(viet, han, nghia) "
+                              "values ('zzqa', '𠀋', 'imported');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+
+        DictionaryDb db(dict.path(), key, store::Sharing::Writer);
+        QVERIFY(db.openDictionary().ok);
+        const store::StatementResult changed = db.changePassword(fresh);
+        QCOMPARE(sqlite3_exec(importer.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(!changed.ok);
+        QVERIFY(!changed.detail.isEmpty());
+        QVERIFY(!TestDictionary::opensWith(dict.path(), fresh));
+        QVERIFY(TestDictionary::opensWith(dict.path(), key));
+        // The connection works on with the old password, and sees the import.
+        QVERIFY(!db.opensWith(fresh));
+        QCOMPARE(entriesOf(db).size(), size_t(4));
+
+        // Once the import is over, the same change goes through.
+        const store::StatementResult again = db.changePassword(fresh);
+        QVERIFY2(again.ok, qPrintable(again.detail));
+        QVERIFY(db.opensWith(fresh));
+        QCOMPARE(entriesOf(db).size(), size_t(4));
+        db.close();
+        QVERIFY(TestDictionary::opensWith(dict.path(), fresh));
+        QVERIFY(!TestDictionary::opensWith(dict.path(), key));
     }
 };
 

@@ -236,6 +236,8 @@ private slots:
     void namesReachTheTerminalEscaped();
     void glossesGoInATableOfTheirOwn();
     void lookupAnswersEachLineOfInput();
+    void lookupBatchEndsWhenItMust_data();
+    void lookupBatchEndsWhenItMust();
     void lookupMeaningsInEitherLanguage();
     void changesReachTheInputMethod();
     void lookupConvertsWholeLines();
@@ -1413,13 +1415,13 @@ void DictionaryToolTest::countsSaturate() {
     QTemporaryDir dir;
     const QString list = dir.filePath("list.tsv");
     write(list, "viet\than\tnghia\n[picks]\nviet\than\tcount\nnam\t南\t2147483647\n"
-                "nam\t男\t99999999999\n");
+                "nam\t男\t99999999999\nnam\t喃\t1000000000000000000000000\n");
     const Run run = runTool({"import", list}, dict.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     store::DictionaryDb db(dict.path(), TestDictionary::password());
     QVERIFY(db.openDictionary().ok);
     const QString max = QString::number(store::Pick::maxCount);
-    QCOMPARE(picksText(picksOf(db)), "nam:南:" + max + " nam:男:" + max);
+    QCOMPARE(picksText(picksOf(db)), "nam:南:" + max + " nam:喃:" + max + " nam:男:" + max);
 }
 
 // A list larger than an import holds in memory is refused before it is read,
@@ -1731,6 +1733,52 @@ void DictionaryToolTest::lookupAnswersEachLineOfInput() {
     got += process.readAllStandardOutput();
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(got), alone[0] + "\n" + runLookup({"hoa"}, dict.path()).out);
+}
+
+// Standard input that cannot be read, a reader that goes away, a NUL: the
+// batch mode says so and ends (a shell sets up each case; $0 is the tool).
+void DictionaryToolTest::lookupBatchEndsWhenItMust_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // what standard output starts with
+    QTest::addColumn<QString>("err"); // part of what standard error says
+    QTest::newRow("a folder as input")
+        << R"(exec "$0" - < /)" << QByteArray() << 2 << QString() << "cannot be read";
+    QTest::newRow("input closed") << R"(exec "$0" - <&-)" << QByteArray() << 2 << QString()
+                                  << "cannot be read";
+    // Write errors seen even where a broken pipe does not end the process.
+    QTest::newRow("the reader goes away")
+        << R"(trap "" PIPE; yes nam | { "$0" -; echo $? > status; } | head -c 1000 > /dev/null;
+              cat status)"
+        << QByteArray() << 0 << "2\n"
+        << "cannot be written";
+    QTest::newRow("a NUL in a line")
+        << R"(exec "$0" -)" << QByteArray("nam\0zzz\nnam\n", 12) << 1
+        << "(line not looked up: it is not UTF-8 text, or holds control characters)\n\n"
+           "nam: 1 characters\n"
+        << QString();
+    QTest::newRow("not UTF-8")
+        << R"(exec "$0" -)" << QByteArray("n\xe1m\nnam\n") << 1
+        << "(line not looked up: it is not UTF-8 text, or holds control characters)\n\n"
+           "nam: 1 characters\n"
+        << QString();
+}
+
+void DictionaryToolTest::lookupBatchEndsWhenItMust() {
+    QFETCH(QString, script);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    TestDictionary dict({{{"nam", "南", "south"}}, {}, {}, {}});
+    QTemporaryDir dir;
+    const Run run =
+        runProgram(QStringLiteral("/bin/sh"), {"-c", script, QStringLiteral(PELINART_LOOKUP_TOOL)},
+                   dict.path(), input.isEmpty() ? nullptr : &input, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.startsWith(out), qPrintable(run.out.left(300)));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
 }
 
 int main(int argc, char** argv) {
