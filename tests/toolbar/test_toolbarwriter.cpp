@@ -221,6 +221,7 @@ void ToolbarWriterTest::windowsFirstOpenBesideTheText() {
     // The page's lines: the middle of Writer's window, below its toolbars.
     const QRect lines(writer.x() + writer.width() / 5, writer.y() + writer.height() / 6,
                       writer.width() / 2, writer.height() / 2);
+    qInfo() << "Writer's window" << writer << "its lines" << lines;
     const QJsonObject seen = runChild(QStringLiteral("places"));
     QVERIFY(!seen.isEmpty());
     const QRect screen(0, 0, 1280, 1024);
