@@ -9,6 +9,7 @@
 #include "windows/editorwindow.h"
 #include "windows/firstpaint.h"
 #include "windows/hanvietwindow.h"
+#include "windows/helpwindow.h"
 #include "windows/radicalwindow.h"
 #include "windows/strokeswindow.h"
 #include "windows/viethanwindow.h"
@@ -21,6 +22,7 @@ void registerWindows(Session& session) {
     windows.setFactory(WindowKind::Radicals, [&session] { return new RadicalWindow(session); });
     windows.setFactory(WindowKind::Editor, [&session] { return new EditorWindow(session); });
     windows.setFactory(WindowKind::About, [&session] { return new AboutWindow(session); });
+    windows.setFactory(WindowKind::Help, [&session] { return new HelpWindow(session); });
     windows.setFactory(WindowKind::VietHan, [&session] { return new VietHanWindow(session); });
     windows.setFactory(WindowKind::HanViet, [&session] { return new HanVietWindow(session); });
 }

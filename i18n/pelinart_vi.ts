@@ -19,6 +19,10 @@
         <source>The dictionary is built from the Unihan database of the Unicode Consortium, the Han and Nôm tables of m17n-db by HueCIT (LGPL-2.1 or later), Nôm usage counts from Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) and rime-essay (LGPL-3).</source>
         <translation>Từ điển được dựng từ cơ sở dữ liệu Unihan của Unicode Consortium, các bảng chữ Hán và chữ Nôm của m17n-db do HueCIT soạn (LGPL-2.1 trở lên), số lần dùng chữ Nôm từ Liu2k5/Quoc-ngu-sang-Han-Nom (Apache-2.0) và rime-essay (LGPL-3).</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Đóng</translation>
+    </message>
 </context>
 <context>
     <name>Board</name>
@@ -134,6 +138,14 @@
         <source>Share my choices with the input method</source>
         <translation>Chia sẻ lựa chọn của tôi với bộ gõ</translation>
     </message>
+    <message>
+        <source>Full-width punctuation (，。：；！？)</source>
+        <translation>Dấu câu toàn khổ (，。：；！？)</translation>
+    </message>
+    <message>
+        <source>Quick typing sends the marks , . : ; ! ? after Han and Nôm text in their full-width forms</source>
+        <translation>Khi gõ nhanh, các dấu , . : ; ! ? sau chữ Hán Nôm được gửi ở dạng toàn khổ</translation>
+    </message>
 </context>
 <context>
     <name>ChangePasswordDialog</name>
@@ -173,6 +185,13 @@
     <message>
         <source>Deleting your copy of the dictionary (%1) brings back the bundled one at the next start. Your own entries and learned choices go with it unless you exported them first; pelinart-dict import FILE brings them back.</source>
         <translation>Xoá bản từ điển của bạn (%1) thì lần khởi động sau từ điển kèm theo sẽ trở lại. Các mục bạn tự thêm và các lựa chọn đã học sẽ mất theo, trừ khi bạn đã xuất chúng trước; lệnh pelinart-dict import TỆP đưa chúng trở lại.</translation>
+    </message>
+</context>
+<context>
+    <name>DictionaryController</name>
+    <message>
+        <source>“%1” is not in the dictionary.</source>
+        <translation>Từ điển không có “%1”.</translation>
     </message>
 </context>
 <context>
@@ -284,6 +303,10 @@
     <message>
         <source>The folder %1 cannot be written, and a change to the dictionary needs to write beside the file.</source>
         <translation>Không ghi được vào thư mục %1, mà mỗi thay đổi từ điển cần ghi bên cạnh tệp.</translation>
+    </message>
+    <message>
+        <source>Another program is reading the dictionary: try again in a moment.</source>
+        <translation>Một chương trình khác đang đọc từ điển: hãy thử lại sau giây lát.</translation>
     </message>
 </context>
 <context>
@@ -623,9 +646,12 @@
         <source>The help pages are missing: they were not installed with the program (looked for in %1).</source>
         <translation>Thiếu các trang trợ giúp: chúng không được cài cùng chương trình (đã tìm trong %1).</translation>
     </message>
+</context>
+<context>
+    <name>HelpWindow</name>
     <message>
-        <source>There is no program to open the help with. Its pages are in %1: open index.html with a web browser.</source>
-        <translation>Không có chương trình nào để mở trợ giúp. Các trang nằm trong %1: hãy mở index.html bằng trình duyệt web.</translation>
+        <source>Pelinart help</source>
+        <translation>Trợ giúp Pelinart</translation>
     </message>
 </context>
 <context>
@@ -812,10 +838,6 @@
         <source>About</source>
         <translation>Giới thiệu</translation>
     </message>
-    <message>
-        <source>The help could not be opened. Its pages are in %1.</source>
-        <translation>Không mở được trợ giúp. Các trang nằm trong %1.</translation>
-    </message>
 </context>
 <context>
     <name>VietHanWindow</name>
@@ -965,6 +987,57 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
         <source>The file to build (build, index, ime-data).</source>
         <translation>Tệp cần dựng (build, index, ime-data).</translation>
     </message>
+    <message>
+        <source>Options of build alone (the sources of the bundled dictionary):</source>
+        <translation>Tùy chọn chỉ dành cho build (các nguồn của từ điển kèm theo):</translation>
+    </message>
+    <message>
+        <source> [default: %1]</source>
+        <translation> [mặc định: %1]</translation>
+    </message>
+</context>
+<context>
+    <name>pelinart-fcitx5-add</name>
+    <message>
+        <source>Usage: pelinart-fcitx5-add
+Adds the input method Hán Nôm (Pelinart) to the current input method group of the running fcitx5, and says what it did.
+Exit status: 0 added or already there, 1 fcitx5 is not running or does not know the input method, 2 no session bus or another failure.</source>
+        <translation>Cách dùng: pelinart-fcitx5-add
+Thêm bộ gõ Hán Nôm (Pelinart) vào nhóm bộ gõ hiện tại của fcitx5 đang chạy, và cho biết đã làm gì.
+Mã thoát: 0 đã thêm hoặc đã có sẵn, 1 fcitx5 không chạy hoặc không biết bộ gõ này, 2 không có bus phiên hoặc lỗi khác.</translation>
+    </message>
+    <message>
+        <source>there is no D-Bus session here (%1): run this inside your desktop session</source>
+        <translation>ở đây không có phiên D-Bus (%1): hãy chạy lệnh này trong phiên làm việc của màn hình nền</translation>
+    </message>
+    <message>
+        <source>fcitx5 is not running: start it (fcitx5 -d, or log in to a desktop that starts it), then run this again</source>
+        <translation>fcitx5 không chạy: hãy khởi động nó (fcitx5 -d, hoặc đăng nhập vào màn hình nền có khởi động nó), rồi chạy lại lệnh này</translation>
+    </message>
+    <message>
+        <source>fcitx5 did not answer: %1</source>
+        <translation>fcitx5 không trả lời: %1</translation>
+    </message>
+    <message>
+        <source>fcitx5 does not know the input method pelinart: install pelinart-fcitx5, restart fcitx5 (fcitx5 -r), then run this again</source>
+        <translation>fcitx5 không biết bộ gõ pelinart: hãy cài pelinart-fcitx5, khởi động lại fcitx5 (fcitx5 -r), rồi chạy lại lệnh này</translation>
+    </message>
+    <message>
+        <source>fcitx5 did not say which input methods its group holds</source>
+        <translation>fcitx5 không cho biết nhóm của nó có những bộ gõ nào</translation>
+    </message>
+    <message>
+        <source>Hán Nôm (Pelinart) is already in the input method group &quot;%1&quot;; switch to it with fcitx5&apos;s switch key or: fcitx5-remote -s pelinart</source>
+        <translation>Hán Nôm (Pelinart) đã có trong nhóm bộ gõ &quot;%1&quot;; hãy chuyển sang nó bằng phím chuyển của fcitx5 hoặc: fcitx5-remote -s pelinart</translation>
+    </message>
+    <message>
+        <source>fcitx5 refused the change: %1</source>
+        <translation>fcitx5 từ chối thay đổi: %1</translation>
+    </message>
+    <message>
+        <source>Added Hán Nôm (Pelinart) to the input method group &quot;%1&quot;; switch to it with fcitx5&apos;s switch key or: fcitx5-remote -s pelinart</source>
+        <translation>Đã thêm Hán Nôm (Pelinart) vào nhóm bộ gõ &quot;%1&quot;; hãy chuyển sang nó bằng phím chuyển của fcitx5 hoặc: fcitx5-remote -s pelinart</translation>
+    </message>
 </context>
 <context>
     <name>pelinart-lookup</name>
@@ -1009,6 +1082,34 @@ Biến môi trường: PELINART_DICTIONARY (tệp từ điển), PELINART_PASSWO
     <message>
         <source>Convert the text as a whole line of syllables (up to 64): the line&apos;s characters first, then each syllable&apos;s candidates ordered for the line.</source>
         <translation>Chuyển cả văn bản như một dòng nhiều âm tiết (đến 64): trước hết là các chữ của cả dòng, rồi các chữ của từng âm tiết, xếp theo dòng.</translation>
+    </message>
+    <message>
+        <source>%1: not in the dictionary</source>
+        <translation>%1: không có trong từ điển</translation>
+    </message>
+    <message>
+        <source>(empty): nothing to look up</source>
+        <translation>(trống): không có gì để tra</translation>
+    </message>
+    <message>
+        <source>%1…: longer than %2 characters</source>
+        <translation>%1…: dài hơn %2 ký tự</translation>
+    </message>
+    <message>
+        <source>%1…: longer than %2 syllables or %3 characters</source>
+        <translation>%1…: dài hơn %2 âm tiết hoặc %3 ký tự</translation>
+    </message>
+    <message>
+        <source>--meanings takes vi or en, not %1</source>
+        <translation>--meanings nhận vi hoặc en, không nhận %1</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 characters</source>
+        <translation>dòng dài hơn %1 ký tự</translation>
+    </message>
+    <message>
+        <source>the text is longer than %1 characters; give one reading (a syllable or a short word) or one character</source>
+        <translation>văn bản dài hơn %1 ký tự; hãy cho một âm đọc (một âm tiết hoặc một từ ngắn) hoặc một chữ</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ime/inputsession.h"
 
+#include "lookup/fullwidthmark.h"
 #include "lookup/readinglookup.h"
 
 #include <algorithm>
@@ -128,6 +129,11 @@ KeyOutcome InputSession::pick(int slot) {
     return outcome;
 }
 
+std::string InputSession::markText(char32_t c) const {
+    const char32_t wide = fullWidthMarks_ ? lookup::fullWidthMark(c) : 0;
+    return utf8(wide ? wide : c);
+}
+
 KeyOutcome InputSession::commitFirstThen(const std::string& after) {
     // Nothing found: the letters typed are kept rather than lost.
     std::string text = candidates_.empty() ? preedit() : pick(0).commit;
@@ -139,6 +145,10 @@ KeyOutcome InputSession::press(const KeyPress& key) {
     using Name = KeyPress::Name;
     if (key.withCommand)
         return {};
+    // A mark typed on its own after Han text, in its full-width form.
+    if (fullWidthMarks_ && !composing() && key.name == KeyPress::Name::Character &&
+        lookup::fullWidthMark(key.character))
+        return {true, markText(key.character)};
     if (phrases_)
         return pressInPhrase(key);
     if (key.name == Name::Character && isLetter(key.character)) {
@@ -187,7 +197,7 @@ KeyOutcome InputSession::press(const KeyPress& key) {
     case Name::Character:
         if (const std::optional<KeyOutcome> slot = slotKey(key.character, false))
             return *slot;
-        return commitFirstThen(utf8(key.character));
+        return commitFirstThen(markText(key.character));
     case Name::Left:
     case Name::Right:
     case Name::Other:
@@ -263,7 +273,7 @@ KeyOutcome InputSession::pressInPhrase(const KeyPress& key) {
     case Name::Character:
         if (const std::optional<KeyOutcome> slot = slotKey(key.character, true))
             return *slot;
-        return commitLine(converted_, utf8(key.character));
+        return commitLine(converted_, markText(key.character));
     case Name::Other:
         break;
     }

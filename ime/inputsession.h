@@ -75,6 +75,10 @@ public:
     // Which character follows which, for whole phrases (null: each syllable
     // converts alone). The line being typed is converted again with it.
     void setContextModel(std::shared_ptr<const lookup::ContextModel> model);
+    // Full-width sentence marks (，。：；！？) for , . : ; ! ? typed after the
+    // characters or on their own; off: the marks as typed.
+    void setFullWidthMarks(bool on) { fullWidthMarks_ = on; }
+    bool fullWidthMarks() const { return fullWidthMarks_; }
     // Told of every pick of a candidate.
     void setPickListener(PickListener listener) { pickListener_ = std::move(listener); }
 
@@ -121,6 +125,8 @@ private:
     };
 
     void lookUp();
+    // What a mark or other printable key writes after the characters.
+    std::string markText(char32_t c) const;
     KeyOutcome commitFirstThen(const std::string& after);
     KeyOutcome pressInPhrase(const KeyPress& key);
     KeyOutcome typeLetter(QChar letter);
@@ -145,6 +151,7 @@ private:
     spelling::VietComposer composer_{spelling::InputConvention::Telex};
     QString reading_;
     bool phrases_ = false;
+    bool fullWidthMarks_ = false;
     std::shared_ptr<const lookup::ContextModel> model_;
     std::vector<QString> syllables_;
     std::vector<Fixed> fixed_;

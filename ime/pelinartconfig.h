@@ -18,6 +18,9 @@ FCITX_CONFIGURATION(
     fcitx::Option<bool> forget{this, "ForgetChoices", _("Forget what I chose"), false};
     // Space separates syllables and the line converts as a whole (on: whole
     // lines come out right more often than a syllable at a time).
-    fcitx::Option<bool> phrases{this, "ConvertPhrases", _("Convert whole phrases"), true};);
+    fcitx::Option<bool> phrases{this, "ConvertPhrases", _("Convert whole phrases"), true};
+    // ， 。 ： ； ！ ？ for the marks typed after Han and Nôm text (off: as typed).
+    fcitx::Option<bool> fullWidth{this, "FullWidthMarks",
+                                  _("Full-width punctuation (，。：；！？)"), false};);
 
 } // namespace ime

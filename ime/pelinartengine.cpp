@@ -138,6 +138,7 @@ PelinartEngine::PelinartEngine(fcitx::Instance* instance)
     : instance_(instance), factory_([this](fcitx::InputContext&) {
           auto* property = new SessionProperty(this);
           property->session.setConvertPhrases(config_.phrases.value());
+          property->session.setFullWidthMarks(config_.fullWidth.value());
           property->session.setContextModel(context_);
           property->session.setPickListener(
               [this](std::string_view reading, std::string_view character) {
@@ -658,6 +659,7 @@ void PelinartEngine::applyConfig() {
     const bool phrases = config_.phrases.value();
     instance_->inputContextManager().foreach ([this, phrases](fcitx::InputContext* ic) {
         InputSession& session = sessionOf(ic);
+        session.setFullWidthMarks(config_.fullWidth.value());
         if (session.convertPhrases() != phrases) {
             const bool shown = session.composing();
             session.setConvertPhrases(phrases);

@@ -57,6 +57,12 @@ public:
     QString toolTip(int slot) const;
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    int pageCount() const { return (rowCount() + slotCount - 1) / slotCount; }
+    // "2 / 5": the page shown of how many; empty while the rows fit one page.
+    QString pageOfPages() const {
+        return pageCount() > 1 ? QStringLiteral("%1 / %2").arg(page_ + 1).arg(pageCount())
+                               : QString();
+    }
     // The row shown on slot of the current page; an empty row beyond the last.
     Candidate rowAtSlot(int slot) const { return row(page_ * slotCount + slot); }
     Candidate row(int index) const;

@@ -1,6 +1,7 @@
 #include "shell/dictionarycontroller.h"
 
 #include "i18n/language.h"
+#include "lookup/fullwidthmark.h"
 #include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
 #include "shell/documentsender.h"
@@ -8,6 +9,8 @@
 #include "shell/options.h"
 #include "shell/ranking.h"
 #include "store/dictionarystore.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -44,6 +47,28 @@ void DictionaryController::readingChanged(const QString& text) {
     cycle_.run(text);
     view_.focusReading();
     lookedUp(text);
+    sayIfNothingFound();
+}
+
+void DictionaryController::sayIfNothingFound() {
+    const QString text = view_.readingText().trimmed();
+    // Not while the dictionary cannot be read: then nothing was asked.
+    if (text.isEmpty() || list_.rowCount() > 0 || showsLine() || !engine())
+        return;
+    view_.showNothingFound(nothingFound(text));
+}
+
+QString DictionaryController::nothingFound(const QString& text) {
+    // A long paste is named by its start.
+    constexpr qsizetype shown = 24;
+    const QList<uint> characters = text.toUcs4();
+    const QString named =
+        characters.size() <= shown
+            ? text
+            : QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), shown) +
+                  QStringLiteral("…");
+    return QCoreApplication::translate("DictionaryController", "“%1” is not in the dictionary.")
+        .arg(named);
 }
 
 void DictionaryController::secondReadingChanged() {
@@ -72,6 +97,7 @@ lookup::LookupEngine* DictionaryController::engine() {
 void DictionaryController::languageChanged() {
     view_.clearDetail();
     lookUpAgain();
+    sayIfNothingFound();
 }
 
 QString DictionaryController::meaningShown(const lookup::CompiledIndex::Entry& entry) {
@@ -510,11 +536,15 @@ bool VietHanController::readingBoxKey(const Key& key) {
             return false;
         send(0, Control::ReadingBox);
     }
-    if (paragraph)
+    if (paragraph) {
         services_.sender.newParagraph();
-    else
-        services_.sender.send(key.text.isEmpty() ? QStringLiteral(" ") : key.text,
-                              DocumentSender::Leave::AsTyped);
+        return true;
+    }
+    QString typed = key.text.isEmpty() ? QStringLiteral(" ") : key.text;
+    if (const char32_t wide = lookup::fullWidthMark(typed.at(0).unicode());
+        wide && services_.options.fullWidthMarks())
+        typed = QString::fromUcs4(&wide, 1);
+    services_.sender.send(typed, DocumentSender::Leave::AsTyped);
     return true;
 }
 

@@ -61,6 +61,8 @@ public:
     virtual void setSwitchHidden(bool hidden) = 0;
     virtual void copyToClipboard(const QString& text) = 0;
     virtual void hideWindow() = 0;
+    // One short line in place of the details: the text found nothing.
+    virtual void showNothingFound(const QString& line) { Q_UNUSED(line); }
 };
 
 class DictionaryController {
@@ -112,6 +114,11 @@ public:
     void switchWindow();
     // The interface's language changed: the meanings are shown in it.
     void languageChanged();
+    // The order of the candidates changed (the user's choices forgotten, or
+    // another order chosen): the text shown is looked up again at once.
+    void orderChanged() { lookUpAgain(); }
+    // The line that says a text found nothing, in the interface's language.
+    static QString nothingFound(const QString& text);
 
     // Sends the caption of slot i of the page shown to the document, then
     // selects the whole reading.
@@ -151,8 +158,12 @@ protected:
         cycle_.reload();
         lookedUpAgain();
     }
+    // Shows the line that says so when the reading box's text found nothing.
+    void sayIfNothingFound();
     // Runs after the look-up ran again on the same text.
     virtual void lookedUpAgain() {}
+    // Whether the window shows a whole line (its details say what was found).
+    virtual bool showsLine() const { return false; }
     // Slot i chosen by a key (F1 to F9, a digit on a slot): sent to the
     // document, after which selectAfter is selected.
     virtual void choose(int slot, Control selectAfter) { send(slot, selectAfter); }
@@ -200,6 +211,7 @@ protected:
     bool readingBoxKey(const Key& key) override;
     void lookedUp(const QString& text) override;
     void lookedUpAgain() override;
+    bool showsLine() const override { return line_.has_value(); }
     // The model of context, so that the first line typed does not wait for it.
     void warmUp() override;
     void choose(int slot, Control selectAfter) override;

@@ -58,17 +58,21 @@ QString HelpLauncher::helpProblem() const {
                   "program (looked for in %1).")
             .arg(
                 QDir::toNativeSeparators(QFileInfo(helpCandidates(programDir).constLast()).path()));
-    if (!opener || (openerPresent && !openerPresent()))
-        return tr("There is no program to open the help with. Its pages are in %1: "
-                  "open index.html with a web browser.")
-            .arg(QDir::toNativeSeparators(QFileInfo(index).path()));
     return QString();
+}
+
+bool HelpLauncher::hasOpener() const {
+    return opener && (!openerPresent || openerPresent());
 }
 
 bool HelpLauncher::openHelp() {
     const QString index = helpIndex();
     if (index.isEmpty()) {
         qCWarning(lcHelp) << "no help pages at" << helpCandidates(programDir);
+        return false;
+    }
+    if (!hasOpener()) {
+        qCInfo(lcHelp) << "the desktop has no program to open the help with";
         return false;
     }
     return open(QUrl::fromLocalFile(index));

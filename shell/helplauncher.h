@@ -37,12 +37,15 @@ public:
     // The first candidate that exists; empty when there is none.
     QString helpIndex() const;
 
-    // Why the help cannot be opened, in words for the user (where its pages
-    // are, or that they are missing); empty when it can be.
+    // Why the help cannot be shown, in words for the user (that its pages
+    // are missing, and where they were looked for); empty when it can be.
     QString helpProblem() const;
+    // Whether the desktop has a program to open the pages with; without one
+    // the program shows them itself.
+    bool hasOpener() const;
 
-    // Each returns whether the desktop took the request. A missing help page
-    // is only logged: the user is shown nothing of ours.
+    // Each returns whether the desktop took the request. A missing help page,
+    // or no program to open it with, is only logged here.
     bool openHelp();
     bool openWebsite();
     // The project's home on the web, shown in the About window: the build's

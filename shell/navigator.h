@@ -2,7 +2,7 @@
 // kind, shown modal (a nested wait until the window is hidden) or modeless.
 #pragma once
 
-enum class WindowKind { Board, HanViet, VietHan, Strokes, Radicals, Editor, About };
+enum class WindowKind { Board, HanViet, VietHan, Strokes, Radicals, Editor, About, Help };
 
 class Navigator {
 public:

@@ -39,6 +39,8 @@ Options Options::load() {
             : lookup::CandidateOrder::Ranked;
     options.learns_ = settings.value(QStringLiteral("lookup/learn"), true).toBool();
     options.quickTyping_ = settings.value(QStringLiteral("input/quickTyping"), true).toBool();
+    options.fullWidthMarks_ =
+        settings.value(QStringLiteral("input/fullWidthMarks"), false).toBool();
     options.persistent_ = true;
     return options;
 }
@@ -73,6 +75,11 @@ void Options::setQuickTyping(bool on) {
     save();
 }
 
+void Options::setFullWidthMarks(bool on) {
+    fullWidthMarks_ = on;
+    save();
+}
+
 void Options::save() const {
     if (!persistent_)
         return;
@@ -86,4 +93,5 @@ void Options::save() const {
                                                           : QStringLiteral("likely"));
     settings.setValue(QStringLiteral("lookup/learn"), learns_);
     settings.setValue(QStringLiteral("input/quickTyping"), quickTyping_);
+    settings.setValue(QStringLiteral("input/fullWidthMarks"), fullWidthMarks_);
 }

@@ -39,6 +39,10 @@ public:
     // document, so a line is written without leaving the window.
     bool quickTyping() const { return quickTyping_; }
     void setQuickTyping(bool on);
+    // The sentence marks that quick typing sends after Han and Nôm text in
+    // their full-width forms (，。：；！？); off (the default): as typed.
+    bool fullWidthMarks() const { return fullWidthMarks_; }
+    void setFullWidthMarks(bool on);
 
 private:
     void save() const;
@@ -49,5 +53,6 @@ private:
     lookup::CandidateOrder order_ = lookup::CandidateOrder::Ranked;
     bool learns_ = true;
     bool quickTyping_ = true;
+    bool fullWidthMarks_ = false;
     bool persistent_ = false;
 };

@@ -82,3 +82,26 @@ QPoint WindowPlaces::clamped(const QRect& place, const QList<QRect>& screens) {
     const int y = std::max(best->top(), std::min(place.top(), best->bottom() + 1 - place.height()));
     return {x, y};
 }
+
+QPoint WindowPlaces::firstPlace(FirstPlace where, QSize size, const QRect& area, QPoint designed) {
+    // The frame the window system adds: a border at the sides, a title bar
+    // above (the strips have none; the margin covers it).
+    constexpr int border = 8;
+    constexpr int titleBar = 32;
+    constexpr int margin = 8;
+    // The board's height with its title bar, and the gap under it.
+    constexpr int boardRoom = 101 + titleBar + 2 * border + margin;
+    if (where == FirstPlace::Designed || area.isEmpty())
+        return designed;
+    const int right = area.right() + 1 - margin - border - size.width();
+    const int x = std::max(area.left() + border, right);
+    const int lowest = area.bottom() + 1 - margin - border - size.height();
+    int y = area.top() + margin + titleBar;
+    if (where == FirstPlace::RightEdge)
+        y += boardRoom;
+    else if (where == FirstPlace::BottomRight)
+        y = lowest;
+    // Kept on the screen when it is too low for the room asked.
+    y = std::max(area.top() + titleBar, std::min(y, lowest));
+    return {x, y};
+}

@@ -16,6 +16,20 @@ class QSettings;
 
 class WindowPlaces {
 public:
+    // Where a window opens before the user ever moved it: beside the text of
+    // the document, along the right edge of the screen, where a page's
+    // margin or the desktop shows and the lines being written do not.
+    enum class FirstPlace {
+        Designed,    // its place in the design (the editor)
+        TopRight,    // the board, in the top right corner
+        RightEdge,   // the dictionary windows: under the board, at the right edge
+        BottomRight, // the stroke and radical strips: low, at the right edge
+    };
+    // The top-left corner of a client area of size on the screen area
+    // (available geometry), placed as where says; designed for Designed.
+    // Room is left for the window's frame and title bar.
+    static QPoint firstPlace(FirstPlace where, QSize size, const QRect& area, QPoint designed);
+
     WindowPlaces();
     ~WindowPlaces();
     WindowPlaces(const WindowPlaces&) = delete;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +35,9 @@ const char* const statementTexts[] = {
 
 // Long enough for another tool's import to end, short enough for a user to wait.
 constexpr int toolBusyTimeoutMs = 2000;
+// The program's own changes wait this long for a tool that is reading the
+// file (a look-up, an export or a check reads for well under a second).
+constexpr int programBusyTimeoutMs = 1000;
 
 OpenResult failedOpen(const QString& detail, OpenProblem problem = OpenProblem::Unusable) {
     qCWarning(lcStore) << "cannot open the dictionary:" << detail;
@@ -82,8 +86,16 @@ OpenResult failedOpen(int code) {
 }
 
 // Why the last change failed; in use when another process holds the file.
-StatementResult failedChange(sqlite3* db) {
+// The program is not told who reads beside it: asking would open and close
+// the file in this process, and so drop the program's own lock on it.
+StatementResult failedChange(sqlite3* db, Sharing sharing) {
     const int code = sqlite3_extended_errcode(db);
+    if (isBusy(code) && sharing == Sharing::Exclusive)
+        return {false, 0,
+                QCoreApplication::translate("DictionaryDb",
+                                            "Another program is reading the dictionary: try "
+                                            "again in a moment."),
+                true};
     if (isBusy(code))
         return {false, 0,
                 DictionaryDb::describeBusy(QFile::decodeName(sqlite3_db_filename(db, "main"))),
@@ -203,9 +215,10 @@ SqliteHandle DictionaryDb::connect(const QByteArray& nativePath, const QByteArra
     if (code != SQLITE_OK)
         return {};
     // A tool waits a moment for another tool's lock; the program's lock lasts
-    // as long as the program, and the wait ends with "in use".
-    if (sharing_ != Sharing::Exclusive)
-        sqlite3_busy_timeout(candidate.get(), toolBusyTimeoutMs);
+    // as long as the program, and a writer's wait ends with "in use". The
+    // program waits for a tool reading beside it before it changes the file.
+    sqlite3_busy_timeout(candidate.get(),
+                         sharing_ == Sharing::Exclusive ? programBusyTimeoutMs : toolBusyTimeoutMs);
     code = sqlite3_key(candidate.get(), key.constData(), static_cast<int>(key.size()));
     if (code != SQLITE_OK)
         return {};
@@ -246,8 +259,8 @@ OpenResult DictionaryDb::openDictionary() {
     if (::access(nativePath.constData(), R_OK) != 0)
         return failedOpen(describeUnreachable(path_, errno), OpenProblem::Missing);
 
-    // Every window re-opens on activation: the file we already hold exclusively
-    // cannot have been changed by anyone else, so the open connection is kept.
+    // Every window re-opens on activation: while the program holds its lock
+    // no one else can change the file, so the open connection is kept.
     if (db_ && info.st_dev == device_ && info.st_ino == inode_)
         return {true, {}, {}};
     if (key_.isEmpty())
@@ -292,14 +305,29 @@ OpenResult DictionaryDb::openDictionary() {
     }
     execute(candidate.get(), sql::cacheWholeFile);
     const bool readOnly = sqlite3_db_readonly(candidate.get(), "main") == 1;
-    if (sharing_ == Sharing::Exclusive &&
-        !execute(candidate.get(), readOnly ? sql::lockShared : sql::lockExclusive))
-        return failedOpen(sqlite3_extended_errcode(candidate.get()));
+    // A writer starts only when no one else holds the file (the running
+    // program, or a tool reading it): it waits a moment, then says who.
+    if (sharing_ == Sharing::Writer && !readOnly &&
+        !execute(candidate.get(), sql::probeWriteLock)) {
+        const int code = sqlite3_extended_errcode(candidate.get());
+        candidate.reset();
+        if (isBusy(code))
+            return failedOpen(describeBusy(path_), OpenProblem::InUse);
+        return failedOpen(code);
+    }
 
     // The table of the user's choices, in a file made before there was one.
     if (!readOnly && (!execute(candidate.get(), sql::createPicks) ||
                       !execute(candidate.get(), sql::createLastPicks)))
         qCWarning(lcStore) << "cannot keep the user's choices:" << sqlite3_errmsg(candidate.get());
+    // The program makes sure that no one else holds the file, then keeps a
+    // shared lock while it runs: the tools read beside it, and only a writer
+    // has to wait until it ends. A read-only file cannot be write-locked.
+    if (sharing_ == Sharing::Exclusive &&
+        !(readOnly ? execute(candidate.get(), sql::lockShared)
+                   : execute(candidate.get(), sql::lockExclusive) &&
+                         execute(candidate.get(), sql::lockSharedAgain)))
+        return failedOpen(sqlite3_extended_errcode(candidate.get()));
 
     close();
     db_ = std::move(candidate);
@@ -307,6 +335,13 @@ OpenResult DictionaryDb::openDictionary() {
     inode_ = info.st_ino;
     qCDebug(lcStore) << "dictionary opened" << (readOnly ? "read-only" : "read-write");
     return {true, {}, {}};
+}
+
+void DictionaryDb::keepShared() {
+    if (sharing_ != Sharing::Exclusive || !db_ || sqlite3_db_readonly(db_.get(), "main") == 1)
+        return;
+    if (!execute(db_.get(), sql::lockSharedAgain))
+        qCWarning(lcStore) << "cannot take the shared lock again:" << sqlite3_errmsg(db_.get());
 }
 
 Statement* DictionaryDb::statement(StatementId id) {
@@ -605,6 +640,7 @@ QueryStatus DictionaryDb::queryContentStamp(ContentStamp& stamp) {
 }
 
 StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QString> values) {
+    const auto shared = qScopeGuard([this] { keepShared(); });
     Statement* stmt = statement(id);
     if (!stmt)
         return {false, 0,
@@ -621,7 +657,7 @@ StatementResult DictionaryDb::runChange(StatementId id, std::initializer_list<QS
         result.ok = true;
         result.changedRows = sqlite3_changes(db_.get());
     } else {
-        result = failedChange(db_.get());
+        result = failedChange(db_.get(), sharing_);
         qCWarning(lcStore) << "change failed:" << sqlite3_errmsg(db_.get());
     }
     stmt->reset();
@@ -643,6 +679,7 @@ StatementResult DictionaryDb::changePassword(const QByteArray& given) {
     const OpenResult opened = openDictionary();
     if (!opened.ok)
         return {false, 0, opened.detail};
+    const auto shared = qScopeGuard([this] { keepShared(); });
     if (sqlite3_db_readonly(db_.get(), "main") == 1)
         return {false, 0, describe(SQLITE_READONLY)};
     // Every page is written again under the new key inside one transaction:
@@ -720,6 +757,7 @@ QueryStatus DictionaryDb::queryPicks(const Visitor<Pick>& visit) {
 }
 
 StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
+    const auto shared = qScopeGuard([this] { keepShared(); });
     if (!db_)
         return {false, 0,
                 QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
@@ -729,7 +767,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     Statement removeLast(db_.get(), sql::deleteLastPick);
     if (!save.isValid() || !remove.isValid() || !saveLast.isValid() || !removeLast.isValid() ||
         !execute(db_.get(), "BEGIN"))
-        return failedChange(db_.get());
+        return failedChange(db_.get(), sharing_);
     StatementResult result{true, 0, {}};
     const auto run = [](Statement& stmt, const Pick& pick, const QString* value) {
         stmt.reset();
@@ -749,7 +787,7 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
             done = run(remove, pick, nullptr) && run(removeLast, pick, nullptr);
         }
         if (!done) {
-            result = failedChange(db_.get());
+            result = failedChange(db_.get(), sharing_);
             break;
         }
         ++result.changedRows;
@@ -760,23 +798,24 @@ StatementResult DictionaryDb::savePicks(const std::vector<Pick>& picks) {
     removeLast.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
-            result = failedChange(db_.get());
+            result = failedChange(db_.get(), sharing_);
         execute(db_.get(), "ROLLBACK");
     }
     return result;
 }
 
 StatementResult DictionaryDb::forgetAllPicks() {
+    const auto shared = qScopeGuard([this] { keepShared(); });
     if (!db_)
         return {false, 0,
                 QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     if (!execute(db_.get(), "BEGIN"))
-        return failedChange(db_.get());
+        return failedChange(db_.get(), sharing_);
     const bool picksGone = execute(db_.get(), sql::deleteAllPicks);
     const int forgotten = sqlite3_changes(db_.get());
     if (!picksGone || !execute(db_.get(), sql::deleteAllLastPicks) ||
         !execute(db_.get(), "COMMIT")) {
-        const StatementResult failed = failedChange(db_.get());
+        const StatementResult failed = failedChange(db_.get(), sharing_);
         execute(db_.get(), "ROLLBACK");
         return failed;
     }
@@ -802,13 +841,14 @@ qint64 stepsOf(const Statement& stmt) {
 } // namespace
 
 StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entries, qint64* steps) {
+    const auto shared = qScopeGuard([this] { keepShared(); });
     if (!db_)
         return {false, 0,
                 QCoreApplication::translate("DictionaryDb", "The dictionary is not open.")};
     Statement present(db_.get(), sql::selectAllEntries);
     Statement* insert = statement(InsertEntry);
     if (!present.isValid() || !insert || !execute(db_.get(), "BEGIN"))
-        return failedChange(db_.get());
+        return failedChange(db_.get(), sharing_);
     const qint64 insertStepsBefore = stepsOf(*insert);
     StatementResult result{true, 0, {}};
     // Read inside the transaction, so that what is compared is what is written to.
@@ -817,7 +857,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     while ((rc = present.step()) == SQLITE_ROW)
         known.insert(tripleKey(present.text(0), present.text(1), present.text(2)));
     if (rc != SQLITE_DONE)
-        result = failedChange(db_.get());
+        result = failedChange(db_.get(), sharing_);
     for (size_t i = 0; result.ok && i < entries.size(); ++i) {
         const DictEntry& entry = entries[i];
         QString key = tripleKey(entry.viet, entry.han, entry.nghia);
@@ -828,7 +868,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
         insert->bind(2, entry.han);
         insert->bind(3, entry.nghia);
         if (insert->step() != SQLITE_DONE) {
-            result = failedChange(db_.get());
+            result = failedChange(db_.get(), sharing_);
             break;
         }
         known.insert(std::move(key));
@@ -840,7 +880,7 @@ StatementResult DictionaryDb::insertEntries(const std::vector<DictEntry>& entrie
     present.reset();
     if (!result.ok || !execute(db_.get(), "COMMIT")) {
         if (result.ok)
-            result = failedChange(db_.get());
+            result = failedChange(db_.get(), sharing_);
         execute(db_.get(), "ROLLBACK");
     }
     return result;

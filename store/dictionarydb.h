@@ -15,7 +15,7 @@ namespace store {
 
 // How a connection shares the file with other processes.
 enum class Sharing {
-    Exclusive, // the program: holds the file alone while it runs
+    Exclusive, // the program: while it runs, others may read the file but none may write it
     ReadOnly,  // a tool that only reads: read-only, normal locking, other readers welcome
     Writer,    // a tool that changes the file: normal locking, waits briefly for another's lock
 };
@@ -143,6 +143,8 @@ private:
     SalvageReport salvage(const char* sql, const std::function<bool(const Statement&)>& take);
     SqliteHandle connect(const QByteArray& nativePath, const QByteArray& key, int access, int& code,
                          bool& notDictionary) const;
+    // After a change by the program: its write lock becomes a shared lock again.
+    void keepShared();
     // Plays back the journal a killed writer left; empty on success, else why not.
     QString rollBackInterruptedChange(const QByteArray& nativePath) const;
 

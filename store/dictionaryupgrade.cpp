@@ -381,10 +381,17 @@ UpgradeResult DictionaryUpgrade::attempt(bool& again) {
         return fail(yourDictionary() + QLatin1Char(' ') + predicate(SQLITE_READONLY));
 
     // From here on no other connection reads or changes the old copy, so
-    // nothing written to it can be missed.
-    if (!execute(user.get(), sql::upgradeBeginExclusive))
+    // nothing written to it can be missed. A running program lets others
+    // read its copy but not take it: it is left for the next start.
+    if (!execute(user.get(), sql::upgradeBeginExclusive)) {
+        const int held = sqlite3_extended_errcode(user.get()) & 0xff;
+        if (held == SQLITE_BUSY || held == SQLITE_LOCKED) {
+            qCDebug(lcUpgrade).noquote() << userCopy_ << "is in use: not upgraded now";
+            return result;
+        }
         return fail(yourDictionary() + QLatin1Char(' ') +
                     predicate(sqlite3_extended_errcode(user.get())));
+    }
     if (!sameFile(userCopy_, copyFile)) {
         again = true;
         return result;

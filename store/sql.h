@@ -34,22 +34,30 @@ inline constexpr char deleteEntry[] = "delete  from dict where viet=?and han = ?
 // Opening: the four tables must be there, so that an empty or foreign file is refused.
 inline constexpr char countTables[] = "select count(*) from sqlite_master where type='table' and "
                                       "name in ('dict','tong_net','bo_thu','bo_han')";
-// Read after a change of password, to confirm that the file opens with it.
-// Hold the file for this process alone; other processes get "database is locked".
-inline constexpr char lockExclusive[] = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
 // Every page read is decrypted and checked: keep the whole dictionary (a few
 // megabytes) decrypted in memory once read.
 inline constexpr char cacheWholeFile[] = "PRAGMA cache_size=-32768;";
-// A read-only file cannot be write-locked: keep at least a shared lock on it.
-inline constexpr char lockShared[] = "PRAGMA locking_mode=EXCLUSIVE; select count(*) from dict;";
+// Whether any other process holds the file: the program takes a write lock
+// once at start, which fails while another program or a tool holds a lock.
+inline constexpr char lockExclusive[] = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;";
+// The program keeps a shared lock on the file while it runs: other readers
+// (the console tools) read beside it, and no other process can write.
+inline constexpr char lockShared[] =
+    "PRAGMA locking_mode=EXCLUSIVE; select count(*) from sqlite_master;";
+// After the program's own change its lock is a write lock, which would keep
+// the readers out too: the lock is given up and the shared one taken again.
+inline constexpr char lockSharedAgain[] =
+    "PRAGMA locking_mode=NORMAL; select count(*) from sqlite_master;"
+    "PRAGMA locking_mode=EXCLUSIVE; select count(*) from sqlite_master;";
 // Whether the file has the table of the user's choices (a file opened
 // read-only cannot be given one).
 inline constexpr char hasPicksTable[] =
     "select count(*) from sqlite_master where type='table' and name='picks'";
 
-// Whether another process holds the file: a write lock is taken and given
-// back at once.
-inline constexpr char probeWriteLock[] = "BEGIN IMMEDIATE; ROLLBACK;";
+// Whether another process holds the file (the program's shared lock, or a
+// tool reading or writing): the lock a writer needs to finish is taken and
+// given back at once.
+inline constexpr char probeWriteLock[] = "BEGIN EXCLUSIVE; ROLLBACK;";
 
 // Checking the file: one row "ok" for a sound file, else one row a problem
 // (the first ten).

@@ -34,6 +34,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -413,6 +414,13 @@ int exportSalvaged(const QCommandLineParser& args, const QString& file) {
         for (const QString& message : opened.messages)
             err() << "pelinart-dict: " << message << "\n";
     }
+    // The pages are read past SQLite's locks: the program, which may write
+    // while others read, must not be running, as for a writer.
+    if (QFile::exists(opened.path) &&
+        store::DictionaryDb::isHeldElsewhere(opened.path, tools::Tool::passwordFor(opened.path))) {
+        err() << "pelinart-dict: " << store::DictionaryDb::describeBusy(opened.path) << "\n";
+        return tools::InUse;
+    }
     store::ProtectedFiles inUse =
         tools::Tool::dictionariesInUse(args.value(QStringLiteral("dictionary")));
     inUse.addDictionary(opened.path);
@@ -644,6 +652,25 @@ int changePassword(const QCommandLineParser& args) {
     return tools::Done;
 }
 
+// The options only build takes, after the others in --help.
+QString buildOptionsHelp(const std::vector<QCommandLineOption>& options) {
+    QString text =
+        QCoreApplication::translate(
+            "pelinart-dict", "Options of build alone (the sources of the bundled dictionary):") +
+        QLatin1Char('\n');
+    for (const QCommandLineOption& option : options) {
+        QString name = QStringLiteral("  --") + option.names().constFirst();
+        if (!option.valueName().isEmpty())
+            name += QStringLiteral(" <%1>").arg(option.valueName());
+        QString description = option.description();
+        if (!option.defaultValues().isEmpty())
+            description += QCoreApplication::translate("pelinart-dict", " [default: %1]")
+                               .arg(option.defaultValues().join(QLatin1Char(' ')));
+        text += name.leftJustified(28) + QLatin1Char(' ') + description + QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -688,14 +715,6 @@ int main(int argc, char** argv) {
                     QCoreApplication::translate("pelinart-dict",
                                                 "The file to build (build, index, ime-data)."),
                     QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("unihan"),
-                    QCoreApplication::translate("pelinart-dict", "Folder of the Unihan files."),
-                    QCoreApplication::translate("pelinart-dict", "dir"),
-                    QStringLiteral("/usr/share/unicode")});
-    args.addOption({QStringLiteral("table"),
-                    QCoreApplication::translate("pelinart-dict",
-                                                "A word table (.mim) to merge; may be repeated."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
     args.addOption(
         {QStringLiteral("dictionary"),
          QCoreApplication::translate("pelinart-dict", "The dictionary to import into, export from, "
@@ -705,49 +724,70 @@ int main(int argc, char** argv) {
         {QStringLiteral("salvage"),
          QCoreApplication::translate("pelinart-dict",
                                      "Export what can be read of a damaged dictionary (export).")});
-    // The weights of the characters of a reading (build only).
-    args.addOption({QStringLiteral("usage"),
-                    QCoreApplication::translate(
-                        "pelinart-dict", "Counts of running Nôm text: reading, character, count."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption(
-        {QStringLiteral("words"),
-         QCoreApplication::translate("pelinart-dict",
-                                     "Counts of words of running Nôm text: reading, characters, "
-                                     "count; words seen twice or more become entries."),
-         QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("preferred"),
-                    QCoreApplication::translate(
-                        "pelinart-dict", "Preferred characters: reading, character, reason."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("essay"),
-                    QCoreApplication::translate(
-                        "pelinart-dict", "Character counts of a Chinese corpus (rime-essay's "
-                                         "essay.txt): a weak hint."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("radical-names"),
-                    QCoreApplication::translate("pelinart-dict",
-                                                "Vietnamese names of the 214 radicals: number, "
-                                                "radical, name."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption(
-        {QStringLiteral("glosses"),
-         QCoreApplication::translate("pelinart-dict", "Vietnamese glosses of characters: reading, "
-                                                      "character, gloss."),
-         QCoreApplication::translate("pelinart-dict", "file")});
-    args.addOption({QStringLiteral("signals"),
-                    QCoreApplication::translate(
-                        "pelinart-dict", "Also write what each source says of each entry, as "
-                                         "tab-separated text."),
-                    QCoreApplication::translate("pelinart-dict", "file")});
+    // The sources of the bundled dictionary, for build alone: listed apart
+    // from the options a user gives.
+    std::vector<QCommandLineOption> buildOptions;
+    buildOptions.emplace_back(
+        QStringLiteral("unihan"),
+        QCoreApplication::translate("pelinart-dict", "Folder of the Unihan files."),
+        QCoreApplication::translate("pelinart-dict", "dir"), QStringLiteral("/usr/share/unicode"));
+    buildOptions.emplace_back(
+        QStringLiteral("table"),
+        QCoreApplication::translate("pelinart-dict",
+                                    "A word table (.mim) to merge; may be repeated."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(
+        QStringLiteral("usage"),
+        QCoreApplication::translate("pelinart-dict",
+                                    "Counts of running Nôm text: reading, character, count."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(
+        QStringLiteral("words"),
+        QCoreApplication::translate("pelinart-dict",
+                                    "Counts of words of running Nôm text: reading, characters, "
+                                    "count; words seen twice or more become entries."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(
+        QStringLiteral("preferred"),
+        QCoreApplication::translate("pelinart-dict",
+                                    "Preferred characters: reading, character, reason."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(
+        QStringLiteral("essay"),
+        QCoreApplication::translate("pelinart-dict",
+                                    "Character counts of a Chinese corpus (rime-essay's "
+                                    "essay.txt): a weak hint."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(QStringLiteral("radical-names"),
+                              QCoreApplication::translate(
+                                  "pelinart-dict", "Vietnamese names of the 214 radicals: number, "
+                                                   "radical, name."),
+                              QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(
+        QStringLiteral("glosses"),
+        QCoreApplication::translate("pelinart-dict", "Vietnamese glosses of characters: reading, "
+                                                     "character, gloss."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    buildOptions.emplace_back(
+        QStringLiteral("signals"),
+        QCoreApplication::translate("pelinart-dict",
+                                    "Also write what each source says of each entry, as "
+                                    "tab-separated text."),
+        QCoreApplication::translate("pelinart-dict", "file"));
+    for (QCommandLineOption& option : buildOptions) {
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        args.addOption(option);
+    }
     // parse, not process: process ends the program with status 1 on a bad
     // option, which here means "nothing found".
     if (!args.parse(QCoreApplication::arguments())) {
         err() << "pelinart-dict: " << args.errorText() << "\n";
         return tools::BadUsage;
     }
-    if (args.isSet(QStringLiteral("help")))
-        args.showHelp(tools::Done);
+    if (args.isSet(QStringLiteral("help"))) {
+        out() << args.helpText() << "\n" << buildOptionsHelp(buildOptions);
+        return tools::Done;
+    }
 
     const QStringList positional = args.positionalArguments();
     const QString command = positional.value(0);

@@ -63,6 +63,12 @@ void printRows(const lookup::CompiledIndex& index, const QString& text,
     }
 }
 
+// The line for a text the dictionary does not hold, in the user's language.
+QString notInTheDictionary(const QString& text) {
+    return QCoreApplication::translate("pelinart-lookup", "%1: not in the dictionary")
+        .arg(tools::printable(text));
+}
+
 // Prints what the dictionary holds for one text: its characters (a
 // reading) or its readings (a character), numbered as the slots show them.
 // Done when something was found.
@@ -70,19 +76,22 @@ int answer(lookup::LookupEngine& index, const QString& given, Language meanings,
            tools::TerminalStream& out) {
     const QString text = given.trimmed();
     if (text.isEmpty()) {
-        out << "(empty): nothing to look up\n";
+        out << QCoreApplication::translate("pelinart-lookup", "(empty): nothing to look up")
+            << "\n";
         return tools::NothingFound;
     }
     if (text.toUcs4().size() > lookup::maxReadingLength) {
-        out << tools::printable(text.left(lookup::maxReadingLength)) << "…: longer than "
-            << lookup::maxReadingLength << " characters\n";
+        out << QCoreApplication::translate("pelinart-lookup", "%1…: longer than %2 characters")
+                   .arg(tools::printable(text.left(lookup::maxReadingLength)))
+                   .arg(lookup::maxReadingLength)
+            << "\n";
         return tools::NothingFound;
     }
     const bool byCharacter = startsWithHan(text);
     const lookup::LookupEngine::Answer rows =
         byCharacter ? index.findReadings(text) : index.findHan(text);
     if (rows.empty()) {
-        out << tools::printable(text) << ": not in the dictionary\n";
+        out << notInTheDictionary(text) << "\n";
         return tools::NothingFound;
     }
     std::vector<std::uint32_t> entries;
@@ -108,9 +117,13 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
     const auto syllables = std::count_if(line.tokens.begin(), line.tokens.end(),
                                          [](const auto& t) { return t.syllable; });
     if (tooLong || syllables > lookup::LineConverter::maxSyllables) {
-        out << tools::printable(text.left(64)) << "…: longer than "
-            << lookup::LineConverter::maxSyllables << " syllables or "
-            << lookup::LineConverter::maxCharacters << " characters\n";
+        out << QCoreApplication::translate("pelinart-lookup",
+                                           "%1…: longer than %2 syllables or %3 characters")
+                   .arg(tools::printable(text.left(64)))
+                   .arg(lookup::LineConverter::maxSyllables)
+                   .arg(lookup::LineConverter::maxCharacters)
+            << "
+";
         return tools::NothingFound;
     }
     out << tools::printable(line.converted) << "\n";
@@ -118,7 +131,7 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
         if (!token.syllable)
             continue;
         if (token.candidates.empty())
-            out << tools::printable(token.text) << ": not in the dictionary\n";
+            out << notInTheDictionary(token.text) << "\n";
         else
             printRows(*converter.index(), token.text, token.candidates, false, meanings, out);
     }
@@ -264,7 +277,10 @@ int main(int argc, char** argv) {
         } else if (language == QLatin1String("en")) {
             meanings = Language::English;
         } else {
-            err << "pelinart-lookup: --meanings takes vi or en, not " << tools::printable(language)
+            err << "pelinart-lookup: "
+                << QCoreApplication::translate("pelinart-lookup",
+                                               "--meanings takes vi or en, not %1")
+                       .arg(tools::printable(language))
                 << "\n";
             return tools::BadUsage;
         }
@@ -273,15 +289,22 @@ int main(int argc, char** argv) {
     const bool fromInput = text == QLatin1String("-");
     const bool wholeLine = args.isSet(QStringLiteral("line"));
     if (wholeLine && !fromInput && text.size() > lookup::LineConverter::maxCharacters) {
-        err << "pelinart-lookup: the line is longer than " << lookup::LineConverter::maxCharacters
-            << " characters\n";
+        err << "pelinart-lookup: "
+            << QCoreApplication::translate("pelinart-lookup",
+                                           "the line is longer than %1 characters")
+                   .arg(lookup::LineConverter::maxCharacters)
+            << "\n";
         return tools::BadUsage;
     }
     // The spellings of a text grow with its words: a reading is a syllable
     // or a short word, and a longer text is refused before anything is read.
     if (!wholeLine && !fromInput && text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
-        err << "pelinart-lookup: the text is longer than " << lookup::maxReadingLength
-            << " characters; give one reading (a syllable or a short word) or one character\n";
+        err << "pelinart-lookup: "
+            << QCoreApplication::translate("pelinart-lookup",
+                                           "the text is longer than %1 characters; give one "
+                                           "reading (a syllable or a short word) or one character")
+                   .arg(lookup::maxReadingLength)
+            << "\n";
         return tools::BadUsage;
     }
 

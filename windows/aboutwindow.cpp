@@ -6,8 +6,10 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <functional>
@@ -99,13 +101,29 @@ AboutWindow::AboutWindow(Session& session) : QWidget(nullptr), session_(session)
     // from (taller than first drawn: the credits name four sources); without
     // an address the credits take its place.
     const int creditsTop = url.isEmpty() ? 1020 : 1740;
-    setFixedSize(twipsRect(0, 0, 4305, creditsTop + 1200).size());
+    // A row under the credits for the button that closes the window.
+    const int buttonTop = creditsTop + 1140;
+    setFixedSize(twipsRect(0, 0, 4305, buttonTop + 480).size());
     credits_ =
         label(this, QStringLiteral("Label5"), QString(), twipsRect(120, creditsTop, 4095, 1095),
               namedFont(QStringLiteral("Arial"), 8.25));
     credits_->setWordWrap(true);
     credits_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("closeButton"));
+    close_->setGeometry(twipsRect(4305 - 120 - 1200, buttonTop, 1200, 375));
+    close_->setDefault(true);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
     retranslateUi();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape closes it, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::retranslateUi() {
@@ -113,6 +131,7 @@ void AboutWindow::retranslateUi() {
     purpose_->setText(tr("Writing Vietnamese with Han and Nôm"));
     if (website_)
         website_->setText(tr("Website: "));
+    close_->setText(tr("Close"));
     credits_->setText(tr("The dictionary is built from the Unihan database of the Unicode "
                          "Consortium, the Han and Nôm tables of m17n-db by HueCIT "
                          "(LGPL-2.1 or later), Nôm usage counts from "

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class Session;
 
 class AboutWindow : public QWidget {
@@ -18,6 +19,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Session& session_;
@@ -29,4 +31,5 @@ private:
     QLabel* purpose_ = nullptr;
     QLabel* website_ = nullptr;
     QLabel* credits_ = nullptr;
+    QPushButton* close_ = nullptr; // "Close"
 };

@@ -8,6 +8,7 @@
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "windows/changepassworddialog.h"
+#include "windows/dictionarywindow.h"
 #include "windows/drawnpicture.h"
 #include "windows/fontchooser.h"
 #include "windows/placekeeper.h"
@@ -48,19 +49,27 @@ QPixmap Board::hanVietPicture() {
     return picture(QStringLiteral("漢越"), QColor(0, 0, 255), font, 10);
 }
 
+namespace {
+// The design's 1695 twips cut the title to "…" on a desktop whose title bar
+// holds an icon and three buttons; the buttons stay in the middle.
+constexpr int boardWidth = 2595;
+constexpr int widened = (boardWidth - 1695) / 2;
+} // namespace
+
 Board::Board(Session& session) : QWidget(nullptr), session_(session) {
     setObjectName(QStringLiteral("Fboard"));
     setWindowTitle(QStringLiteral("Pelinart"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     // The client area opens at its fixed place, not where the window system would put it.
-    setGeometry(twipsRect(9540, 345, 1695, 1515));
+    // Wide enough for a title bar that shows the name beside its buttons.
+    setGeometry(twipsRect(9540, 345, boardWidth, 1515));
     setFixedSize(size());
-    new PlaceKeeper(this, session.places());
+    new PlaceKeeper(this, session.places(), WindowPlaces::FirstPlace::TopRight);
 
     auto* vietHan = new QPushButton(this);
     vietHan->setObjectName(QStringLiteral("CommandButton1"));
-    vietHan->setGeometry(twipsRect(180, 150, 1365, 525));
+    vietHan->setGeometry(twipsRect(180 + widened, 150, 1365, 525));
     vietHan->setIcon(vietHanPicture());
     vietHan->setIconSize(QSize(63, 26));
     vietHanButton_ = vietHan;
@@ -69,7 +78,7 @@ Board::Board(Session& session) : QWidget(nullptr), session_(session) {
 
     auto* hanViet = new QPushButton(this);
     hanViet->setObjectName(QStringLiteral("CommandButton2"));
-    hanViet->setGeometry(twipsRect(180, 780, 1365, 585));
+    hanViet->setGeometry(twipsRect(180 + widened, 780, 1365, 585));
     hanViet->setIcon(hanVietPicture());
     hanViet->setIconSize(QSize(63, 26));
     hanVietButton_ = hanViet;
@@ -102,7 +111,7 @@ void Board::paintEvent(QPaintEvent*) {
     // Shape1: the frame around the two buttons.
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(twipsRect(90, 60, 1545, 1395).adjusted(0, 0, -1, -1));
+    painter.drawRect(twipsRect(90 + widened, 60, 1545, 1395).adjusted(0, 0, -1, -1));
 }
 
 void Board::closeEvent(QCloseEvent* event) {
@@ -133,6 +142,14 @@ void Board::forgetChoices() {
     const store::StatementResult forgotten = session_.ranking().forgetAll();
     if (!forgotten.ok)
         session_.showMessage(tr("Your choices could not be forgotten."), forgotten.detail);
+    lookUpAgainInOpenWindows();
+}
+
+void Board::lookUpAgainInOpenWindows() {
+    for (const WindowKind kind : {WindowKind::VietHan, WindowKind::HanViet}) {
+        if (auto* window = qobject_cast<DictionaryWindow*>(session_.windows().existing(kind)))
+            window->controller().orderChanged();
+    }
 }
 
 void Board::setSharing(bool on) {
@@ -198,8 +215,10 @@ void Board::contextMenuEvent(QContextMenuEvent* event) {
         action->setCheckable(true);
         action->setChecked(session_.options().candidateOrder() == choice);
         orders->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, choice = choice] { session_.options().setCandidateOrder(choice); });
+        connect(action, &QAction::triggered, this, [this, choice = choice] {
+            session_.options().setCandidateOrder(choice);
+            lookUpAgainInOpenWindows();
+        });
     }
     QAction* learn = menu.addAction(tr("Learn from my choices"));
     learn->setCheckable(true);
@@ -230,6 +249,14 @@ void Board::addQuickTyping(QMenu& menu) {
                          "spaces, punctuation and Ctrl+Enter go to the document"));
     connect(quick, &QAction::toggled, this,
             [this](bool on) { session_.options().setQuickTyping(on); });
+    QAction* marks = menu.addAction(tr("Full-width punctuation (，。：；！？)"));
+    marks->setObjectName(QStringLiteral("fullWidthMarks"));
+    marks->setCheckable(true);
+    marks->setChecked(session_.options().fullWidthMarks());
+    marks->setToolTip(tr("Quick typing sends the marks , . : ; ! ? after Han and Nôm text in "
+                         "their full-width forms"));
+    connect(marks, &QAction::toggled, this,
+            [this](bool on) { session_.options().setFullWidthMarks(on); });
 }
 
 void Board::addLanguageMenu(QMenu& menu) {

@@ -43,6 +43,8 @@ protected:
 private:
     // Asks first, then forgets every character the user chose.
     void forgetChoices();
+    // The dictionary windows shown list their text again in the new order.
+    void lookUpAgainInOpenWindows();
     // The texts in the current language.
     void retranslateUi();
     // The submenu "Language": the system's, Vietnamese or English.

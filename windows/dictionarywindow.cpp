@@ -125,7 +125,7 @@ QRect columnDigit(int i) {
 DictionaryWindow::DictionaryWindow(Session& session, const QString& objectName,
                                    const QString& title, Design design)
     : LookupWindow(session, Frame::Dialog, QSize(clientWidth, clientHeight), QPoint(4500, 345),
-                   title),
+                   title, WindowPlaces::FirstPlace::RightEdge),
       design_(std::move(design)) {
     setObjectName(objectName);
     // Shown modal, it waits for the user but leaves the board's menu usable
@@ -235,6 +235,15 @@ void DictionaryWindow::buildControls(QWidget* design) {
         dragWith(digit);
     previousButton_ = w.previous;
     nextButton_ = w.next;
+    // Which page of how many is on screen, left of the paging buttons.
+    auto* page = new QLabel(design);
+    page->setObjectName(QStringLiteral("pageOfPages"));
+    page->setGeometry(twipsRect(3435, 5715, 570, 240));
+    page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    page->setFont(namedFont(QStringLiteral("Arial"), 7.5));
+    connect(&candidates(), &CandidateList::changed, page,
+            [page, this] { page->setText(candidates().pageOfPages()); });
+    page->setText(candidates().pageOfPages());
     // Fresh controls start empty; the rows and the page are kept.
     candidates().resetView();
     slots_ = new SlotView(candidates(), w, design);
@@ -296,7 +305,10 @@ void DictionaryWindow::buildControls(QWidget* design) {
     connect(toolbar_, &Toolbar::notice, sendProblem_,
             [this](const QString& text) { showNotice(text); });
     connect(&session().sender(), &DocumentSender::problemChanged, sendProblem_,
-            [this](const QString& problem) { showNotice(problem); });
+            [this](const QString& problem) {
+                toolbar_->forgetNotice();
+                showNotice(problem);
+            });
 
     buildExtras(design);
     // Once every control stands, so that the notice row moves them all.
@@ -439,6 +451,11 @@ void DictionaryWindow::showLine(const LineShown& line) {
     meaningsBox_->ensureCursorVisible();
     detailBox_->setText(line.character);
     detailBox_->setCursorPosition(0);
+}
+
+void DictionaryWindow::showNothingFound(const QString& line) {
+    clearDetail();
+    meaningsBox_->setPlainText(line);
 }
 
 void DictionaryWindow::clearDetail() {

@@ -63,6 +63,7 @@ public:
     void setSwitchHidden(bool hidden) override;
     void copyToClipboard(const QString& text) override;
     void hideWindow() override;
+    void showNothingFound(const QString& line) override;
 
 protected:
     // What differs between the two windows' designs (twips, points).

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 LookupWindow::LookupWindow(Session& session, Frame frame, QSize clientTwips, QPoint placeTwips,
-                           const QString& title)
+                           const QString& title, WindowPlaces::FirstPlace first)
     : QWidget(nullptr), session_(session) {
     Qt::WindowFlags flags = Qt::WindowStaysOnTopHint;
     if (frame == Frame::None)
@@ -26,7 +26,7 @@ LookupWindow::LookupWindow(Session& session, Frame frame, QSize clientTwips, QPo
     setGeometry(
         twipsRect(placeTwips.x(), placeTwips.y(), clientTwips.width(), clientTwips.height()));
     setFixedSize(size());
-    new PlaceKeeper(this, session.places());
+    new PlaceKeeper(this, session.places(), first);
 }
 
 bool LookupWindow::checkDictionary() {

@@ -5,6 +5,8 @@
 // the next showing while keeping its own state.
 #pragma once
 
+#include "shell/windowplaces.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -17,9 +19,11 @@ class LookupWindow : public QWidget {
 public:
     enum class Frame { Dialog, None };
 
-    // Sizes and places are in twips.
+    // Sizes and places are in twips; first says where the window opens
+    // until the user moves it (the designed place, or beside the text).
     LookupWindow(Session& session, Frame frame, QSize clientTwips, QPoint placeTwips,
-                 const QString& title);
+                 const QString& title,
+                 WindowPlaces::FirstPlace first = WindowPlaces::FirstPlace::Designed);
 
     Session& session() const { return session_; }
     // The container that holds the controls of the current build.

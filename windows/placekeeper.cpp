@@ -3,11 +3,19 @@
 #include "shell/windowplaces.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 
-PlaceKeeper::PlaceKeeper(QWidget* window, WindowPlaces& places)
-    : QObject(window), window_(window), places_(places) {
+PlaceKeeper::PlaceKeeper(QWidget* window, WindowPlaces& places, WindowPlaces::FirstPlace first)
+    : QObject(window), window_(window), places_(places), first_(first) {
     window->installEventFilter(this);
+    // The first place on the screen the window opens on, until one the user
+    // chose is known at its first showing.
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(QRect(WindowPlaces::firstPlace(first_, window->size(),
+                                                           screen->availableGeometry(),
+                                                           window->geometry().topLeft()),
+                                  window->size()));
 }
 
 bool PlaceKeeper::eventFilter(QObject* watched, QEvent* event) {

@@ -4,17 +4,20 @@
 // designed place.
 #pragma once
 
+#include "shell/windowplaces.h"
+
 #include <QObject>
 
 class QWidget;
-class WindowPlaces;
 
 class PlaceKeeper : public QObject {
     Q_OBJECT
 
 public:
     // Watches window (which owns the keeper); its object name is its key.
-    PlaceKeeper(QWidget* window, WindowPlaces& places);
+    // Until the user moves it, the window first opens where first says.
+    PlaceKeeper(QWidget* window, WindowPlaces& places,
+                WindowPlaces::FirstPlace first = WindowPlaces::FirstPlace::Designed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -22,5 +25,6 @@ protected:
 private:
     QWidget* window_;
     WindowPlaces& places_;
+    WindowPlaces::FirstPlace first_;
     bool placed_ = false;
 };

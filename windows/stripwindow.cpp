@@ -34,7 +34,8 @@ QRect rowDigit(int i) {
 
 StripWindow::StripWindow(Session& session, int heightTwips, const QString& objectName,
                          const QString& title)
-    : LookupWindow(session, Frame::None, QSize(9510, heightTwips), QPoint(1755, 1875), title),
+    : LookupWindow(session, Frame::None, QSize(9510, heightTwips), QPoint(1755, 1875), title,
+                   WindowPlaces::FirstPlace::BottomRight),
       heightTwips_(heightTwips) {
     setObjectName(objectName);
 }

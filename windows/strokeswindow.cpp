@@ -34,12 +34,7 @@ void StrokesWindow::buildControls(QWidget* design) {
     page->setGeometry(twipsRect(135, 930, 1035, 270));
     page->setAlignment(Qt::AlignCenter);
     page->setFont(namedFont(QStringLiteral("Arial"), 8.25));
-    auto showPage = [page, this] {
-        const int rows = candidates().rowCount();
-        const int pages = (rows + CandidateList::slotCount - 1) / CandidateList::slotCount;
-        page->setText(pages > 1 ? QStringLiteral("%1 / %2").arg(candidates().page() + 1).arg(pages)
-                                : QString());
-    };
+    auto showPage = [page, this] { page->setText(candidates().pageOfPages()); };
     connect(&candidates(), &CandidateList::changed, page, showPage);
     showPage();
     retranslateUi();

@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "shell/windowregistry.h"
 #include "windows/drawnpicture.h"
+#include "windows/helpwindow.h"
 #include "windows/twips.h"
 
 #include <QClipboard>
@@ -295,6 +296,8 @@ Toolbar::Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readin
 void Toolbar::retranslateUi() {
     for (int i = 0; i < IconCount; ++i)
         icons_[static_cast<size_t>(i)]->setToolTip(toolTip(static_cast<Icon>(i)));
+    if (noticeText_)
+        emit notice(noticeText_());
 }
 
 void Toolbar::pointerMoved(QPoint at) {
@@ -343,10 +346,22 @@ void Toolbar::showEditor() {
 }
 
 void Toolbar::showHelp() {
-    // Nothing to open: the window stays and says why.
+    // Nothing to show: the window stays and says why, in the language of the
+    // texts (also after the language is changed).
     HelpLauncher& launcher = HelpLauncher::of(session_);
-    if (const QString problem = launcher.helpProblem(); !problem.isEmpty()) {
-        emit notice(problem);
+    if (!launcher.helpProblem().isEmpty()) {
+        noticeText_ = [&launcher] { return launcher.helpProblem(); };
+        emit notice(noticeText_());
+        return;
+    }
+    if (noticeText_) {
+        noticeText_ = nullptr;
+        emit notice(QString());
+    }
+    // Without a browser, or when the desktop refuses, the pages are shown in
+    // the program's own help window, beside this one.
+    if (!launcher.hasOpener()) {
+        showOwnHelp();
         return;
     }
     // The window goes first, so the help is not hidden behind a window on top.
@@ -356,9 +371,25 @@ void Toolbar::showHelp() {
     if (!launcher.openHelp()) {
         if (window)
             window->show();
-        emit notice(tr("The help could not be opened. Its pages are in %1.")
-                        .arg(QDir::toNativeSeparators(QFileInfo(launcher.helpIndex()).path())));
+        showOwnHelp();
     }
+}
+
+void Toolbar::showOwnHelp() {
+    WindowRegistry& windows = session_.windows();
+    const bool shown =
+        windows.existing(WindowKind::Help) && windows.existing(WindowKind::Help)->isVisible();
+    if (auto* help = qobject_cast<HelpWindow*>(windows.instance(WindowKind::Help));
+        help && !shown) {
+        if (design_)
+            help->placeBeside(design_->window()->frameGeometry());
+        help->showContents();
+    }
+    windows.show(WindowKind::Help, WindowRegistry::Mode::Modeless);
+}
+
+QString Toolbar::noticeText() const {
+    return noticeText_ ? noticeText_() : QString();
 }
 
 void Toolbar::showAbout() {

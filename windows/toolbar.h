@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class Session;
@@ -84,12 +85,20 @@ public:
     void showHelp();
     void showAbout();
 
+    // The toolbar's notice in the current language; empty when it has none.
+    QString noticeText() const;
+    // The window's line now says something else: the notice is not said again.
+    void forgetNotice() { noticeText_ = nullptr; }
+
 signals:
-    // A short line for the window to show (the help could not be opened).
+    // A short line for the window to show (the help pages are missing);
+    // said again in the new language when the language changes, and empty
+    // once there is nothing to say.
     void notice(const QString& text);
 
 private:
     void iconFocused(Icon which, bool in);
+    void showOwnHelp();
 
     Session& session_;
     Host host_;
@@ -97,4 +106,5 @@ private:
     QPointer<QLineEdit> readingBox_;
     QPointer<QWidget> meaningsBox_;
     std::array<ToolIcon*, IconCount> icons_{};
+    std::function<QString()> noticeText_;
 };

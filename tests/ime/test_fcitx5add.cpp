@@ -55,10 +55,10 @@ private:
         return env;
     }
 
-    Run add(const QProcessEnvironment& env) {
+    Run add(const QProcessEnvironment& env, const QStringList& arguments = {}) {
         QProcess tool;
         tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral(PELINART_FCITX5_ADD), {});
+        tool.start(QStringLiteral(PELINART_FCITX5_ADD), arguments);
         const bool finished = tool.waitForFinished(30000);
         if (!finished)
             tool.kill();
@@ -86,6 +86,36 @@ private slots:
         const Run run = add(env);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains("there is no D-Bus session here"), qPrintable(run.err));
+    }
+
+    // Its usage and what it says follow the locale: Vietnamese under a
+    // Vietnamese one, English under one with no translation.
+    void speaksTheLocalesLanguage_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on standard output or error
+        QTest::newRow("usage, Vietnamese")
+            << "vi_VN.UTF-8" << QStringList{"--help"} << 0 << "Cách dùng: pelinart-fcitx5-add";
+        QTest::newRow("usage, German")
+            << "de_DE.UTF-8" << QStringList{"--help"} << 0 << "Usage: pelinart-fcitx5-add";
+        QTest::newRow("not running, Vietnamese")
+            << "vi_VN.UTF-8" << QStringList{} << 1 << "fcitx5 không chạy";
+        QTest::newRow("not running, German")
+            << "de_DE.UTF-8" << QStringList{} << 1 << "fcitx5 is not running";
+    }
+    void speaksTheLocalesLanguage() {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("LC_ALL"), lang);
+        env.insert(QStringLiteral("LANG"), lang);
+        env.remove(QStringLiteral("LANGUAGE"));
+        const Run run = add(env, arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
     }
 
     void saysWhenFcitx5IsNotRunning() {

@@ -332,6 +332,26 @@ void scenario(fcitx::Instance* instance, fcitx::EventDispatcher* dispatcher, con
     check(driver.preedit() == "nam", "ctrl keys pass, the reading stays");
     driver.expectCommit(data.nam.at(0) + ",");
     driver.type(",");
+    // A mark on its own goes to the program as typed.
+    driver.type(".");
+    check(driver.preedit().empty(), "a mark alone is no reading");
+
+    // Full-width marks when turned on: after the characters, and on their
+    // own; off again, the marks as typed.
+    driver.setOption("FullWidthMarks", "True");
+    driver.expectCommit(data.nam.at(0) + "，");
+    driver.type("nam,");
+    driver.expectCommit("。");
+    driver.type(".");
+    driver.expectCommit("？");
+    driver.type("?");
+    driver.setOption("ConvertPhrases", "True");
+    driver.expectCommit(data.nam.at(0) + "：");
+    driver.type("nam:");
+    driver.setOption("ConvertPhrases", "False");
+    driver.setOption("FullWidthMarks", "False");
+    driver.expectCommit(data.nam.at(0) + ";");
+    driver.type("nam;");
 
     // Whole phrases: Space separates the syllables and the line converts as
     // a whole, weighed by the counted lines; a digit fixes the focused

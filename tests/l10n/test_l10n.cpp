@@ -16,6 +16,7 @@
 #include "tests/common/testdictionary.h"
 #include "windows/board.h"
 #include "windows/editorwindow.h"
+#include "windows/toolbar.h"
 #include "windows/viethanwindow.h"
 
 #include <QLabel>
@@ -212,10 +213,13 @@ private slots:
     void choiceOverridesLocaleInNextRun_data();
     void choiceOverridesLocaleInNextRun();
     void noticeLineFollowsTheLanguage();
+    void helpNoticeFollowsTheLanguage();
     void noQtTextLeftInEnglish();
     void helpInTheLanguage();
     void toolsHelpFollowsTheLocale_data();
     void toolsHelpFollowsTheLocale();
+    void lookupSaysWhatItFoundInTheLocalesLanguage_data();
+    void lookupSaysWhatItFoundInTheLocalesLanguage();
     void everyHelpPageInBothLanguages_data();
     void everyHelpPageInBothLanguages();
 
@@ -408,6 +412,40 @@ void L10nTest::noticeLineFollowsTheLanguage() {
     bridge_->setAvailable(true);
 }
 
+// The line that says the help pages are missing is said again in the new
+// language, and goes once the help can be shown.
+void L10nTest::helpNoticeFollowsTheLanguage() {
+    auto* window = static_cast<VietHanWindow*>(show(WindowKind::VietHan));
+    // A send that arrives leaves the line to the help.
+    QSignalSpy sent(&session_->sender(), &DocumentSender::sent);
+    session_->sender().send(QStringLiteral("南"), DocumentSender::Leave::CaretAfter);
+    QVERIFY(sent.wait());
+    HelpLauncher& launcher = HelpLauncher::of(*session_);
+    const QString installed = launcher.programDir;
+    QTemporaryDir empty;
+    launcher.programDir = empty.path();
+    launcher.opener = [](const QUrl&) { return true; };
+    launcher.openerPresent = [] { return false; };
+    auto* toolbar = window->findChild<Toolbar*>();
+    QVERIFY(toolbar);
+    toolbar->showHelp();
+    const QString english = QStringLiteral("The help pages are missing");
+    const QString vietnamese = QStringLiteral("Thiếu các trang trợ giúp");
+    QVERIFY2(window->noticeLine()->text().startsWith(expectVietnamese() ? vietnamese : english),
+             qPrintable(window->noticeLine()->text()));
+    chooseInBoardMenu(board_, expectVietnamese() ? Language::English : Language::Vietnamese);
+    QVERIFY2(window->noticeLine()->text().startsWith(expectVietnamese() ? english : vietnamese),
+             qPrintable(window->noticeLine()->text()));
+    chooseInBoardMenu(board_, Language::System);
+    // The pages there again: shown in the program's own window, the line gone.
+    launcher.programDir = installed;
+    toolbar->showHelp();
+    QVERIFY(window->noticeLine()->text().isEmpty());
+    QWidget* help = session_->windows().existing(WindowKind::Help);
+    QVERIFY(help && help->isVisible());
+    help->hide();
+}
+
 void L10nTest::noQtTextLeftInEnglish() {
     if (!expectVietnamese())
         QSKIP("only the Vietnamese run has translations to miss");
@@ -443,6 +481,45 @@ void L10nTest::toolsHelpFollowsTheLocale_data() {
         << lookup << QByteArray("vi_VN.UTF-8") << QStringLiteral("Tra một âm đọc tiếng Việt");
     QTest::newRow("pelinart-lookup, German")
         << lookup << QByteArray("de_DE.UTF-8") << QStringLiteral("Looks a Vietnamese reading");
+}
+
+void L10nTest::lookupSaysWhatItFoundInTheLocalesLanguage_data() {
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on standard output or error
+    const QString tooLong(65, QLatin1Char('a'));
+    QTest::newRow("not found, Vietnamese")
+        << QByteArray("vi_VN.UTF-8") << "xyz" << 1 << "xyz: không có trong từ điển";
+    QTest::newRow("not found, German")
+        << QByteArray("de_DE.UTF-8") << "xyz" << 1 << "xyz: not in the dictionary";
+    QTest::newRow("too long, Vietnamese")
+        << QByteArray("vi_VN.UTF-8") << tooLong << 2 << "văn bản dài hơn 64 ký tự";
+    QTest::newRow("too long, German")
+        << QByteArray("de_DE.UTF-8") << tooLong << 2 << "the text is longer than 64 characters";
+}
+
+// What pelinart-lookup tells the user (nothing found, a text too long) is in
+// the locale's language; the rows it finds are the dictionary's.
+void L10nTest::lookupSaysWhatItFoundInTheLocalesLanguage() {
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, text);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QProcess lookup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lang));
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    lookup.setProcessEnvironment(environment);
+    lookup.start(QStringLiteral(PELINART_LOOKUP_TOOL),
+                 {QStringLiteral("--dictionary"), dict_.path(), text});
+    QVERIFY(lookup.waitForFinished(60000));
+    const QString output = QString::fromUtf8(lookup.readAllStandardOutput()) +
+                           QString::fromUtf8(lookup.readAllStandardError());
+    QCOMPARE(lookup.exitCode(), exitCode);
+    QVERIFY2(output.contains(said), qPrintable(output));
 }
 
 void L10nTest::toolsHelpFollowsTheLocale() {

@@ -38,7 +38,9 @@ for dependency in libqt6widgets6 libsqlcipher0 libbz2-1.0 libuno-sal3 libuno-cpp
     'fonts-babelstone-han | fonts-hanazono' hicolor-icon-theme; do
     grep -q "^Depends:.*$dependency" "$work/control" || fail "Depends lacks $dependency"
 done
-grep -q '^Recommends:.*libreoffice-writer' "$work/control" || fail "Recommends lacks libreoffice-writer"
+for recommended in libreoffice-writer xdg-utils; do
+    grep -q "^Recommends:.*$recommended" "$work/control" || fail "Recommends lacks $recommended"
+done
 
 step "contents"
 root=$work/root

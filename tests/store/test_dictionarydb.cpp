@@ -114,6 +114,7 @@ private slots:
     void importWorkGrowsWithTheLines();
     void readersShareTheFile();
     void writersWaitThenSayInUse();
+    void programChangesBesideReaders();
     void checksFindDamageLookUpsNeverRead();
     void salvageStepsOverDamagedPages_data();
     void salvageStepsOverDamagedPages();
@@ -504,20 +505,30 @@ void DictionaryDbTest::readersShareTheFile() {
 }
 
 // A writer waits a moment for a reader's lock to go; the program's lock never
-// goes, and the wait ends in "in use".
+// goes, and the wait ends in "in use". A reader reads beside the program.
 void DictionaryDbTest::writersWaitThenSayInUse() {
     TestDictionary dict(sampleContent());
     QProcess holder;
     holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), dict.path()});
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
-    for (const store::Sharing sharing : {store::Sharing::Writer, store::Sharing::ReadOnly}) {
-        DictionaryDb db(dict.path(), TestDictionary::password(), sharing);
-        const store::OpenResult result = db.openDictionary();
+    {
+        DictionaryDb db(dict.path(), TestDictionary::password(), store::Sharing::Writer);
+        const store::OpenResult opened = db.openDictionary();
+        const store::StatementResult result =
+            opened.ok ? db.insertEntry({QStringLiteral("x"), QStringLiteral("字"), QString()})
+                      : store::StatementResult{false, 0, opened.detail,
+                                               opened.problem == store::OpenProblem::InUse};
         QVERIFY(!result.ok);
-        QCOMPARE(result.problem, store::OpenProblem::InUse);
+        QVERIFY(result.inUse);
         QCOMPARE(result.detail,
                  QStringLiteral("Pelinart is running and holds the dictionary: quit it first."));
+        QVERIFY(DictionaryDb::isHeldElsewhere(dict.path(), TestDictionary::password()));
+    }
+    {
+        DictionaryDb db(dict.path(), TestDictionary::password(), store::Sharing::ReadOnly);
+        QVERIFY(db.openDictionary().ok);
+        QCOMPARE(hanOfReading(db, QStringLiteral("nữ")), QStringList{QStringLiteral("女")});
     }
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(10000));
@@ -530,6 +541,45 @@ void DictionaryDbTest::writersWaitThenSayInUse() {
     QVERIFY(other.openDictionary().ok);
     QVERIFY(other.insertEntry({QStringLiteral("y"), QStringLiteral("字"), QString()}).ok);
     QCOMPARE(hanOfReading(writer, QStringLiteral("y")), QStringList{QStringLiteral("字")});
+}
+
+// The program's own changes leave the file open to readers; a change waits
+// for a reader that is in the middle of reading, and says so when the reader
+// takes too long, while another program never gets in.
+void DictionaryDbTest::programChangesBesideReaders() {
+    TestDictionary dict(sampleContent());
+    DictionaryDb program(dict.path(), TestDictionary::password());
+    QVERIFY(program.openDictionary().ok);
+    QVERIFY(program.insertEntry({QStringLiteral("x"), QStringLiteral("字"), QString()}).ok);
+    QVERIFY(program.savePicks({{QStringLiteral("nam"), QStringLiteral("男"), 2}}).ok);
+    {
+        DictionaryDb reader(dict.path(), TestDictionary::password(), store::Sharing::ReadOnly);
+        QVERIFY(reader.openDictionary().ok);
+        QCOMPARE(hanOfReading(reader, QStringLiteral("x")), QStringList{QStringLiteral("字")});
+    }
+    QCOMPARE(tryOpenInOtherProcess(dict.path()), 1);
+
+    QProcess reader;
+    reader.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--hold-reading"), dict.path()});
+    QVERIFY(reader.waitForReadyRead(10000));
+    QCOMPARE(reader.readLine().trimmed(), QByteArray("ready"));
+    const store::StatementResult waited =
+        program.insertEntry({QStringLiteral("y"), QStringLiteral("字"), QString()});
+    QVERIFY(!waited.ok);
+    QVERIFY(waited.inUse);
+    QCOMPARE(waited.detail,
+             QStringLiteral("Another program is reading the dictionary: try again in a moment."));
+    reader.closeWriteChannel();
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.exitCode(), 0);
+
+    QVERIFY(program.insertEntry({QStringLiteral("y"), QStringLiteral("字"), QString()}).ok);
+    QCOMPARE(hanOfReading(program, QStringLiteral("y")), QStringList{QStringLiteral("字")});
+    // Still held against writers after its own changes.
+    DictionaryDb writer(dict.path(), TestDictionary::password(), store::Sharing::Writer);
+    const store::OpenResult opened = writer.openDictionary();
+    QVERIFY(!opened.ok || !writer.insertEntry({QStringLiteral("z"), QString("字"), {}}).ok);
 }
 
 // The last page holds an index that reading every entry never touches: the

@@ -13,6 +13,7 @@
 #include "tests/toolbar/toolbarhost.h"
 #include "windows/aboutwindow.h"
 #include "windows/editorwindow.h"
+#include "windows/helpwindow.h"
 #include "windows/toolbar.h"
 
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QValidator>
 #include <QtTest>
 
@@ -156,8 +158,12 @@ private slots:
     void helpHidesTheWindowThenOpensTheHelp();
     void helpThatCannotOpenKeepsTheWindow_data();
     void helpThatCannotOpenKeepsTheWindow();
+    void helpWithoutABrowserIsShownInside_data();
+    void helpWithoutABrowserIsShownInside();
     void installedHelpIsFound();
     void aboutWindowShowsItAllAndOpensTheAddress();
+    void aboutWindowCloses_data();
+    void aboutWindowCloses();
     void helpPagesHoldTogether();
     void dictionaryWindowsCarryTheToolbar_data();
     void dictionaryWindowsCarryTheToolbar();
@@ -453,8 +459,8 @@ void ToolbarTest::helpThatCannotOpenKeepsTheWindow_data() {
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("tries");
     QTest::newRow("no help pages") << false << true << true << "The help pages are missing" << 0;
-    QTest::newRow("no opener") << true << false << true << "There is no program to open" << 0;
-    QTest::newRow("the opener refuses") << true << true << false << "could not be opened" << 1;
+    QTest::newRow("no help pages, no opener")
+        << false << false << true << "The help pages are missing" << 0;
 }
 
 void ToolbarTest::helpThatCannotOpenKeepsTheWindow() {
@@ -486,6 +492,55 @@ void ToolbarTest::helpThatCannotOpenKeepsTheWindow() {
     QCOMPARE(f.exitCode, -1);
 }
 
+void ToolbarTest::helpWithoutABrowserIsShownInside_data() {
+    QTest::addColumn<bool>("openerPresent");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("tries");
+    QTest::newRow("no opener") << false << true << 0;
+    QTest::newRow("the opener refuses") << true << false << 1;
+}
+
+// With no program to open the pages, the program shows them itself, beside
+// the window that asked, and follows the links between them.
+void ToolbarTest::helpWithoutABrowserIsShownInside() {
+    QFETCH(bool, openerPresent);
+    QFETCH(bool, opens);
+    QFETCH(int, tries);
+    Fixture f;
+    f.openerPresent = openerPresent;
+    f.opens = opens;
+    auto* toolbar = f.host->findChild<Toolbar*>();
+    QVERIFY(toolbar);
+    QSignalSpy notices(toolbar, &Toolbar::notice);
+    f.click(QStringLiteral("Picture10"));
+    QCOMPARE(f.opened.size(), tries);
+    QCOMPARE(notices.size(), 0);
+    QVERIFY(f.host->isVisible());
+    auto* help = qobject_cast<HelpWindow*>(f.session.windows().existing(WindowKind::Help));
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QCOMPARE(QFileInfo(help->browser()->source().toLocalFile()).canonicalFilePath(),
+             QFileInfo(QDir(helpDir()).filePath(QStringLiteral("index.html"))).canonicalFilePath());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Pelinart help")));
+    // Not over the window that asked.
+    QVERIFY(!help->frameGeometry().intersects(f.host->frameGeometry()));
+
+    // A link to another page is followed inside; a link out of the help is not.
+    emit help->browser()->anchorClicked(QUrl(QStringLiteral("board.html")));
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("board.html"));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("board")));
+    emit help->browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("board.html"));
+
+    // Escape puts it away; the next press shows the contents again.
+    QTest::keyClick(help, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    f.click(QStringLiteral("Picture10"));
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("index.html"));
+    QCOMPARE(f.messages, QStringList());
+}
+
 void ToolbarTest::installedHelpIsFound() {
     Fixture f;
     QTemporaryDir empty;
@@ -499,6 +554,41 @@ void ToolbarTest::installedHelpIsFound() {
     QCOMPARE(HelpLauncher::of(f.session).helpProblem(), QString());
     QVERIFY(HelpLauncher::of(f.session).openHelp());
     QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
+}
+
+void ToolbarTest::aboutWindowCloses_data() {
+    QTest::addColumn<bool>("escape"); // else its button
+    QTest::newRow("Escape") << true;
+    QTest::newRow("Close") << false;
+}
+
+// The About window ends its wait with Escape or its own button.
+void ToolbarTest::aboutWindowCloses() {
+    QFETCH(bool, escape);
+    Fixture f;
+    auto* about = f.session.windows().instanceAs<AboutWindow>(WindowKind::About);
+    auto* close = about->findChild<QPushButton*>(QStringLiteral("closeButton"));
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QVERIFY(about->rect().contains(close->geometry()));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = QTest::qWaitForWindowExposed(about);
+        if (escape)
+            QTest::keyClick(about, Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+    });
+    // Should neither close it, the test ends the wait itself and fails.
+    bool endedByTest = false;
+    QTimer::singleShot(10000, about, [&] {
+        endedByTest = about->isVisible();
+        about->hide();
+    });
+    f.session.windows().show(WindowKind::About, WindowRegistry::Mode::Modal);
+    QVERIFY(shown);
+    QVERIFY(!about->isVisible());
+    QVERIFY(!endedByTest);
 }
 
 void ToolbarTest::aboutWindowShowsItAllAndOpensTheAddress() {

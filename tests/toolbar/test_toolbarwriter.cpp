@@ -5,13 +5,16 @@
 // the program does on a desktop. The parent sets the document up, runs one
 // action in the child and checks what the child saw and what the document
 // holds.
+#include "app/windowset.h"
 #include "bridge/bridgequeue.h"
 #include "bridge/officebridge.h"
 #include "shell/session.h"
+#include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "tests/common/testdictionary.h"
 #include "tests/support/officefixture.h"
 #include "tests/toolbar/toolbarhost.h"
+#include "windows/board.h"
 #include "windows/editorwindow.h"
 
 #include <QApplication>
@@ -78,6 +81,24 @@ int childMain(const QString& action, const QString& connection, const QString& d
                               Qt::LeftButton);
             settle();
         }
+    } else if (action == QLatin1String("places")) {
+        // Each window at its first showing, as on a first start: where it is.
+        registerWindows(session);
+        auto* board = new Board(session);
+        session.windows().setFactory(WindowKind::Board, [board] { return board; });
+        const std::pair<const char*, WindowKind> windows[] = {
+            {"board", WindowKind::Board},       {"viethan", WindowKind::VietHan},
+            {"hanviet", WindowKind::HanViet},   {"strokes", WindowKind::Strokes},
+            {"radicals", WindowKind::Radicals}, {"help", WindowKind::Help}};
+        for (const auto& [name, kind] : windows) {
+            session.windows().show(kind, WindowRegistry::Mode::Modeless);
+            QWidget* window = session.windows().existing(kind);
+            if (!window || !QTest::qWaitForWindowExposed(window))
+                return 3;
+            const QRect place = window->frameGeometry();
+            seen[QLatin1String(name)] =
+                QJsonArray{place.x(), place.y(), place.width(), place.height()};
+        }
     } else if (action == QLatin1String("fill")) {
         EditorWindow editor(session);
         editor.show();
@@ -108,10 +129,13 @@ private slots:
     void importTextLooksUpTheSyllableSelectedInWriter();
     void fillButtonTakesWritersSelection();
     void pasteToWordPutsTheSelectedMeaningsIntoTheDocument();
+    void windowsFirstOpenBesideTheText();
 
 private:
     // Runs one action in a child on the office's display; what it saw.
     QJsonObject runChild(const QString& action);
+    // Where Writer's window is on the office's display.
+    QRect writerWindow();
 
     OfficeFixture m_office{OfficeFixture::Screen::VirtualDisplay};
     TestDictionary m_dict{writerContent()};
@@ -182,6 +206,93 @@ void ToolbarWriterTest::pasteToWordPutsTheSelectedMeaningsIntoTheDocument() {
     QCOMPARE(m_office.documentText(), QStringLiteral("ABCsouthern partDE"));
     // Nothing moves the caret: the inserted text stays selected.
     QCOMPARE(m_office.selectedText(), QStringLiteral("southern part"));
+}
+
+// The windows open, the first time, beside Writer's text rather than over it:
+// the board in the top right corner, the dictionary windows under it and the
+// strips low at the right edge, the help at the left edge, none over the
+// middle of Writer's window where a page's lines are.
+void ToolbarWriterTest::windowsFirstOpenBesideTheText() {
+    QVERIFY2(m_office.openDocument(QStringLiteral("Trăm năm trong cõi người ta"), 0),
+             qPrintable(m_office.lastError()));
+    const QRect writer = writerWindow();
+    QVERIFY2(writer.width() > 400,
+             qPrintable(QStringLiteral("%1x%2").arg(writer.width()).arg(writer.height())));
+    // The page's lines: the middle of Writer's window, below its toolbars.
+    const QRect lines(writer.x() + writer.width() / 5, writer.y() + writer.height() / 6,
+                      writer.width() / 2, writer.height() / 2);
+    qInfo() << "Writer's window" << writer << "its lines" << lines;
+    const QJsonObject seen = runChild(QStringLiteral("places"));
+    QVERIFY(!seen.isEmpty());
+    const QRect screen(0, 0, 1280, 1024);
+    QHash<QString, QRect> places;
+    for (auto it = seen.begin(); it != seen.end(); ++it) {
+        const QJsonArray a = it.value().toArray();
+        places.insert(it.key(), QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()));
+    }
+    for (const QString& name :
+         {QStringLiteral("board"), QStringLiteral("viethan"), QStringLiteral("hanviet"),
+          QStringLiteral("strokes"), QStringLiteral("radicals")}) {
+        const QRect place = places.value(name);
+        const QString where = QStringLiteral("%1 at %2,%3 %4x%5, the lines at %6,%7 %8x%9")
+                                  .arg(name)
+                                  .arg(place.x())
+                                  .arg(place.y())
+                                  .arg(place.width())
+                                  .arg(place.height())
+                                  .arg(lines.x())
+                                  .arg(lines.y())
+                                  .arg(lines.width())
+                                  .arg(lines.height());
+        QVERIFY2(screen.contains(place), qPrintable(where));
+        QVERIFY2(screen.right() - place.right() <= 24, qPrintable(where));
+        if (name != QLatin1String("strokes") && name != QLatin1String("radicals"))
+            QVERIFY2(!place.intersects(lines), qPrintable(where));
+    }
+    QVERIFY(places.value(QStringLiteral("board")).top() < 48);
+    QVERIFY(places.value(QStringLiteral("viethan")).top() >
+            places.value(QStringLiteral("board")).bottom());
+    // The strips lie low, under the lines, away from Writer's toolbars.
+    QVERIFY(places.value(QStringLiteral("strokes")).top() > lines.bottom() - 100);
+    QVERIFY(
+        !places.value(QStringLiteral("help")).intersects(places.value(QStringLiteral("viethan"))));
+}
+
+QRect ToolbarWriterTest::writerWindow() {
+    // Writer's top-level window on the office's display, as the X server has it.
+    QProcess search;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_office.displayName());
+    search.setProcessEnvironment(environment);
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("LibreOffice Writer"),
+                  QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                  QStringLiteral("%@")});
+    if (!search.waitForFinished(10000))
+        return {};
+    // One block of X=, Y=, WIDTH=, HEIGHT= a window: the largest is Writer's own.
+    QRect found;
+    QRect window;
+    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2)
+            continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X")
+            window.moveLeft(value);
+        else if (pair[0] == "Y")
+            window.moveTop(value);
+        else if (pair[0] == "WIDTH")
+            window.setWidth(value);
+        else if (pair[0] == "HEIGHT") {
+            window.setHeight(value);
+            if (window.width() * window.height() > found.width() * found.height())
+                found = window;
+            window = QRect();
+        }
+    }
+    return found;
 }
 
 int main(int argc, char** argv) {

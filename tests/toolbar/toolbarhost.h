@@ -18,7 +18,7 @@ class ToolbarHost : public LookupWindow {
 public:
     ToolbarHost(Session& session, Toolbar::Host host)
         : LookupWindow(session, Frame::Dialog, QSize(4935, 6120), QPoint(4500, 345),
-                       QStringLiteral("Pelinart ")),
+                       QStringLiteral("Pelinart "), WindowPlaces::FirstPlace::RightEdge),
           host_(host) {
         setObjectName(QStringLiteral("host"));
         rebuild();

@@ -224,6 +224,7 @@ private slots:
     void exportKeepsLearnedChoices();
     void lookupRefusesLongTexts_data();
     void lookupRefusesLongTexts();
+    void helpPutsBuildOptionsApart();
     void readersRunTogether();
     void checkFindsDamageLookUpsNeverRead();
     void salvageSavesWhatCanBeRead();
@@ -991,8 +992,8 @@ void DictionaryToolTest::exitCodesAreTheSame_data() {
         << true << "good" << QStringList{"--bogus"} << 2 << "Unknown option";
     QTest::newRow("lookup no text") << true << "good" << QStringList{} << 2 << "";
     QTest::newRow("lookup help") << true << "good" << QStringList{"--help"} << 0 << "";
-    QTest::newRow("lookup in use") << true << "held" << find << 3
-                                   << "Pelinart is running and holds the dictionary: quit it first";
+    // The tools that only read work while the program runs.
+    QTest::newRow("lookup while the program runs") << true << "held" << find << 0 << "";
     QTest::newRow("lookup missing") << true << "missing" << find << 4 << "does not exist";
     QTest::newRow("lookup loop") << true << "loop" << find << 4 << "loop of symbolic links";
     QTest::newRow("lookup wrong password")
@@ -1002,8 +1003,7 @@ void DictionaryToolTest::exitCodesAreTheSame_data() {
         << false << "good" << QStringList{"--bogus"} << 2 << "Unknown option";
     QTest::newRow("dict bad command") << false << "good" << QStringList{"nothing"} << 2 << "";
     QTest::newRow("dict help") << false << "good" << QStringList{"--help"} << 0 << "";
-    QTest::newRow("dict in use") << false << "held" << exportTo << 3
-                                 << "Pelinart is running and holds the dictionary: quit it first";
+    QTest::newRow("dict export while the program runs") << false << "held" << exportTo << 0 << "";
     QTest::newRow("dict missing") << false << "missing" << exportTo << 4 << "does not exist";
     QTest::newRow("dict loop") << false << "loop" << exportTo << 4 << "loop of symbolic links";
     QTest::newRow("dict wrong password")
@@ -1015,7 +1015,7 @@ void DictionaryToolTest::exitCodesAreTheSame_data() {
     QTest::newRow("dict import") << false << "good" << importFrom << 0 << "";
     QTest::newRow("dict import in use") << false << "held" << importFrom << 3 << inUse;
     QTest::newRow("dict check") << false << "good" << check << 0 << "";
-    QTest::newRow("dict check in use") << false << "held" << check << 3 << inUse;
+    QTest::newRow("dict check while the program runs") << false << "held" << check << 0 << "";
     QTest::newRow("dict check damaged") << false << "damaged" << check << 4 << "";
     QTest::newRow("dict check missing") << false << "missing" << check << 4 << "does not exist";
     QTest::newRow("dict salvage") << false << "good" << salvage << 0 << "";
@@ -1038,7 +1038,8 @@ void DictionaryToolTest::exitCodesAreTheSame() {
     QByteArray password;
     store::DictionaryDb holder(dict.path(), TestDictionary::password());
     if (state == "held") {
-        QVERIFY(holder.openDictionary().ok); // as the running program does
+        QVERIFY(holder.openDictionary().ok);              // as the running program does
+        QVERIFY(holder.savePicks({{"nam", "南", 1}}).ok); // and after it wrote
     } else if (state == "missing") {
         path = dict.dir() + "/none.dat";
     } else if (state == "loop") {
@@ -1060,6 +1061,19 @@ void DictionaryToolTest::exitCodesAreTheSame() {
     if (!said.isEmpty()) {
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
         QCOMPARE(run.err.count('\n'), 1); // once, not a log line and a message
+    }
+    if (state == "held" && exitCode == 0) {
+        // What was read is what the program holds, its choice included.
+        if (lookup) {
+            QVERIFY2(run.out.contains("南"), qPrintable(run.out));
+        } else if (arguments.first() == "export") {
+            QFile out(dict.dir() + "/out.tsv");
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QVERIFY(
+                out.readAll().endsWith("nam\t南\tsouth\n[picks]\nviet\than\tcount\nnam\t南\t1\n"));
+        } else {
+            QVERIFY2(run.out.contains("the dictionary is sound"), qPrintable(run.out));
+        }
     }
     if (arguments.contains("--help")) {
         QVERIFY2(run.out.contains("Exit status: 0 done, 1 nothing found, 2 bad usage, 3"),
@@ -1133,6 +1147,25 @@ void DictionaryToolTest::lookupRefusesLongTexts() {
         QVERIFY2(run.err.contains("longer than 64 characters"), qPrintable(run.err));
         QCOMPARE(run.err.count('\n'), 1);
     }
+}
+
+// The options a user gives come first; those only the building of the
+// bundled dictionary takes stand apart after them.
+void DictionaryToolTest::helpPutsBuildOptionsApart() {
+    TestDictionary dict;
+    const Run run = runTool({"--help"}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    const qsizetype options = run.out.indexOf("Options:");
+    const qsizetype buildOnly = run.out.indexOf("Options of build alone");
+    QVERIFY2(options >= 0 && buildOnly > options, qPrintable(run.out));
+    const QString users = run.out.mid(options, buildOnly - options);
+    const QString builds = run.out.mid(buildOnly);
+    for (const char* option : {"--dictionary", "--salvage", "--output"})
+        QVERIFY2(users.contains(option) && !builds.contains(option), option);
+    for (const char* option : {"--unihan <dir>", "--table", "--usage", "--words", "--preferred",
+                               "--essay", "--radical-names", "--glosses", "--signals"})
+        QVERIFY2(builds.contains(option) && !users.contains(option), option);
+    QVERIFY(builds.contains("[default: /usr/share/unicode]"));
 }
 
 // While one tool reads, others read beside it; a writer waits a moment for

@@ -8,6 +8,7 @@
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
 #include "shell/session.h"
+#include "shell/windowplaces.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
@@ -19,6 +20,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -176,6 +178,9 @@ class DictionaryWindowsTest : public QObject {
 private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
 
+    void nothingFoundIsSaid_data();
+    void nothingFoundIsSaid();
+
     // Viet-to-Han
     void controlsStayInTheirPlaces_data();
     void controlsStayInTheirPlaces();
@@ -202,6 +207,8 @@ private slots:
     void readingBoxAltKeys();
     void boardMenuWorksWhileADictionaryIsShown();
     void quickTypingWritesALine();
+    void quickTypingFullWidthMarks();
+    void pageCountIsShown();
     void rightButtonHandsTheSelectionOver();
     void secondReadingBox();
     void survivesHidingAndTheCloseBox();
@@ -230,7 +237,12 @@ void DictionaryWindowsTest::controlsStayInTheirPlaces() {
     QFETCH(QString, title);
     Fixture f;
     auto* window = f.show<DictionaryWindow>(WindowKind(kind));
-    QCOMPARE(window->geometry(), QRect(300, 23, 329, 408));
+    // Its first place: at the right edge of the screen, under the board.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(window->geometry(),
+             QRect(WindowPlaces::firstPlace(WindowPlaces::FirstPlace::RightEdge, QSize(329, 408),
+                                            screen, QPoint(300, 23)),
+                   QSize(329, 408)));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(window->windowTitle(), title);
@@ -757,6 +769,45 @@ void DictionaryWindowsTest::quickTypingWritesALine() {
     QTRY_COMPARE(f.bridge.calls(), QStringList{first});
 }
 
+// Which page of how many: shown beside the paging buttons while the
+// characters take more than one page.
+void DictionaryWindowsTest::pageCountIsShown() {
+    Fixture f;
+    VietHanWindow* window = f.vietHan();
+    auto* page = child<QLabel>(window, QStringLiteral("pageOfPages"));
+    QVERIFY(page);
+    type(reading(window), QStringLiteral("sáu")); // 60 characters
+    QCOMPARE(page->text(), QStringLiteral("1 / 7"));
+    QTest::mouseClick(next(window), Qt::LeftButton);
+    QCOMPARE(page->text(), QStringLiteral("2 / 7"));
+    QVERIFY(window->rect().contains(page->geometry()));
+    reading(window)->clear();
+    type(reading(window), QStringLiteral("nam"));
+    QCOMPARE(page->text(), QString());
+}
+
+// With full-width marks on, quick typing sends ，。：；！？ for the marks after
+// a character, after a send and after a whole line; other marks as typed.
+void DictionaryWindowsTest::quickTypingFullWidthMarks() {
+    Fixture f;
+    QVERIFY(!f.session.options().fullWidthMarks()); // off unless turned on
+    f.session.options().setFullWidthMarks(true);
+    VietHanWindow* window = f.vietHan();
+    QLineEdit* box = reading(window);
+    type(box, QStringLiteral("nam"));
+    QTest::keyClick(box, Qt::Key_Comma);                       // 南 then ，
+    QTest::keyClick(box, Qt::Key_Question, Qt::ShiftModifier); // after a send: ？
+    QTest::keyClick(box, Qt::Key_QuoteDbl, Qt::ShiftModifier); // no full-width form: as typed
+    type(box, QStringLiteral("nam hàng"));                     // a line
+    QTest::keyClick(box, Qt::Key_Period);                      // the line, then 。
+    QTRY_COMPARE(f.bridge.insertedText(), QStringLiteral("南，？\"南行。"));
+
+    f.session.options().setFullWidthMarks(false);
+    type(box, QStringLiteral("nam"));
+    QTest::keyClick(box, Qt::Key_Colon, Qt::ShiftModifier);
+    QTRY_COMPARE(f.bridge.insertedText(), QStringLiteral("南，？\"南行。南:"));
+}
+
 // A selected meaning goes to the Han-to-Viet window, which looks it up; the
 // selection stays on the clipboard.
 void DictionaryWindowsTest::rightButtonHandsTheSelectionOver() {
@@ -1034,6 +1085,42 @@ void DictionaryWindowsTest::radicalAndStrokeButtons() {
     QTest::mouseClick(child<QPushButton>(window, QStringLiteral("CommandButton3")), Qt::LeftButton);
     QCOMPARE(modality, Qt::ApplicationModal);
     QVERIFY(!window->isVisible());
+}
+
+void DictionaryWindowsTest::nothingFoundIsSaid_data() {
+    QTest::addColumn<bool>("vietHan");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said"); // empty: something was found
+    QTest::newRow("Viet-to-Han, unknown syllable")
+        << true << "xyz" << QStringLiteral("“xyz” is not in the dictionary.");
+    QTest::newRow("Viet-to-Han, found") << true << "nam" << QString();
+    QTest::newRow("Viet-to-Han, a line") << true << "nam xyz" << QString();
+    QTest::newRow("Han-to-Viet, unknown character")
+        << false << "龜" << QStringLiteral("“龜” is not in the dictionary.");
+    QTest::newRow("Han-to-Viet, Hangul")
+        << false << "한국" << QStringLiteral("“한국” is not in the dictionary.");
+    QTest::newRow("Han-to-Viet, found") << false << "行" << QString();
+}
+
+// A text that finds nothing says so in one line where the meanings show,
+// and the line goes with the next text that finds something.
+void DictionaryWindowsTest::nothingFoundIsSaid() {
+    QFETCH(bool, vietHan);
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    Fixture f;
+    QWidget* w = vietHan ? static_cast<QWidget*>(f.vietHan()) : f.hanViet();
+    reading(w)->setText(text);
+    if (said.isEmpty()) {
+        QVERIFY(!meanings(w)->toPlainText().contains(QStringLiteral("is not in the dictionary")));
+        return;
+    }
+    QCOMPARE(captions(w), QStringList(CandidateList::slotCount, QString()));
+    QCOMPARE(meanings(w)->toPlainText(), said);
+    reading(w)->setText(vietHan ? QStringLiteral("nam") : QStringLiteral("行"));
+    QVERIFY(!meanings(w)->toPlainText().contains(QStringLiteral("is not in the dictionary")));
+    reading(w)->clear();
+    QCOMPARE(meanings(w)->toPlainText(), QString());
 }
 
 QTEST_MAIN(DictionaryWindowsTest)

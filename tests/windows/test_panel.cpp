@@ -5,6 +5,7 @@
 #include "bridge/recordingbridge.h"
 #include "lookup/candidatelist.h"
 #include "shell/session.h"
+#include "shell/windowplaces.h"
 #include "shell/windowregistry.h"
 #include "store/dictionarydb.h"
 #include "tests/common/countingstore.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -372,7 +374,12 @@ void PanelTest::boardFloatsAtItsPlaceAndEndsTheProgram() {
     Board board(f.session);
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
-    QCOMPARE(board.geometry(), QRect(636, 23, 113, 101));
+    // In the top right corner, wide enough for its title (173 pixels).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(board.geometry(),
+             QRect(WindowPlaces::firstPlace(WindowPlaces::FirstPlace::TopRight, QSize(173, 101),
+                                            screen, QPoint(636, 23)),
+                   QSize(173, 101)));
     QVERIFY(board.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(board.windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(f.counting.opens, 0); // the board never opens the dictionary

@@ -74,6 +74,10 @@ private slots:
     void titlesSayWhichWindow_data();
     void titlesSayWhichWindow();
     void boardCannotBeMaximised();
+    void firstOpenBesideTheText_data();
+    void firstOpenBesideTheText();
+    void firstPlaces_data();
+    void firstPlaces();
 
 private:
     TestDictionary dict_{content()};
@@ -89,10 +93,11 @@ void WindowPlacesTest::movedWindowReopensWhereItWas() {
         QWidget* w = first.window(WindowKind(kind));
         const QPoint designed = w->geometry().topLeft();
         first.show(WindowKind(kind));
-        // The first start keeps the designed place.
+        // The first start keeps the first place.
         QCOMPARE(w->geometry().topLeft(), designed);
-        movedTo = designed + QPoint(37, 21);
-        w->move(w->pos() + QPoint(37, 21));
+        // Towards the middle of the screen: the first places lie at its edges.
+        movedTo = designed + QPoint(-37, -21);
+        w->move(w->pos() + QPoint(-37, -21));
         QTRY_COMPARE(w->geometry().topLeft(), movedTo);
     }
     Run second(dict_, settings);
@@ -174,6 +179,76 @@ void WindowPlacesTest::boardCannotBeMaximised() {
     QVERIFY(!(board->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(board->minimumSize(), board->maximumSize());
     QCOMPARE(board->size(), board->minimumSize());
+}
+
+void WindowPlacesTest::firstOpenBesideTheText_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("low"); // at the bottom of the screen rather than the top
+    QTest::newRow("board") << int(WindowKind::Board) << false;
+    QTest::newRow("Viet-to-Han") << int(WindowKind::VietHan) << false;
+    QTest::newRow("Han-to-Viet") << int(WindowKind::HanViet) << false;
+    QTest::newRow("strokes") << int(WindowKind::Strokes) << true;
+    QTest::newRow("radicals") << int(WindowKind::Radicals) << true;
+}
+
+// Before the user ever moved them, the windows open at the right edge of the
+// screen, the board in the top right corner and the dictionary windows under
+// it, not over the left and middle of the screen where a document's text is.
+void WindowPlacesTest::firstOpenBesideTheText() {
+    QFETCH(int, kind);
+    QFETCH(bool, low);
+    QTemporaryDir dir;
+    Run run(dict_, dir.filePath(QStringLiteral("pelinart.conf")));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* board = run.show(WindowKind::Board);
+    QWidget* w = run.show(WindowKind(kind));
+    const QRect place = w->geometry();
+    QVERIFY2(screen.contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(place.x())
+                                                    .arg(place.y())
+                                                    .arg(place.width())
+                                                    .arg(place.height())));
+    QVERIFY2(screen.right() - place.right() <= 24, qPrintable(QString::number(place.right())));
+    if (low)
+        QVERIFY2(screen.bottom() - place.bottom() <= 24,
+                 qPrintable(QString::number(place.bottom())));
+    else if (w != board)
+        QVERIFY(place.top() > board->geometry().bottom());
+    else
+        QVERIFY2(place.top() - screen.top() <= 48, qPrintable(QString::number(place.top())));
+}
+
+void WindowPlacesTest::firstPlaces_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("expected");
+    const QRect wide(0, 0, 1920, 1050);  // a panel at the bottom
+    const QRect small(0, 27, 1366, 741); // a panel at the top
+    const QSize board(113, 101), dictionary(329, 408), strip(634, 90);
+    using F = WindowPlaces::FirstPlace;
+    QTest::newRow("editor as designed")
+        << int(F::Designed) << dictionary << wide << QPoint(306, 92);
+    QTest::newRow("board, wide") << int(F::TopRight) << board << wide << QPoint(1791, 40);
+    QTest::newRow("dictionary, wide")
+        << int(F::RightEdge) << dictionary << wide << QPoint(1575, 197);
+    QTest::newRow("strip, wide") << int(F::BottomRight) << strip << wide << QPoint(1270, 944);
+    QTest::newRow("board, small") << int(F::TopRight) << board << small << QPoint(1237, 67);
+    QTest::newRow("dictionary, small")
+        << int(F::RightEdge) << dictionary << small << QPoint(1021, 224);
+    QTest::newRow("strip, small") << int(F::BottomRight) << strip << small << QPoint(716, 662);
+    // A screen too low for the room under the board: kept on it.
+    QTest::newRow("dictionary, low screen")
+        << int(F::RightEdge) << dictionary << QRect(0, 0, 1024, 500) << QPoint(679, 76);
+}
+
+void WindowPlacesTest::firstPlaces() {
+    QFETCH(int, where);
+    QFETCH(QSize, size);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowPlaces::firstPlace(WindowPlaces::FirstPlace(where), size, area, QPoint(306, 92)),
+             expected);
 }
 
 QTEST_MAIN(WindowPlacesTest)
