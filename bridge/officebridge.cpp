@@ -510,6 +510,9 @@ SendResult OfficeBridge::replaceSelection(const QString& taken, const QString& r
             piece->goLeft(static_cast<sal_Int16>(cursorSteps(line)), true);
             applyFont(piece, fontName);
         }
+        // The caret after the new text, ready to go on writing; the view's
+        // own selection would be off by the characters beyond the BMP.
+        view.cursor->gotoRange(selected.pieces.back()->getEnd(), false);
         return SendResult::done();
     });
 }

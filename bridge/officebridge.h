@@ -50,7 +50,8 @@ public:
     // Runs the office's own Copy.
     SendResult copySelection() override;
     // Each of the selection's paragraphs is a text cursor of its own, cut to
-    // the selection; the text is compared again just before a change.
+    // the selection; the text is compared again just before a change. After
+    // a replacement the caret stands after the new text.
     SendResult readSelection() override;
     SendResult replaceSelection(const QString& taken, const QString& replacement,
                                 const QString& font) override;

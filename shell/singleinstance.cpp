@@ -83,7 +83,7 @@ void SingleInstance::answer() {
             } else if (request.startsWith(runRequest) && request.endsWith('\n')) {
                 const QString command =
                     QString::fromUtf8(request.mid(int(qstrlen(runRequest))).chopped(1));
-                qCInfo(lcInstance) << "another start asked to run" << command;
+                qCInfo(lcInstance).noquote() << "another start asked to run" << command;
                 emit commandRequested(command);
             } else {
                 return;

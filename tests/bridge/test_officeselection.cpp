@@ -130,6 +130,8 @@ void OfficeSelectionTest::replacesParagraphsInOneUndo() {
         read.text, selectionParagraphs({"南北", "東西"}), QStringLiteral("HanaMinA"));
     QCOMPARE(replaced.outcome, SendOutcome::Done);
     QCOMPARE(m_office.documentText(), documentParagraphs({"Trước", "南北", "東西", "Sau"}));
+    QCOMPARE(m_office.selectedText(), QString());
+    QCOMPARE(m_office.textBeforeSelection(), documentParagraphs({"Trước", "南北", "東西"}));
     // In the Han font, and only the new text.
     QCOMPARE(m_office.characterProperty(6, asian), QStringLiteral("HanaMinA"));
     QCOMPARE(m_office.characterProperty(10, asian), QStringLiteral("HanaMinA"));
@@ -150,6 +152,7 @@ void OfficeSelectionTest::replacesBeyondBmpInFont() {
                  .outcome,
              SendOutcome::Done);
     QCOMPARE(m_office.documentText(), QStringLiteral("a 𠊛𡨸 b"));
+    QCOMPARE(m_office.textBeforeSelection(), QStringLiteral("a 𠊛𡨸"));
     for (int i : {2, 3})
         QCOMPARE(m_office.characterProperty(i, asian), QStringLiteral("HanaMinB"));
     QVERIFY(m_office.characterProperty(1, asian) != QStringLiteral("HanaMinB"));
