@@ -41,10 +41,9 @@ class WriterSelectionTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(m_office.start(), qPrintable(m_office.lastError())); }
-    void cleanupTestCase() { m_office.stop(); }
-    void init();
-    void cleanup();
+    void initTestCase();
+    void cleanupTestCase();
+    void init() { m_messages.clear(); }
 
     void convertsTwoParagraphsInOneUndo();
     void refusesChangedSelection();
@@ -69,13 +68,14 @@ private:
     QStringList m_messages;
 };
 
-void WriterSelectionTest::init() {
+// One session for all: the office's connection stays open between the tests.
+void WriterSelectionTest::initTestCase() {
+    QVERIFY2(m_office.start(), qPrintable(m_office.lastError()));
     m_dictionary = std::make_unique<TestDictionary>(dictionaryContent());
     QVERIFY(m_dictionary->ok());
     m_db = std::make_unique<store::DictionaryDb>(m_dictionary->path(), TestDictionary::password());
     m_session =
         std::make_unique<Session>(*m_db, std::make_unique<OfficeBridge>(m_office.connection()));
-    m_messages.clear();
     m_session->showMessage = [this](const QString& text, const QString&) {
         m_messages.append(text);
     };
@@ -84,10 +84,11 @@ void WriterSelectionTest::init() {
     registerWindows(*m_session);
 }
 
-void WriterSelectionTest::cleanup() {
+void WriterSelectionTest::cleanupTestCase() {
     m_session.reset();
     m_db.reset();
     m_dictionary.reset();
+    m_office.stop();
 }
 
 void WriterSelectionTest::convertsTwoParagraphsInOneUndo() {
