@@ -8,6 +8,7 @@
 #include "secrets/passwordchain.h"
 #include "secrets/systemkeyring.h"
 #include "shell/dictionaryunlock.h"
+#include "shell/documentcommands.h"
 #include "shell/fontsetup.h"
 #include "shell/languagesetting.h"
 #include "shell/options.h"
@@ -39,10 +40,16 @@ void preferX11OnWayland() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+struct CommandLine {
+    store::DictionaryLocation location;
+    // A command for the document's selection (DocumentCommands), or empty.
+    QString command;
+};
+
 // Answers --help and --version (and refuses unknown options) before any
 // display is needed.
-// Returns where the dictionary is.
-store::DictionaryLocation processCommandLine(int argc, char** argv) {
+// Returns where the dictionary is and what to do once started.
+CommandLine processCommandLine(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelinart"));
     QCoreApplication::setApplicationName(QStringLiteral("pelinart"));
@@ -67,15 +74,36 @@ store::DictionaryLocation processCommandLine(int argc, char** argv) {
             .arg(location.path, OfficeBridge::defaultConnection()));
     args.addHelpOption();
     args.addVersionOption();
+    const QCommandLineOption convert(
+        QString::fromLatin1(DocumentCommands::convertCommand),
+        QCoreApplication::translate(
+            "pelinart",
+            "Convert the quốc ngữ selected in Writer: it opens in the Viet-to-Han "
+            "window as a line, and Enter puts the characters in its place. A running "
+            "copy of the program does it; otherwise the program starts, then does it."));
+    const QCommandLineOption readings(
+        QString::fromLatin1(DocumentCommands::readingsCommand),
+        QCoreApplication::translate(
+            "pelinart", "Put each reading above its character (ruby) in the text selected in "
+                        "Writer. A running copy of the program does it; otherwise the program "
+                        "starts, then does it."));
+    args.addOption(convert);
+    args.addOption(readings);
     args.process(app);
-    return location;
+    QString command;
+    if (args.isSet(convert))
+        command = convert.names().constFirst();
+    else if (args.isSet(readings))
+        command = readings.names().constFirst();
+    return {location, command};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     preferX11OnWayland();
-    store::DictionaryLocation location = processCommandLine(argc, argv);
+    const CommandLine commandLine = processCommandLine(argc, argv);
+    store::DictionaryLocation location = commandLine.location;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelinart"));
@@ -98,7 +126,7 @@ int main(int argc, char** argv) {
     // A second start brings the running board forward instead of stacking
     // another one.
     SingleInstance instance;
-    if (instance.start() == SingleInstance::Role::Second)
+    if (instance.start(commandLine.command) == SingleInstance::Role::Second)
         return 0;
 
     // The dictionary's password: PELINART_PASSWORD, the keyring's entry for
@@ -169,6 +197,9 @@ int main(int argc, char** argv) {
                                                  "it installed (package libreoffice-writer)?"));
     });
     board->addMenuAction(startWriter);
+    // The work on Writer's selection, also from the board's menu.
+    addDocumentCommands(*board, session);
+    DocumentCommands& documentCommands = DocumentCommands::of(session);
 
     checkDictionaryAfterFirstPaint(board, session, dictionary, location);
     session.windows().show(WindowKind::Board, WindowRegistry::Mode::Modeless);
@@ -184,6 +215,16 @@ int main(int argc, char** argv) {
         board->raise();
         board->activateWindow();
     });
+    QObject::connect(&instance, &SingleInstance::commandRequested, &documentCommands,
+                     [&documentCommands](const QString& command) {
+                         if (!documentCommands.run(command))
+                             qWarning() << "unknown command from another start:" << command;
+                     });
+    // Started to run a command: it runs once the board is up.
+    if (!commandLine.command.isEmpty())
+        QTimer::singleShot(0, &documentCommands, [&documentCommands, &commandLine] {
+            documentCommands.run(commandLine.command);
+        });
     // What happened to the user's copy is said once the board is up.
     if (prepared.outcome == store::UpgradeResult::Outcome::Upgraded || prepared.failed())
         QTimer::singleShot(0, &session, [&session, message = prepared.message] {

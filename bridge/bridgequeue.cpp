@@ -83,6 +83,27 @@ quint64 BridgeQueue::copySelection(QObject* context, Callback done) {
                    std::move(done));
 }
 
+quint64 BridgeQueue::readSelection(QObject* context, Callback done) {
+    return enqueue([](WordBridge& bridge) { return bridge.readSelection(); }, context,
+                   std::move(done));
+}
+
+quint64 BridgeQueue::replaceSelection(const QString& taken, const QString& replacement,
+                                      const QString& font, QObject* context, Callback done) {
+    return enqueue(
+        [taken, replacement, font](WordBridge& bridge) {
+            return bridge.replaceSelection(taken, replacement, font);
+        },
+        context, std::move(done));
+}
+
+quint64 BridgeQueue::setReadings(const QString& taken, const QStringList& readings,
+                                 QObject* context, Callback done) {
+    return enqueue(
+        [taken, readings](WordBridge& bridge) { return bridge.setReadings(taken, readings); },
+        context, std::move(done));
+}
+
 int BridgeQueue::pendingCount() const {
     return static_cast<int>(m_waiting.size()) + (m_running ? 1 : 0);
 }

@@ -54,6 +54,11 @@ public:
                    InsertMode mode = InsertMode::CaretAfter, QObject* context = nullptr,
                    Callback done = {});
     quint64 copySelection(QObject* context = nullptr, Callback done = {});
+    quint64 readSelection(QObject* context = nullptr, Callback done = {});
+    quint64 replaceSelection(const QString& taken, const QString& replacement, const QString& font,
+                             QObject* context = nullptr, Callback done = {});
+    quint64 setReadings(const QString& taken, const QStringList& readings,
+                        QObject* context = nullptr, Callback done = {});
 
     // Calls made and not yet answered, the running one included.
     int pendingCount() const;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/DispatchResultEvent.hpp>
@@ -15,10 +18,19 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/RubyAdjust.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTableCursor.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/InvalidStateException.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <exception>
 #include <pwd.h>
 #include <unistd.h>
@@ -46,7 +58,7 @@ sal_Int32 cursorSteps(const QString& text) {
 }
 
 // Sets the font of the cursor's selection.
-void applyFont(const Reference<css::text::XTextViewCursor>& cursor, const QString& fontName) {
+void applyFont(const Reference<css::text::XTextCursor>& cursor, const QString& fontName) {
     // Writer draws each character with one of three fonts chosen by its
     // script: Han and Nôm use the Asian one, Latin the Western one.
     const rtl::OUString names[] = {UnoConnection::ascii("CharFontName"),
@@ -127,6 +139,123 @@ rtl::OUString undoTitle(const QString& text) {
         shown += QChar(0x2026);
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return UnoConnection::toOUString(QStringLiteral("Insert ") + shown);
+}
+
+// A paragraph of the selection, or the part of it that is selected.
+using Piece = Reference<css::text::XTextCursor>;
+
+// The paragraphs of range, each cut to the range, in order.
+void paragraphsOf(const Reference<css::text::XTextRange>& range, std::vector<Piece>& pieces) {
+    const Reference<css::text::XText> text = range->getText();
+    const Reference<css::text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
+    Reference<css::text::XTextRange> start = range->getStart();
+    Reference<css::text::XTextRange> end = range->getEnd();
+    // A selection made backwards. compareRegionStarts: 1 when the first comes first.
+    if (compare->compareRegionStarts(start, end) < 0)
+        std::swap(start, end);
+    const Reference<css::text::XTextCursor> walker = text->createTextCursorByRange(start);
+    const Reference<css::text::XParagraphCursor> paragraphs(walker, UNO_QUERY_THROW);
+    for (;;) {
+        const Piece paragraph = text->createTextCursorByRange(walker->getStart());
+        Reference<css::text::XParagraphCursor>(paragraph, UNO_QUERY_THROW)
+            ->gotoEndOfParagraph(true);
+        // compareRegionEnds: 0 or -1 when the paragraph ends where the range
+        // ends or after.
+        const bool last =
+            compare->compareRegionEnds(Reference<css::text::XTextRange>(paragraph.get()), end) <= 0;
+        // gotoRange() with expand only ever widens: cut from a bare caret.
+        const Piece piece = last ? text->createTextCursorByRange(walker->getStart()) : paragraph;
+        if (last)
+            piece->gotoRange(end, true);
+        pieces.push_back(piece);
+        if (last || !paragraphs->gotoNextParagraph(false))
+            return;
+    }
+}
+
+// The paragraphs the user selected: in the text (one range, or several made
+// with Ctrl), or in the cells of a table, row by row. Empty, with an issue,
+// when the selection is not text.
+struct Selected {
+    std::vector<Piece> pieces;
+    SelectionIssue issue = SelectionIssue::None;
+    QString text() const {
+        QString joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                joined += selectionParagraphBreak;
+            joined += UnoConnection::toQString(pieces[i]->getString());
+        }
+        return joined;
+    }
+};
+
+Selected selectedParagraphs(const WriterView& view) {
+    Selected selected;
+    const Reference<css::view::XSelectionSupplier> supplier(view.controller, UNO_QUERY_THROW);
+    Reference<css::uno::XInterface> object;
+    supplier->getSelection() >>= object;
+    if (const Reference<css::text::XTextTableCursor> cells(object, UNO_QUERY); cells.is()) {
+        const Reference<css::beans::XPropertySet> caret(view.cursor, UNO_QUERY_THROW);
+        Reference<css::text::XTextTable> table;
+        caret->getPropertyValue(UnoConnection::ascii("TextTable")) >>= table;
+        const Reference<css::table::XCellRange> inTable(table, UNO_QUERY);
+        if (!inTable.is()) {
+            selected.issue = SelectionIssue::NotText;
+            return selected;
+        }
+        const Reference<css::table::XCellRange> range =
+            inTable->getCellRangeByName(cells->getRangeName());
+        // The range's size shows only as the first position past it.
+        for (sal_Int32 row = 0;; ++row) {
+            for (sal_Int32 column = 0;; ++column) {
+                Reference<css::table::XCell> cell;
+                try {
+                    cell = range->getCellByPosition(column, row);
+                } catch (const css::lang::IndexOutOfBoundsException&) {
+                    if (column == 0)
+                        return selected;
+                    break;
+                }
+                const Reference<css::text::XText> cellText(cell, UNO_QUERY_THROW);
+                const Reference<css::text::XTextCursor> whole = cellText->createTextCursor();
+                whole->gotoStart(false);
+                whole->gotoEnd(true);
+                paragraphsOf(Reference<css::text::XTextRange>(whole.get()), selected.pieces);
+            }
+        }
+    }
+    const Reference<css::lang::XServiceInfo> info(object, UNO_QUERY);
+    const Reference<css::container::XIndexAccess> ranges(object, UNO_QUERY);
+    // Drawings come as an indexed collection too, of shapes.
+    if (!ranges.is() || !info.is() ||
+        !info->supportsService(UnoConnection::ascii("com.sun.star.text.TextRanges"))) {
+        selected.issue = SelectionIssue::NotText;
+        return selected;
+    }
+    for (sal_Int32 i = 0; i < ranges->getCount(); ++i) {
+        const Reference<css::text::XTextRange> range(ranges->getByIndex(i), UNO_QUERY);
+        if (range.is())
+            paragraphsOf(range, selected.pieces);
+    }
+    return selected;
+}
+
+// What keeps the selection from being worked on: Done when nothing does.
+SendResult checkSelected(const Selected& selected, const QString& taken, bool reading) {
+    if (selected.issue == SelectionIssue::NotText)
+        return SendResult::refused(SelectionIssue::NotText,
+                                   QStringLiteral("The selection is not text (a frame, an image "
+                                                  "or a drawing)."));
+    const QString text = selected.text();
+    if (QString(text).remove(selectionParagraphBreak).isEmpty())
+        return SendResult::refused(SelectionIssue::Empty,
+                                   QStringLiteral("Nothing is selected in the document."));
+    if (!reading && text != taken)
+        return SendResult::refused(SelectionIssue::Changed,
+                                   QStringLiteral("The selection no longer holds the text read "
+                                                  "from it."));
+    return SendResult::done();
 }
 
 QString droppedDetail() {
@@ -316,7 +445,7 @@ SendResult OfficeBridge::insert(const QString& text, const QString& font, Insert
         // On the inserted text, never at a bare caret: Writer would give a
         // caret's font to the whole word around it.
         if (!fontName.isEmpty())
-            applyFont(cursor, fontName);
+            applyFont(Reference<css::text::XTextCursor>(cursor.get()), fontName);
         if (mode == InsertMode::CaretAfter)
             cursor->collapseToEnd();
         return SendResult::done();
@@ -336,6 +465,102 @@ SendResult OfficeBridge::copySelection() {
         css::frame::DispatchResultEvent event;
         if ((result >>= event) && event.State == css::frame::DispatchResultState::FAILURE)
             return SendResult::failed(QStringLiteral("The word processor could not copy."));
+        return SendResult::done();
+    });
+}
+
+SendResult OfficeBridge::readSelection() {
+    return d->run("readSelection", [&](const WriterView& view) {
+        const Selected selected = selectedParagraphs(view);
+        const SendResult checked = checkSelected(selected, QString(), true);
+        if (!checked.ok())
+            return checked;
+        return SendResult::read(selected.text());
+    });
+}
+
+SendResult OfficeBridge::replaceSelection(const QString& taken, const QString& replacement,
+                                          const QString& font) {
+    const QString fontName = font.trimmed();
+    const QStringList lines = replacement.split(selectionParagraphBreak);
+    return d->run("replaceSelection", [&](const WriterView& view) {
+        const Selected selected = selectedParagraphs(view);
+        const SendResult checked = checkSelected(selected, taken, false);
+        if (!checked.ok())
+            return checked;
+        if (std::size_t(lines.size()) != selected.pieces.size())
+            return SendResult::failed(
+                QStringLiteral("The replacement has %1 paragraphs, the selection %2.")
+                    .arg(lines.size())
+                    .arg(selected.pieces.size()));
+        UndoGroup::closeLeftOpen(view.undoManager, d->undoContextMayBeOpen);
+        const UndoGroup undo(view.undoManager, undoTitle(replacement), d->undoContextMayBeOpen);
+        // From the last paragraph back, so that no change moves a paragraph
+        // still to be replaced.
+        for (std::size_t i = selected.pieces.size(); i-- > 0;) {
+            const Piece& piece = selected.pieces[i];
+            const QString& line = lines[qsizetype(i)];
+            if (line.isEmpty() && UnoConnection::toQString(piece->getString()).isEmpty())
+                continue;
+            piece->setString(UnoConnection::toOUString(line));
+            if (line.isEmpty() || fontName.isEmpty())
+                continue;
+            // The new text selected from its end, as after an insertion.
+            piece->collapseToEnd();
+            piece->goLeft(static_cast<sal_Int16>(cursorSteps(line)), true);
+            applyFont(piece, fontName);
+        }
+        // The caret after the new text, ready to go on writing; the view's
+        // own selection would be off by the characters beyond the BMP.
+        view.cursor->gotoRange(selected.pieces.back()->getEnd(), false);
+        return SendResult::done();
+    });
+}
+
+SendResult OfficeBridge::setReadings(const QString& taken, const QStringList& readings) {
+    return d->run("setReadings", [&](const WriterView& view) {
+        const Selected selected = selectedParagraphs(view);
+        const SendResult checked = checkSelected(selected, taken, false);
+        if (!checked.ok())
+            return checked;
+        if (readings.size() != taken.toUcs4().size())
+            return SendResult::failed(QStringLiteral("%1 readings for %2 characters.")
+                                          .arg(readings.size())
+                                          .arg(taken.toUcs4().size()));
+        UndoGroup::closeLeftOpen(view.undoManager, d->undoContextMayBeOpen);
+        const UndoGroup undo(view.undoManager, UnoConnection::ascii("Readings"),
+                             d->undoContextMayBeOpen);
+        const rtl::OUString names[] = {UnoConnection::ascii("RubyText"),
+                                       UnoConnection::ascii("RubyAdjust")};
+        const Any centred(static_cast<sal_Int16>(css::text::RubyAdjust_CENTER));
+        qsizetype next = 0; // the reading of the next character
+        for (const Piece& piece : selected.pieces) {
+            const qsizetype characters =
+                UnoConnection::toQString(piece->getString()).toUcs4().size();
+            // The readings there before go first, as a whole: Writer's Undo
+            // brings them back then, which it does not for readings
+            // overwritten or emptied one by one.
+            if (characters > 0)
+                Reference<css::beans::XPropertyState>(piece, UNO_QUERY_THROW)
+                    ->setPropertyToDefault(names[0]);
+            const Reference<css::text::XTextCursor> character =
+                piece->getText()->createTextCursorByRange(piece->getStart());
+            for (qsizetype i = 0; i < characters; ++i, ++next) {
+                // One step is one character, also beyond the BMP.
+                if (readings[next].isEmpty()) {
+                    character->goRight(1, false);
+                    continue;
+                }
+                if (!character->goRight(1, true))
+                    break;
+                const Any values[] = {Any(UnoConnection::toOUString(readings[next])), centred};
+                Reference<css::beans::XMultiPropertySet>(character, UNO_QUERY_THROW)
+                    ->setPropertyValues(css::uno::Sequence<rtl::OUString>(names, 2),
+                                        css::uno::Sequence<Any>(values, 2));
+                character->collapseToEnd();
+            }
+            ++next; // the paragraph break
+        }
         return SendResult::done();
     });
 }

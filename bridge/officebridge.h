@@ -49,6 +49,13 @@ public:
                       InsertMode mode = InsertMode::CaretAfter) override;
     // Runs the office's own Copy.
     SendResult copySelection() override;
+    // Each of the selection's paragraphs is a text cursor of its own, cut to
+    // the selection; the text is compared again just before a change. After
+    // a replacement the caret stands after the new text.
+    SendResult readSelection() override;
+    SendResult replaceSelection(const QString& taken, const QString& replacement,
+                                const QString& font) override;
+    SendResult setReadings(const QString& taken, const QStringList& readings) override;
     // A call cut off this way fails; when it was inside its undo context, the
     // next call closes that context, which the office may have opened late.
     void dropConnection() override;

@@ -62,6 +62,16 @@ QString RecordingBridge::selection() const {
     return m_selection;
 }
 
+void RecordingBridge::setSelectionIsText(bool isText) {
+    const QMutexLocker lock(&m_mutex);
+    m_selectionIsText = isText;
+}
+
+QStringList RecordingBridge::readings() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_readings;
+}
+
 QString RecordingBridge::font() const {
     const QMutexLocker lock(&m_mutex);
     return m_font;
@@ -155,5 +165,64 @@ SendResult RecordingBridge::copySelection() {
     if (m_selection.isEmpty())
         return record(call, SendResult::failed(QStringLiteral("Nothing is selected.")));
     putOnClipboard(m_selection);
+    return record(call, SendResult::done());
+}
+
+SendResult RecordingBridge::checkSelection(const QString& taken) const {
+    if (!m_available)
+        return SendResult::unreachable(QStringLiteral("No word processor."));
+    if (!m_selectionIsText)
+        return SendResult::refused(SelectionIssue::NotText,
+                                   QStringLiteral("The selection is not text."));
+    if (m_selection.isEmpty())
+        return SendResult::refused(SelectionIssue::Empty, QStringLiteral("Nothing is selected."));
+    if (m_selection != taken)
+        return SendResult::refused(SelectionIssue::Changed,
+                                   QStringLiteral("The selection has changed."));
+    return SendResult::done();
+}
+
+SendResult RecordingBridge::readSelection() {
+    QMutexLocker lock(&m_mutex);
+    const QString call = QStringLiteral("readSelection");
+    if (!waitToAnswer(lock))
+        return record(call, droppedResult());
+    const SendResult checked = checkSelection(m_selection);
+    if (!checked.ok())
+        return record(call, checked);
+    return record(call, SendResult::read(m_selection));
+}
+
+SendResult RecordingBridge::replaceSelection(const QString& taken, const QString& replacement,
+                                             const QString& font) {
+    QMutexLocker lock(&m_mutex);
+    const QString call = QStringLiteral("replaceSelection[%1]:%2").arg(font, replacement);
+    if (!waitToAnswer(lock))
+        return record(call, droppedResult());
+    const SendResult checked = checkSelection(taken);
+    if (!checked.ok())
+        return record(call, checked);
+    if (replacement.count(selectionParagraphBreak) != taken.count(selectionParagraphBreak))
+        return record(call, SendResult::failed(QStringLiteral(
+                                "The replacement does not have the selection's paragraphs.")));
+    m_selection = replacement;
+    m_inserted += replacement;
+    if (!font.trimmed().isEmpty())
+        m_font = font.trimmed();
+    return record(call, SendResult::done());
+}
+
+SendResult RecordingBridge::setReadings(const QString& taken, const QStringList& readings) {
+    QMutexLocker lock(&m_mutex);
+    const QString call = QStringLiteral("setReadings:") + readings.join(QLatin1Char('|'));
+    if (!waitToAnswer(lock))
+        return record(call, droppedResult());
+    const SendResult checked = checkSelection(taken);
+    if (!checked.ok())
+        return record(call, checked);
+    if (readings.size() != taken.toUcs4().size())
+        return record(call, SendResult::failed(QStringLiteral(
+                                "The readings do not match the selection's characters.")));
+    m_readings = readings;
     return record(call, SendResult::done());
 }

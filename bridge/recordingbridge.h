@@ -19,7 +19,9 @@ class QThread;
 class RecordingBridge final : public WordBridge {
 public:
     // Every call, in order: "insert[<font>,<mode>]:<text>" with mode "after"
-    // or "selected" ("insert[HanaMinB,after]:𠊛"), and "copySelection". A call
+    // or "selected" ("insert[HanaMinB,after]:𠊛"), "copySelection",
+    // "readSelection", "replaceSelection[<font>]:<replacement>" and
+    // "setReadings:<reading>|<reading>|..." (one per character). A call
     // that failed is recorded with the prefix "failed:", so a test sees both
     // what a window tried and that it noticed the failure.
     QStringList calls() const;
@@ -36,6 +38,11 @@ public:
     // Copy would.
     void setSelection(const QString& text);
     QString selection() const;
+    // false: the selection is a frame or an image, which has no text to read.
+    void setSelectionIsText(bool isText);
+    // The readings last set above the selection's characters, one per
+    // character (empty: none).
+    QStringList readings() const;
     // The font last given with an insertion.
     QString font() const;
     // Everything inserted since the start (or clearCalls()), in order.
@@ -62,17 +69,25 @@ public:
     SendResult insert(const QString& text, const QString& font,
                       InsertMode mode = InsertMode::CaretAfter) override;
     SendResult copySelection() override;
+    SendResult readSelection() override;
+    SendResult replaceSelection(const QString& taken, const QString& replacement,
+                                const QString& font) override;
+    SendResult setReadings(const QString& taken, const QStringList& readings) override;
     void dropConnection() override;
 
 private:
     // Waits as told; false when the wait was cut off by dropConnection().
     bool waitToAnswer(QMutexLocker<QMutex>& lock);
     SendResult record(const QString& call, const SendResult& result);
+    // Why the selection cannot be worked on as taken; Done when it can.
+    SendResult checkSelection(const QString& taken) const;
 
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     QStringList m_calls;
     QString m_selection;
+    bool m_selectionIsText = true;
+    QStringList m_readings;
     QString m_font;
     QString m_inserted;
     bool m_available = true;

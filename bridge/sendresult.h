@@ -18,17 +18,43 @@ enum class SendOutcome {
     TimedOut,
 };
 
+// Why the word processor refused to work on its selection (with Failed).
+enum class SelectionIssue {
+    None,
+    // Nothing selected, or only empty paragraphs.
+    Empty,
+    // A frame, an image or a drawing: nothing to read as text.
+    NotText,
+    // The selection no longer holds the text that was read from it.
+    Changed,
+};
+
 struct SendResult {
     SendOutcome outcome = SendOutcome::Failed;
     // Why, in a sentence for a log or a message box; empty when Done.
     QString detail;
+    // What a reading of the document brought back (WordBridge::readSelection).
+    QString text;
+    SelectionIssue issue = SelectionIssue::None;
 
     bool ok() const { return outcome == SendOutcome::Done; }
 
-    static SendResult done() { return {SendOutcome::Done, {}}; }
-    static SendResult unreachable(const QString& why) { return {SendOutcome::Unreachable, why}; }
-    static SendResult failed(const QString& why) { return {SendOutcome::Failed, why}; }
-    static SendResult timedOut(const QString& why) { return {SendOutcome::TimedOut, why}; }
+    static SendResult done() { return {SendOutcome::Done, {}, {}, SelectionIssue::None}; }
+    static SendResult read(const QString& text) {
+        return {SendOutcome::Done, {}, text, SelectionIssue::None};
+    }
+    static SendResult unreachable(const QString& why) {
+        return {SendOutcome::Unreachable, why, {}, SelectionIssue::None};
+    }
+    static SendResult failed(const QString& why) {
+        return {SendOutcome::Failed, why, {}, SelectionIssue::None};
+    }
+    static SendResult refused(SelectionIssue issue, const QString& why) {
+        return {SendOutcome::Failed, why, {}, issue};
+    }
+    static SendResult timedOut(const QString& why) {
+        return {SendOutcome::TimedOut, why, {}, SelectionIssue::None};
+    }
 };
 
 // "Done", "Unreachable", "Failed" or "TimedOut", for logs and test output.
@@ -47,4 +73,5 @@ inline const char* outcomeName(SendOutcome outcome) {
 }
 
 Q_DECLARE_METATYPE(SendOutcome)
+Q_DECLARE_METATYPE(SelectionIssue)
 Q_DECLARE_METATYPE(SendResult)

@@ -10,6 +10,10 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
+
+// Between two paragraphs (or table cells) of a selection's text.
+inline constexpr QChar selectionParagraphBreak{QChar::ParagraphSeparator};
 
 // Where insert() leaves the caret.
 enum class InsertMode {
@@ -33,6 +37,26 @@ public:
     // Puts the selection on the system clipboard, as the word processor's
     // own Copy. An empty selection copies nothing and fails.
     virtual SendResult copySelection() = 0;
+
+    // The text of the selection, in result.text: its paragraphs (in a
+    // selection of table cells, each cell's paragraphs, cell by cell, row by
+    // row) joined by selectionParagraphBreak; a line break inside a paragraph
+    // reads as '\n'. Fails with SelectionIssue::Empty when nothing is
+    // selected and with NotText for a frame, an image or a drawing.
+    virtual SendResult readSelection() = 0;
+    // Replaces the selection's text, paragraph by paragraph, with those of
+    // replacement (joined the same way, as many as there are), in the given
+    // font, as one step the user takes back with a single Undo; paragraph
+    // breaks and table cells stay. Only while the selection still reads as
+    // taken: otherwise fails with SelectionIssue::Changed and changes nothing.
+    virtual SendResult replaceSelection(const QString& taken, const QString& replacement,
+                                        const QString& font) = 0;
+    // Sets readings above the selection's characters (ruby), as one Undo:
+    // readings holds one entry per character (code point) of taken, the
+    // paragraph breaks included (their entries are not used); an empty entry
+    // leaves its character bare; readings set before are replaced. Only while
+    // the selection still reads as taken (else SelectionIssue::Changed).
+    virtual SendResult setReadings(const QString& taken, const QStringList& readings) = 0;
 
     // Closes the connection to the word processor, so that a call blocked on
     // it in another thread returns soon (failing). Safe to call from any

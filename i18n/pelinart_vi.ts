@@ -517,6 +517,17 @@
     </message>
 </context>
 <context>
+    <name>DocumentCommands</name>
+    <message>
+        <source>The selection is too long to convert at once: select at most %1 syllables.</source>
+        <translation>Phần đã chọn quá dài để chuyển một lần: hãy chọn nhiều nhất %1 âm tiết.</translation>
+    </message>
+    <message>
+        <source>The dictionary cannot be read, so there are no readings to set above the characters.</source>
+        <translation>Không đọc được từ điển, nên không có âm đọc nào để ghi trên đầu chữ.</translation>
+    </message>
+</context>
+<context>
     <name>DocumentSender</name>
     <message>
         <source>Writer is not reachable: %1 is on the clipboard. Right-click the board to start Writer.</source>
@@ -529,6 +540,42 @@
     <message>
         <source>Writer could not take %1: it is on the clipboard. Is a document open in Writer?</source>
         <translation>Writer không nhận được %1: chữ đã nằm trong bộ nhớ tạm. Writer có đang mở văn bản nào không?</translation>
+    </message>
+    <message>
+        <source>Check the line, then press Enter: it replaces the selection in Writer.</source>
+        <translation>Xem lại dòng này, rồi bấm Enter: nó sẽ thay phần đã chọn trong Writer.</translation>
+    </message>
+    <message>
+        <source>Nothing is selected in Writer: select the text first.</source>
+        <translation>Chưa chọn gì trong Writer: hãy chọn đoạn văn trước.</translation>
+    </message>
+    <message>
+        <source>The selection in Writer is not text (a frame or an image): select the text itself.</source>
+        <translation>Phần đã chọn trong Writer không phải là chữ (một khung hay một hình): hãy chọn chính đoạn chữ.</translation>
+    </message>
+    <message>
+        <source>The selection in Writer has changed since it was taken: nothing was replaced. %1 is on the clipboard.</source>
+        <translation>Phần đã chọn trong Writer đã thay đổi từ lúc lấy vào: không có gì bị thay. %1 đã nằm trong bộ nhớ tạm.</translation>
+    </message>
+    <message>
+        <source>The selection in Writer changed meanwhile: nothing was changed. Try again.</source>
+        <translation>Phần đã chọn trong Writer đã thay đổi trong lúc đó: không có gì bị sửa. Hãy làm lại.</translation>
+    </message>
+    <message>
+        <source>Writer is not reachable. Right-click the board to start Writer.</source>
+        <translation>Không kết nối được Writer. Nhấp chuột phải vào bảng chính để mở Writer.</translation>
+    </message>
+    <message>
+        <source>Writer did not answer in time: nothing was taken. Try again.</source>
+        <translation>Writer không trả lời kịp: chưa lấy được gì. Hãy làm lại.</translation>
+    </message>
+    <message>
+        <source>Writer did not answer in time: the readings may still appear.</source>
+        <translation>Writer không trả lời kịp: âm đọc có thể vẫn sẽ hiện ra.</translation>
+    </message>
+    <message>
+        <source>Writer could not work on the selection. Is a document open in Writer?</source>
+        <translation>Writer không xử lý được phần đã chọn. Writer có đang mở một văn bản không?</translation>
     </message>
 </context>
 <context>
@@ -838,6 +885,22 @@
         <source>About</source>
         <translation>Giới thiệu</translation>
     </message>
+    <message>
+        <source>Convert the selection in Writer (Ctrl+Shift+C)</source>
+        <translation>Chuyển phần đã chọn trong Writer (Ctrl+Shift+C)</translation>
+    </message>
+    <message>
+        <source>Readings above the selection in Writer (Ctrl+Shift+R); right-click to remove them</source>
+        <translation>Ghi âm đọc trên đầu các chữ đã chọn trong Writer (Ctrl+Shift+R); nhấp chuột phải để bỏ</translation>
+    </message>
+    <message>
+        <source>Readings above the selection</source>
+        <translation>Ghi âm đọc trên đầu chữ</translation>
+    </message>
+    <message>
+        <source>Remove the readings from the selection</source>
+        <translation>Bỏ âm đọc khỏi phần đã chọn</translation>
+    </message>
 </context>
 <context>
     <name>VietHanWindow</name>
@@ -873,6 +936,26 @@ Biến môi trường:
     <message>
         <source>LibreOffice Writer could not be started. Is it installed (package libreoffice-writer)?</source>
         <translation>Không mở được LibreOffice Writer. Máy đã cài Writer chưa (gói libreoffice-writer)?</translation>
+    </message>
+    <message>
+        <source>Convert the quốc ngữ selected in Writer: it opens in the Viet-to-Han window as a line, and Enter puts the characters in its place. A running copy of the program does it; otherwise the program starts, then does it.</source>
+        <translation>Chuyển đoạn chữ quốc ngữ đã chọn trong Writer: đoạn ấy mở ra thành một dòng trong cửa sổ Việt – Hán, và Enter đặt chữ Hán Nôm vào chỗ của nó. Chương trình đang chạy sẽ làm việc này; nếu chưa chạy thì chương trình khởi động rồi làm.</translation>
+    </message>
+    <message>
+        <source>Put each reading above its character (ruby) in the text selected in Writer. A running copy of the program does it; otherwise the program starts, then does it.</source>
+        <translation>Ghi âm đọc trên đầu mỗi chữ (ruby) trong đoạn đã chọn trong Writer. Chương trình đang chạy sẽ làm việc này; nếu chưa chạy thì chương trình khởi động rồi làm.</translation>
+    </message>
+    <message>
+        <source>Convert the selection in Writer</source>
+        <translation>Chuyển phần đã chọn trong Writer</translation>
+    </message>
+    <message>
+        <source>Readings above the selection in Writer</source>
+        <translation>Ghi âm đọc trên phần đã chọn trong Writer</translation>
+    </message>
+    <message>
+        <source>Remove the readings from the selection in Writer</source>
+        <translation>Bỏ âm đọc khỏi phần đã chọn trong Writer</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "lookup/fullwidthmark.h"
 #include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
+#include "shell/documentcommands.h"
 #include "shell/documentsender.h"
 #include "shell/handover.h"
 #include "shell/options.h"
@@ -384,8 +385,43 @@ void VietHanController::showLine(const Candidate* clicked) {
 }
 
 void VietHanController::lookedUp(const QString& text) {
-    Q_UNUSED(text);
+    // An emptied box gives up the selection taken.
+    if (text.isEmpty())
+        taken_.clear();
     showLine();
+}
+
+void VietHanController::convertTaken(const QString& taken) {
+    view_.setReadingText(DocumentCommands::lineOf(taken));
+    taken_ = taken;
+    view_.focusReading();
+}
+
+bool VietHanController::replaceTaken() {
+    QString converted;
+    std::vector<lookup::LineConverter::Pair> learned;
+    if (line_ && !line_->converted.isEmpty()) {
+        converted = line_->converted;
+        if (lookup::LookupEngine* index = engine())
+            learned = lookup::LineConverter::taught(*line_, *index->index());
+    } else if (const Candidate row = candidates().rowAtSlot(0); !row.primary.isEmpty()) {
+        converted = row.primary;
+        learned.push_back({row.reading, row.primary});
+    } else {
+        return false;
+    }
+    const QString taken = std::exchange(taken_, QString());
+    // What the line teaches is learned once it is in the document.
+    services_.sender.replaceSelection(
+        taken, DocumentCommands::paragraphsOf(converted),
+        [this, alive = aliveToken(), learned](const SendResult& result) {
+            if (!result.ok() || alive.expired())
+                return;
+            for (const lookup::LineConverter::Pair& pick : learned)
+                services_.ranking.picked(pick.reading, pick.han);
+        });
+    view_.selectReading();
+    return true;
 }
 
 void VietHanController::warmUp() {
@@ -498,6 +534,9 @@ void VietHanController::meaningsPicked(const QString& selection) {
 bool VietHanController::readingBoxKey(const Key& key) {
     const Qt::KeyboardModifiers mods = key.modifiers & ~Qt::KeypadModifier;
     const bool enter = key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
+    // A selection taken from the document gets the characters in its place.
+    if (!taken_.isEmpty() && enter && mods == Qt::NoModifier)
+        return replaceTaken();
     // A line goes to the document whole with Enter.
     if (line_ && enter && mods == Qt::NoModifier)
         return sendLine();

@@ -173,6 +173,8 @@ protected:
 
     // Sends slot i to the document and selects the reading box or the second box.
     void send(int slot, Control selectAfter);
+    // Expires with the controller: for answers that may come after it is gone.
+    std::weak_ptr<int> aliveToken() const { return alive_; }
     // Sends text to the document; arrived runs once it got there, while the
     // controller lives.
     void sendText(const QString& text, std::function<void()> arrived);
@@ -236,8 +238,14 @@ public:
     std::vector<lookup::LineConverter::Pair> learnedPairsInFocus();
     // Forgets them: the line is converted again without them.
     void dontUsePairsInFocus();
+    // The document's selection, taken to be converted: its text becomes the
+    // reading, and Enter puts the characters in its place in the document.
+    void convertTaken(const QString& taken);
+    bool converting() const { return !taken_.isEmpty(); }
 
 private:
+    // Enter while converting: the selection replaced; false when nothing was found.
+    bool replaceTaken();
     // A syllable the user fixed: where it stood, its letters, its character.
     struct Fixed {
         int start;
@@ -258,6 +266,7 @@ private:
     std::vector<std::size_t> syllables_; // the line's syllables among its tokens
     std::size_t focused_ = 0;
     std::vector<Fixed> fixed_;
+    QString taken_; // the selection being converted
 };
 
 // Han-to-Viet: a character lists its readings and shows the first at once;

@@ -12,6 +12,8 @@ Q_LOGGING_CATEGORY(lcInstance, "pelinart.instance", QtInfoMsg)
 namespace {
 
 constexpr char showRequest[] = "show\n";
+// Followed by the command's name and a line end.
+constexpr char runRequest[] = "run ";
 constexpr char shownAnswer[] = "shown\n";
 constexpr int connectMs = 1000;
 constexpr int answerMs = 2000;
@@ -31,14 +33,14 @@ QString SingleInstance::defaultName() {
     return QStringLiteral("pelinart-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
 }
 
-SingleInstance::Role SingleInstance::start() {
-    if (askRunning())
+SingleInstance::Role SingleInstance::start(const QString& command) {
+    if (askRunning(command))
         return Role::Second;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     if (!server_->listen(name_)) {
         // Started at the same moment as another copy, which listens now.
-        if (askRunning())
+        if (askRunning(command))
             return Role::Second;
         qCWarning(lcInstance) << "cannot wait for other starts on" << name_ << ":"
                               << server_->errorString();
@@ -49,13 +51,16 @@ SingleInstance::Role SingleInstance::start() {
     return Role::First;
 }
 
-bool SingleInstance::askRunning() {
+bool SingleInstance::askRunning(const QString& command) {
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(name_);
     if (!socket.waitForConnected(connectMs))
         return false;
-    socket.write(showRequest);
+    if (command.isEmpty())
+        socket.write(showRequest);
+    else
+        socket.write(runRequest + command.toUtf8() + '\n');
     socket.waitForBytesWritten(answerMs);
     // A copy that listens is running, even when it is too busy to answer.
     if (!socket.waitForReadyRead(answerMs) || !socket.readAll().startsWith("shown"))
@@ -71,10 +76,18 @@ void SingleInstance::answer() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())
                 return;
-            if (socket->readLine() != showRequest)
+            const QByteArray request = socket->readLine();
+            if (request == showRequest) {
+                qCInfo(lcInstance) << "another start asked for the board";
+                emit showRequested();
+            } else if (request.startsWith(runRequest) && request.endsWith('\n')) {
+                const QString command =
+                    QString::fromUtf8(request.mid(int(qstrlen(runRequest))).chopped(1));
+                qCInfo(lcInstance).noquote() << "another start asked to run" << command;
+                emit commandRequested(command);
+            } else {
                 return;
-            qCInfo(lcInstance) << "another start asked for the board";
-            emit showRequested();
+            }
             socket->write(shownAnswer);
             socket->flush();
         });

@@ -1,9 +1,11 @@
 #include "windows/hanvietwindow.h"
 
+#include "shell/documentcommands.h"
 #include "shell/fontsetup.h"
 #include "shell/session.h"
 #include "windows/twips.h"
 
+#include <QAction>
 #include <QPushButton>
 
 namespace {
@@ -33,6 +35,14 @@ HanVietWindow::HanVietWindow(Session& session)
                         .takesSyllable = false}) {
     setController(std::make_unique<HanVietController>(session.services(), *this));
     rebuild();
+    // On the window, not its controls, which are made again after a close.
+    auto* readings = new QAction(this);
+    readings->setObjectName(QStringLiteral("readingsAbove"));
+    readings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    readings->setShortcutContext(Qt::WindowShortcut);
+    addAction(readings);
+    connect(readings, &QAction::triggered, &DocumentCommands::of(session),
+            &DocumentCommands::readingsAbove);
 }
 
 void HanVietWindow::buildExtras(QWidget* design) {

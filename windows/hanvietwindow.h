@@ -1,6 +1,7 @@
 // The Han-to-Viet window: a character in the reading box lists its Vietnamese
 // readings and shows the first one with its meanings at once. Other windows
 // hand it a character, which it looks up each time it becomes active.
+// Ctrl+Shift+R sets readings above the characters selected in the document.
 #pragma once
 
 #include "windows/dictionarywindow.h"

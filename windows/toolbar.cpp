@@ -1,5 +1,6 @@
 #include "windows/toolbar.h"
 
+#include "shell/documentcommands.h"
 #include "shell/helplauncher.h"
 #include "shell/session.h"
 #include "shell/windowregistry.h"
@@ -7,6 +8,7 @@
 #include "windows/helpwindow.h"
 #include "windows/twips.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ namespace {
 
 constexpr int iconLeft = 80;
 constexpr int iconSize = 285;
-constexpr std::array<int, Toolbar::IconCount> iconTops{870, 1410, 2040, 2670, 3240, 3840};
+constexpr std::array<int, Toolbar::IconCount> iconTops{870, 1410, 2040, 2670, 3240, 3840, 4440};
 // The bands in which the pointer raises an icon: from 100 twips above it to
 // 15 below it, between 50 and 365 twips from the left; all bounds exclusive.
 constexpr int bandLeft = 50;
@@ -126,6 +128,35 @@ QPixmap editorPicture() {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(40, 40, 40));
         p.drawEllipse(QPointF(-8.2, 0), 0.9, 0.9);
+    });
+}
+
+QPixmap convertPicture() {
+    // Letters become a character: a line of text, an arrow, a square glyph.
+    return picture([](QPainter& p) {
+        page(p, QRectF(0.5, 0.5, 9, 9), 3);
+        arrow(p, QPointF(4, 10), QPointF(9, 15), QColor(200, 30, 30));
+        p.setPen(QPen(QColor(20, 20, 20), 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(10.5, 7.5, 6, 9));
+        p.drawLine(QPointF(10.5, 12), QPointF(16.5, 12));
+        p.drawLine(QPointF(13.5, 7.5), QPointF(13.5, 16.5));
+    });
+}
+
+QPixmap readingsPicture() {
+    // Small readings (blue) over two characters.
+    return picture([](QPainter& p) {
+        p.setPen(QPen(QColor(0, 80, 200), 1.5));
+        p.drawLine(QPointF(1, 2), QPointF(7, 2));
+        p.drawLine(QPointF(10, 2), QPointF(16, 2));
+        p.setPen(QPen(QColor(20, 20, 20), 1.2));
+        p.setBrush(Qt::NoBrush);
+        for (qreal left : {0.5, 9.5}) {
+            p.drawRect(QRectF(left, 6.5, 7, 9.5));
+            p.drawLine(QPointF(left, 11), QPointF(left + 7, 11));
+            p.drawLine(QPointF(left + 3.5, 6.5), QPointF(left + 3.5, 16));
+        }
     });
 }
 
@@ -256,13 +287,18 @@ void ToolIcon::focusOutEvent(QFocusEvent* event) {
 // --- Toolbar ----------------------------------------------------------------
 
 QString Toolbar::objectName(Icon which) {
-    static const std::array<const char*, IconCount> names{"Picture5", "Picture7",  "Picture8",
-                                                          "Picture9", "Picture10", "Picture11"};
+    static const std::array<const char*, IconCount> names{
+        "Picture5", "Picture7", "Picture8", "Picture9", "Picture10", "Picture11", "Picture12"};
     return QString::fromLatin1(names[which]);
 }
 
-QString Toolbar::toolTip(Icon which) {
-    static const std::array<const char*, IconCount> tips{
+QString Toolbar::toolTip(Icon which, Host host) {
+    if (which == Selection)
+        return host == Host::VietHan
+                   ? tr("Convert the selection in Writer (Ctrl+Shift+C)")
+                   : tr("Readings above the selection in Writer (Ctrl+Shift+R); right-click "
+                        "to remove them");
+    static const std::array<const char*, IconCount - 1> tips{
         QT_TR_NOOP("Import Text"), QT_TR_NOOP("Copy"), QT_TR_NOOP("Paste to Word"),
         QT_TR_NOOP("Editor"),      QT_TR_NOOP("Help"), QT_TR_NOOP("About")};
     return tr(tips[which]);
@@ -273,11 +309,17 @@ Toolbar::Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readin
     : QObject(design), session_(session), host_(host), design_(design), readingBox_(readingBox),
       meaningsBox_(meaningsBox) {
     setObjectName(QStringLiteral("toolbar"));
-    const std::array<QPixmap, IconCount> pictures{importPicture(), copyPicture(), pastePicture(),
-                                                  editorPicture(), helpPicture(), aboutPicture()};
+    const std::array<QPixmap, IconCount> pictures{importPicture(),
+                                                  copyPicture(),
+                                                  pastePicture(),
+                                                  editorPicture(),
+                                                  helpPicture(),
+                                                  aboutPicture(),
+                                                  host == Host::VietHan ? convertPicture()
+                                                                        : readingsPicture()};
     const std::array<void (Toolbar::*)(), IconCount> actions{
-        &Toolbar::importText, &Toolbar::copy,     &Toolbar::pasteToWord,
-        &Toolbar::showEditor, &Toolbar::showHelp, &Toolbar::showAbout};
+        &Toolbar::importText, &Toolbar::copy,      &Toolbar::pasteToWord,  &Toolbar::showEditor,
+        &Toolbar::showHelp,   &Toolbar::showAbout, &Toolbar::selectionWork};
     for (int i = 0; i < IconCount; ++i) {
         const auto which = static_cast<Icon>(i);
         const auto index = static_cast<size_t>(i);
@@ -290,12 +332,30 @@ Toolbar::Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readin
         connect(icon, &ToolIcon::focusLeft, this, [this, which] { iconFocused(which, false); });
         icons_[index] = icon;
     }
+    if (host == Host::HanViet) {
+        // Its menu: set the readings, or take them off.
+        ToolIcon* icon = icons_[Selection];
+        readingsAction_ = new QAction(icon);
+        readingsAction_->setObjectName(QStringLiteral("readingsAbove"));
+        connect(readingsAction_, &QAction::triggered, this, &Toolbar::selectionWork);
+        removeReadingsAction_ = new QAction(icon);
+        removeReadingsAction_->setObjectName(QStringLiteral("removeReadings"));
+        connect(removeReadingsAction_, &QAction::triggered, this,
+                [this] { DocumentCommands::of(session_).removeReadings(); });
+        icon->addAction(readingsAction_);
+        icon->addAction(removeReadingsAction_);
+        icon->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
     retranslateUi();
 }
 
 void Toolbar::retranslateUi() {
     for (int i = 0; i < IconCount; ++i)
-        icons_[static_cast<size_t>(i)]->setToolTip(toolTip(static_cast<Icon>(i)));
+        icons_[static_cast<size_t>(i)]->setToolTip(toolTip(static_cast<Icon>(i), host_));
+    if (readingsAction_)
+        readingsAction_->setText(tr("Readings above the selection"));
+    if (removeReadingsAction_)
+        removeReadingsAction_->setText(tr("Remove the readings from the selection"));
     if (noticeText_)
         emit notice(noticeText_());
 }
@@ -390,6 +450,13 @@ void Toolbar::showOwnHelp() {
 
 QString Toolbar::noticeText() const {
     return noticeText_ ? noticeText_() : QString();
+}
+
+void Toolbar::selectionWork() {
+    if (host_ == Host::VietHan)
+        DocumentCommands::of(session_).convertSelection();
+    else
+        DocumentCommands::of(session_).readingsAbove();
 }
 
 void Toolbar::showAbout() {

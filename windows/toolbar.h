@@ -1,6 +1,8 @@
-// The toolbar of the two dictionary windows: a column of six small icons at
-// the window's left edge (import the document's selection, copy, paste into
-// the document, the editor, the help, About). The icon near the pointer is
+// The toolbar of the two dictionary windows: a column of small icons at the
+// window's left edge (import the document's selection, copy, paste into the
+// document, the editor, the help, About, and the window's own work on the
+// document's selection: converting it in the Viet-to-Han window, readings
+// above it in the Han-to-Viet window). The icon near the pointer is
 // raised; the rule is applied whenever the pointer moves over the window's
 // background, so nothing polls.
 #pragma once
@@ -12,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QLineEdit;
 class Session;
 
@@ -57,19 +60,20 @@ class Toolbar : public QObject {
 public:
     // The two windows differ in which icons show the keyboard focus.
     enum class Host { VietHan, HanViet };
-    enum Icon { ImportText, Copy, PasteToWord, Editor, Help, About, IconCount };
+    enum Icon { ImportText, Copy, PasteToWord, Editor, Help, About, Selection, IconCount };
 
-    // Creates the six icons in design (the window's controls). readingBox is
+    // Creates the icons in design (the window's controls). readingBox is
     // the window's TextBox1, meaningsBox its TextBox2 (a QTextEdit,
     // QPlainTextEdit or QLineEdit).
     Toolbar(Session& session, Host host, QWidget* design, QLineEdit* readingBox,
             QWidget* meaningsBox);
 
     ToolIcon* icon(Icon which) const { return icons_[which]; }
-    // The design names: "Picture5", "Picture7" ... "Picture11".
+    // The design names: "Picture5", "Picture7" ... "Picture11", and
+    // "Picture12" for the work on the selection.
     static QString objectName(Icon which);
-    // The icon's tooltip in the current language.
-    static QString toolTip(Icon which);
+    // The icon's tooltip in the current language (Selection's is the host's).
+    static QString toolTip(Icon which, Host host = Host::VietHan);
     // Sets the tooltips again (the language changed).
     void retranslateUi();
 
@@ -84,6 +88,9 @@ public:
     void showEditor();
     void showHelp();
     void showAbout();
+    // Viet-to-Han: converts the document's selection; Han-to-Viet: readings
+    // above it (its menu also takes them off).
+    void selectionWork();
 
     // The toolbar's notice in the current language; empty when it has none.
     QString noticeText() const;
@@ -107,4 +114,6 @@ private:
     QPointer<QWidget> meaningsBox_;
     std::array<ToolIcon*, IconCount> icons_{};
     std::function<QString()> noticeText_;
+    QPointer<QAction> readingsAction_;
+    QPointer<QAction> removeReadingsAction_;
 };

@@ -42,6 +42,8 @@ class SingleInstanceTest : public QObject {
 
 private slots:
     void secondStartBringsTheFirstForward();
+    void commandsReachTheRunningCopy_data();
+    void commandsReachTheRunningCopy();
     void endsAsAQuitOnSignals_data();
     void endsAsAQuitOnSignals();
 };
@@ -75,6 +77,57 @@ void SingleInstanceTest::secondStartBringsTheFirstForward() {
     QVERIFY2(!secondOutput.contains("waiting for other starts"), secondOutput.constData());
 
     QVERIFY2(waitForOutput(first, firstOutput, "another start asked for the board"),
+             firstOutput.constData());
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(60000));
+}
+
+void SingleInstanceTest::commandsReachTheRunningCopy_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("convert") << "--convert-selection"
+                             << "convert-selection";
+    QTest::newRow("readings") << "--readings-above"
+                              << "readings-above";
+}
+
+// A desktop shortcut runs "pelinart --convert-selection": the running copy
+// does it; a copy started with it does it once up.
+void SingleInstanceTest::commandsReachTheRunningCopy() {
+    QFETCH(QString, option);
+    QFETCH(QString, command);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    TestDictionaryContent content;
+    content.entries = {{QStringLiteral("nam"), QStringLiteral("南"), QStringLiteral("south")}};
+    TestDictionary dict(content);
+    const QProcessEnvironment env = environment(home, dict);
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(QStringLiteral(PELINART_PROGRAM), {option});
+    QVERIFY(first.waitForStarted());
+    QByteArray firstOutput;
+    QVERIFY2(waitForOutput(first, firstOutput, "waiting for other starts"),
+             firstOutput.constData());
+    // Started with the command: done once the program is up.
+    QVERIFY2(waitForOutput(first, firstOutput, "running " + command.toUtf8()),
+             firstOutput.constData());
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QStringLiteral(PELINART_PROGRAM), {option});
+    QVERIFY(second.waitForFinished(60000));
+    const QByteArray secondOutput = second.readAll();
+    QVERIFY2(second.exitCode() == 0, secondOutput.constData());
+    QVERIFY2(!secondOutput.contains("waiting for other starts"), secondOutput.constData());
+    QVERIFY2(waitForOutput(first, firstOutput, "another start asked to run " + command.toUtf8()),
+             firstOutput.constData());
+    firstOutput = firstOutput.mid(firstOutput.indexOf("another start asked to run"));
+    QVERIFY2(waitForOutput(first, firstOutput, "running " + command.toUtf8()),
              firstOutput.constData());
     QCOMPARE(first.state(), QProcess::Running);
     first.terminate();

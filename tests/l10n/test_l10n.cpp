@@ -90,6 +90,14 @@ const std::vector<Text>& texts() {
          QStringLiteral("Hide this dictionary"), QStringLiteral("Ẩn từ điển này")},
         {WindowKind::VietHan, QStringLiteral("Picture8"), Text::ToolTip,
          QStringLiteral("Paste to Word"), QStringLiteral("Dán vào văn bản")},
+        {WindowKind::VietHan, QStringLiteral("Picture12"), Text::ToolTip,
+         QStringLiteral("Convert the selection in Writer (Ctrl+Shift+C)"),
+         QStringLiteral("Chuyển phần đã chọn trong Writer (Ctrl+Shift+C)")},
+        {WindowKind::HanViet, QStringLiteral("Picture12"), Text::ToolTip,
+         QStringLiteral("Readings above the selection in Writer (Ctrl+Shift+R); right-click to "
+                        "remove them"),
+         QStringLiteral("Ghi âm đọc trên đầu các chữ đã chọn trong Writer (Ctrl+Shift+R); nhấp "
+                        "chuột phải để bỏ")},
         {WindowKind::HanViet, QString(), Text::Title, QStringLiteral("Pelinart – Han → Viet"),
          QStringLiteral("Pelinart – Hán → Việt")},
         {WindowKind::HanViet, QStringLiteral("CommandButton2"), Text::Caption,
@@ -261,6 +269,7 @@ void L10nTest::initTestCase() {
     session_->exitProgram = [](int) {};
     registerWindows(*session_);
     board_ = new Board(*session_);
+    addDocumentCommands(*board_, *session_);
     session_->windows().setFactory(WindowKind::Board, [this] { return board_; });
 }
 
@@ -338,6 +347,9 @@ void L10nTest::boardMenuInTheLanguage() {
                                                 : QStringLiteral("Learn from my choices")));
     QVERIFY(entries.contains(expectVietnamese() ? QStringLiteral("Ngôn ngữ")
                                                 : QStringLiteral("Language")));
+    QVERIFY(entries.contains(expectVietnamese()
+                                 ? QStringLiteral("Chuyển phần đã chọn trong Writer")
+                                 : QStringLiteral("Convert the selection in Writer")));
     // Each language by its own name, whatever is shown.
     const QStringList languages = boardMenu(board_, QStringLiteral("languageMenu"));
     QCOMPARE(languages, (QStringList{expectVietnamese() ? QStringLiteral("Theo hệ thống")
@@ -391,6 +403,10 @@ void L10nTest::choiceOverridesLocaleInNextRun() {
              qPrintable(help));
     QVERIFY2(help.contains(vietnamese ? QStringLiteral("Từ điển đang dùng:")
                                       : QStringLiteral("Dictionary in use:")),
+             qPrintable(help));
+    // The commands a desktop shortcut calls.
+    QVERIFY2(help.contains(QStringLiteral("--convert-selection")) &&
+                 help.contains(QStringLiteral("--readings-above")),
              qPrintable(help));
     chooseInBoardMenu(board_, Language::System);
 }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/datatransfer/clipboard/SystemClipboard.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
@@ -25,11 +26,17 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTableCursor.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <exception>
 #include <unistd.h>
 
@@ -349,6 +356,76 @@ bool OfficeFixture::select(int start, int end) {
         cursor->gotoStart(false);
         cursor->goRight(static_cast<sal_Int16>(start), false);
         cursor->goRight(static_cast<sal_Int16>(end - start), true);
+    });
+}
+
+namespace {
+
+Reference<css::text::XTextTable> firstTable(const Reference<css::text::XTextDocument>& document) {
+    const Reference<css::text::XTextTablesSupplier> supplier(document, UNO_QUERY_THROW);
+    const Reference<css::container::XIndexAccess> tables(supplier->getTextTables(),
+                                                         UNO_QUERY_THROW);
+    return Reference<css::text::XTextTable>(tables->getByIndex(0), UNO_QUERY_THROW);
+}
+
+Reference<css::view::XSelectionSupplier>
+selectionOf(const Reference<css::text::XTextDocument>& document) {
+    const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+    return Reference<css::view::XSelectionSupplier>(model->getCurrentController(), UNO_QUERY_THROW);
+}
+
+} // namespace
+
+bool OfficeFixture::addTable(int rows, int columns, const QStringList& cells) {
+    return d->uno("addTable", [&] {
+        const Reference<css::lang::XMultiServiceFactory> factory(d->currentDocument(),
+                                                                 UNO_QUERY_THROW);
+        const Reference<css::text::XTextTable> table(
+            factory->createInstance(UnoConnection::ascii("com.sun.star.text.TextTable")),
+            UNO_QUERY_THROW);
+        table->initialize(rows, columns);
+        d->text()->insertTextContent(d->text()->getEnd(),
+                                     Reference<css::text::XTextContent>(table.get()), false);
+        const css::uno::Sequence<rtl::OUString> names = table->getCellNames();
+        for (int i = 0; i < cells.size() && i < names.getLength(); ++i) {
+            const Reference<css::text::XText> cell(table->getCellByName(names[i]), UNO_QUERY_THROW);
+            cell->setString(UnoConnection::toOUString(cells[i]));
+        }
+    });
+}
+
+bool OfficeFixture::selectCells(const QString& from, const QString& to) {
+    return d->uno("selectCells", [&] {
+        const Reference<css::text::XTextTable> table = firstTable(d->currentDocument());
+        const Reference<css::text::XTextTableCursor> cursor =
+            table->createCursorByCellName(UnoConnection::toOUString(from));
+        cursor->gotoCellByName(UnoConnection::toOUString(to), true);
+        selectionOf(d->currentDocument())->select(css::uno::Any(cursor));
+    });
+}
+
+QString OfficeFixture::cellText(const QString& cell) {
+    QString result;
+    d->uno("cellText", [&] {
+        const Reference<css::text::XText> text(
+            firstTable(d->currentDocument())->getCellByName(UnoConnection::toOUString(cell)),
+            UNO_QUERY_THROW);
+        result = UnoConnection::toQString(text->getString());
+    });
+    return result;
+}
+
+bool OfficeFixture::selectNewFrame(const QString& text) {
+    return d->uno("selectNewFrame", [&] {
+        const Reference<css::lang::XMultiServiceFactory> factory(d->currentDocument(),
+                                                                 UNO_QUERY_THROW);
+        const Reference<css::text::XTextContent> frame(
+            factory->createInstance(UnoConnection::ascii("com.sun.star.text.TextFrame")),
+            UNO_QUERY_THROW);
+        d->text()->insertTextContent(d->text()->getEnd(), frame, false);
+        Reference<css::text::XText>(frame, UNO_QUERY_THROW)
+            ->setString(UnoConnection::toOUString(text));
+        selectionOf(d->currentDocument())->select(css::uno::Any(frame));
     });
 }
 

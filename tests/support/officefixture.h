@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class OfficeFixture {
@@ -50,8 +51,18 @@ public:
     // first caretPosition characters (code points), and makes it the office's
     // current document. The document opened before is closed.
     bool openDocument(const QString& text, int caretPosition);
-    // Selects the characters [start, end) (code points) of that document.
+    // Selects the characters [start, end) (code points) of that document;
+    // a paragraph break counts as one.
     bool select(int start, int end);
+    // Puts a table of rows x columns after the document's text, its cells
+    // filled row by row from cells.
+    bool addTable(int rows, int columns, const QStringList& cells);
+    // Selects the cells of that table from cell "from" to cell "to" ("A1", "B2").
+    bool selectCells(const QString& from, const QString& to);
+    // The text of a cell of that table.
+    QString cellText(const QString& cell);
+    // Puts a text frame holding text after the document's text and selects the frame.
+    bool selectNewFrame(const QString& text);
 
     // The document's whole text (paragraphs joined by '\n').
     QString documentText();
