@@ -5,6 +5,7 @@
 #include "i18n/language.h"
 #include "lookup/indexloader.h"
 #include "lookup/lineconverter.h"
+#include "lookup/linereader.h"
 #include "lookup/lookupengine.h"
 #include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
@@ -118,11 +119,32 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
     return line.allFound ? tools::Done : tools::NothingFound;
 }
 
+// Reads a line of characters: the line's reading first, then each
+// character's readings in the line's order, with their meanings.
+int answerRead(const lookup::LineReader& reader, const lookup::CompiledIndex& index,
+               const QString& given, Language meanings, tools::TerminalStream& out) {
+    const QString text = given.trimmed();
+    if (text.isEmpty()) {
+        out << "(empty)\n";
+        return tools::NothingFound;
+    }
+    const lookup::LineReader::Line line = reader.read(text);
+    out << tools::printable(line.reading) << "\n";
+    for (const lookup::LineReader::Token& token : line.tokens) {
+        if (!token.character)
+            continue;
+        if (token.readings.empty())
+            out << tools::printable(token.text) << ": not in the dictionary\n";
+        else
+            printRows(index, token.text, token.readings, true, meanings, out);
+    }
+    return line.allFound ? tools::Done : tools::NothingFound;
+}
+
 // One line of input without its line break (and a CR before it); false at
-// the end. A line longer than a text can be is cut there, the rest skipped:
-// it answers as too long.
-bool readLine(QFile& input, QByteArray& line) {
-    constexpr qint64 longest = 4 * 1024;
+// the end. A line longer than longest (0: no limit) is cut there, the rest
+// skipped: it answers as too long.
+bool readLine(QFile& input, QByteArray& line, qint64 longest) {
     line = input.readLine(longest);
     if (line.isEmpty() && input.atEnd())
         return false;
@@ -134,6 +156,14 @@ bool readLine(QFile& input, QByteArray& line) {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return true;
+}
+
+// The counted lines installed with the program. PELINART_CONTEXT names
+// others (to measure a model on lines it did not count).
+QStringList countedLines() {
+    if (qEnvironmentVariableIsSet("PELINART_CONTEXT"))
+        return {qEnvironmentVariable("PELINART_CONTEXT")};
+    return lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath());
 }
 
 } // namespace
@@ -171,6 +201,12 @@ int main(int argc, char** argv) {
                         "Convert the text as a whole line of syllables (up to 64): the line's "
                         "characters first, then each syllable's candidates ordered for the "
                         "line.")});
+    args.addOption(
+        {QStringLiteral("read"),
+         QCoreApplication::translate(
+             "pelinart-lookup", "Read the text as a line of Han/Nôm characters, of any length: its "
+                                "reading in quốc ngữ first, then each character's readings in the "
+                                "line's order, with their meanings.")});
     args.addOption({QStringLiteral("meanings"),
                     QCoreApplication::translate(
                         "pelinart-lookup",
@@ -210,6 +246,11 @@ int main(int argc, char** argv) {
     const QString text = args.positionalArguments().front();
     const bool fromInput = text == QLatin1String("-");
     const bool wholeLine = args.isSet(QStringLiteral("line"));
+    const bool reading = args.isSet(QStringLiteral("read"));
+    if (wholeLine && reading) {
+        err << "pelinart-lookup: --line and --read go one at a time\n";
+        return tools::BadUsage;
+    }
     if (wholeLine && !fromInput && text.size() > lookup::LineConverter::maxCharacters) {
         err << "pelinart-lookup: the line is longer than " << lookup::LineConverter::maxCharacters
             << " characters\n";
@@ -217,7 +258,8 @@ int main(int argc, char** argv) {
     }
     // The spellings of a text grow with its words: a reading is a syllable
     // or a short word, and a longer text is refused before anything is read.
-    if (!wholeLine && !fromInput && text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
+    if (!wholeLine && !reading && !fromInput &&
+        text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
         err << "pelinart-lookup: the text is longer than " << lookup::maxReadingLength
             << " characters; give one reading (a syllable or a short word) or one character\n";
         return tools::BadUsage;
@@ -255,18 +297,24 @@ int main(int argc, char** argv) {
     // Which character follows which, for whole lines.
     std::unique_ptr<const lookup::ContextModel> context;
     if (wholeLine) {
-        // PELINART_CONTEXT names other counted lines (to measure a model on
-        // lines it did not count).
-        QStringList files =
-            lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath());
-        if (qEnvironmentVariableIsSet("PELINART_CONTEXT"))
-            files = QStringList{qEnvironmentVariable("PELINART_CONTEXT")};
-        context = lookup::ContextModel::readFirst(files);
+        context = lookup::ContextModel::readFirst(countedLines());
         if (!context)
             err << "pelinart-lookup: no model of context found: each syllable converts alone\n";
     }
+    // How characters are read in running text, for --read: the same counted lines.
+    std::unique_ptr<const lookup::ReadingModel> readings;
+    if (reading) {
+        QString why;
+        readings = lookup::ReadingModel::readFirst(countedLines(), &why);
+        if (!readings)
+            err << "pelinart-lookup: no counted lines found (" << why
+                << "): each character is read as the dictionary lists it first\n";
+    }
     lookup::LineConverter converter(index, context.get());
+    const lookup::LineReader reader(index, readings.get());
     const auto respond = [&](const QString& given) {
+        if (reading)
+            return answerRead(reader, *index.index(), given, meanings, out);
         return wholeLine ? answerLine(converter, given, meanings, out)
                          : answer(index, given, meanings, out);
     };
@@ -282,7 +330,9 @@ int main(int argc, char** argv) {
     int status = tools::Done;
     bool first = true;
     QByteArray line;
-    while (readLine(input, line)) {
+    // A line of characters to read may be of any length.
+    const qint64 longest = reading ? 0 : 4 * 1024;
+    while (readLine(input, line, longest)) {
         if (!first)
             out << "\n";
         first = false;
