@@ -1551,7 +1551,7 @@ void DictionaryToolTest::lookupConvertsWholeLines() {
              QStringLiteral("nam: 2 characters\n  1  南\tsouth\n  2  男\tmale\n"));
     const Run missing = runLookup({"--line", "zzz nam."}, dict.path());
     QCOMPARE(missing.exitCode, 1);
-    QVERIFY2(missing.out.startsWith(" zzz 南.\nzzz: not in the dictionary\nnam: 2 characters\n"),
+    QVERIFY2(missing.out.startsWith("zzz 南.\nzzz: not in the dictionary\nnam: 2 characters\n"),
              qPrintable(missing.out));
     const QByteArray input = "phương nam\n\nnam\n";
     const Run batch =
