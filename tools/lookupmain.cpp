@@ -6,6 +6,7 @@
 #include "lookup/cleantext.h"
 #include "lookup/indexloader.h"
 #include "lookup/lineconverter.h"
+#include "lookup/linereader.h"
 #include "lookup/lookupengine.h"
 #include "lookup/meaningtext.h"
 #include "lookup/readinglookup.h"
@@ -22,6 +23,7 @@
 #include <QSettings>
 #include <QTextStream>
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -138,15 +140,38 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
     return line.allFound ? tools::Done : tools::NothingFound;
 }
 
+// Reads a line of characters: the line's reading first, then each
+// character's readings in the line's order, with their meanings.
+int answerRead(const lookup::LineReader& reader, const lookup::CompiledIndex& index,
+               const QString& given, Language meanings, tools::TerminalStream& out) {
+    const QString text = given.trimmed();
+    if (text.isEmpty()) {
+        out << "(empty)\n";
+        return tools::NothingFound;
+    }
+    const lookup::LineReader::Line line = reader.read(text);
+    out << tools::printable(line.reading) << "\n";
+    for (const lookup::LineReader::Token& token : line.tokens) {
+        if (!token.character)
+            continue;
+        if (token.readings.empty())
+            out << notInTheDictionary(token.text) << "\n";
+        else
+            printRows(index, token.text, token.readings, true, meanings, out);
+    }
+    return line.allFound ? tools::Done : tools::NothingFound;
+}
+
 // The texts of standard input, one a line, read straight from the file
 // descriptor: an input that cannot be read (a folder, a closed descriptor)
 // ends the reading with why, never as an endless run of empty lines.
 class InputLines {
 public:
     enum class Next { Line, End, Failed };
-    // A line longer than a text can be is cut there, the rest skipped: it
-    // answers as too long.
-    static constexpr std::size_t longest = 4 * 1024;
+    // A line longer than longest is cut there, the rest skipped: it answers
+    // as too long. 0: no limit.
+    explicit InputLines(std::size_t longest)
+        : longest_(longest ? qsizetype(longest) : std::numeric_limits<qsizetype>::max()) {}
 
     // One line without its line break (and a CR before it).
     Next read(QByteArray& line) {
@@ -160,7 +185,7 @@ public:
                 const qsizetype take = end >= 0 ? end : buffer_.size();
                 if (!cut)
                     line +=
-                        buffer_.left(std::min<qsizetype>(take, qsizetype(longest) - line.size()));
+                        buffer_.left(std::min<qsizetype>(take, longest_ - line.size()));
                 buffer_.remove(0, end >= 0 ? end + 1 : take);
                 while (line.endsWith('\r'))
                     line.chop(1);
@@ -168,8 +193,8 @@ public:
             }
             // No line break yet: keep what fits, then read on.
             if (!cut) {
-                line += buffer_.left(qsizetype(longest) - line.size());
-                cut = line.size() >= qsizetype(longest);
+                line += buffer_.left(longest_ - line.size());
+                cut = line.size() >= longest_;
             }
             buffer_.clear();
             fill();
@@ -197,6 +222,7 @@ private:
         }
     }
 
+    qsizetype longest_;
     QByteArray buffer_;
     bool ended_ = false, failed_ = false;
     int error_ = 0;
@@ -209,6 +235,14 @@ QString unusableText(const QByteArray& line) {
         return QStringLiteral("(line not looked up: it is not UTF-8 text, or holds control "
                               "characters)\n");
     return {};
+}
+
+// The counted lines installed with the program. PELINART_CONTEXT names
+// others (to measure a model on lines it did not count).
+QStringList countedLines() {
+    if (qEnvironmentVariableIsSet("PELINART_CONTEXT"))
+        return {qEnvironmentVariable("PELINART_CONTEXT")};
+    return lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath());
 }
 
 } // namespace
@@ -246,6 +280,12 @@ int main(int argc, char** argv) {
                         "Convert the text as a whole line of syllables (up to 64): the line's "
                         "characters first, then each syllable's candidates ordered for the "
                         "line.")});
+    args.addOption(
+        {QStringLiteral("read"),
+         QCoreApplication::translate(
+             "pelinart-lookup", "Read the text as a line of Han/Nôm characters, of any length: its "
+                                "reading in quốc ngữ first, then each character's readings in the "
+                                "line's order, with their meanings.")});
     args.addOption({QStringLiteral("meanings"),
                     QCoreApplication::translate(
                         "pelinart-lookup",
@@ -288,6 +328,11 @@ int main(int argc, char** argv) {
     const QString text = args.positionalArguments().front();
     const bool fromInput = text == QLatin1String("-");
     const bool wholeLine = args.isSet(QStringLiteral("line"));
+    const bool reading = args.isSet(QStringLiteral("read"));
+    if (wholeLine && reading) {
+        err << "pelinart-lookup: --line and --read go one at a time\n";
+        return tools::BadUsage;
+    }
     if (wholeLine && !fromInput && text.size() > lookup::LineConverter::maxCharacters) {
         err << "pelinart-lookup: "
             << QCoreApplication::translate("pelinart-lookup",
@@ -298,7 +343,8 @@ int main(int argc, char** argv) {
     }
     // The spellings of a text grow with its words: a reading is a syllable
     // or a short word, and a longer text is refused before anything is read.
-    if (!wholeLine && !fromInput && text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
+    if (!wholeLine && !reading && !fromInput &&
+        text.trimmed().toUcs4().size() > lookup::maxReadingLength) {
         err << "pelinart-lookup: "
             << QCoreApplication::translate("pelinart-lookup",
                                            "the text is longer than %1 characters; give one "
@@ -340,18 +386,24 @@ int main(int argc, char** argv) {
     // Which character follows which, for whole lines.
     std::unique_ptr<const lookup::ContextModel> context;
     if (wholeLine) {
-        // PELINART_CONTEXT names other counted lines (to measure a model on
-        // lines it did not count).
-        QStringList files =
-            lookup::ContextModel::installedFiles(QCoreApplication::applicationDirPath());
-        if (qEnvironmentVariableIsSet("PELINART_CONTEXT"))
-            files = QStringList{qEnvironmentVariable("PELINART_CONTEXT")};
-        context = lookup::ContextModel::readFirst(files);
+        context = lookup::ContextModel::readFirst(countedLines());
         if (!context)
             err << "pelinart-lookup: no model of context found: each syllable converts alone\n";
     }
+    // How characters are read in running text, for --read: the same counted lines.
+    std::unique_ptr<const lookup::ReadingModel> readings;
+    if (reading) {
+        QString why;
+        readings = lookup::ReadingModel::readFirst(countedLines(), &why);
+        if (!readings)
+            err << "pelinart-lookup: no counted lines found (" << why
+                << "): each character is read as the dictionary lists it first\n";
+    }
     lookup::LineConverter converter(index, context.get());
+    const lookup::LineReader reader(index, readings.get());
     const auto respond = [&](const QString& given) {
+        if (reading)
+            return answerRead(reader, *index.index(), given, meanings, out);
         return wholeLine ? answerLine(converter, given, meanings, out)
                          : answer(index, given, meanings, out);
     };
@@ -360,7 +412,8 @@ int main(int argc, char** argv) {
     // One text a line, each answered in turn and at once, answers apart by
     // one empty line. When the answers can no longer be written (the reader
     // is gone), the reading stops.
-    InputLines input;
+    // A line of characters to read may be of any length.
+    InputLines input(reading ? 0 : 4 * 1024);
     int status = tools::Done;
     bool first = true;
     QByteArray line;

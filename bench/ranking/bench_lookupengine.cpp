@@ -12,6 +12,7 @@
 #include "lookup/contextmodel.h"
 #include "lookup/indexloader.h"
 #include "lookup/lineconverter.h"
+#include "lookup/linereader.h"
 #include "lookup/lookupengine.h"
 #include "secrets/builtinpassword.h"
 #include "spelling/vietcomposer.h"
@@ -324,5 +325,61 @@ void typeLine(benchmark::State& state) {
     state.counters["model_heap_MiB"] = modelBytes / (1024.0 * 1024.0);
 }
 BENCHMARK(typeLine)->Arg(0)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Lines of 30 characters read into quốc ngữ (the characters of the counted
+// lines, 30 at a time): the time per line, the time the counted lines take to
+// be read into the model, and the memory the model holds.
+void readLine(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ok) {
+        state.SkipWithError("cannot open the dictionary");
+        return;
+    }
+    const lookup::LookupEngine index(
+        lookup::IndexLoader::load(f.db, {PELINART_BUNDLED_INDEX}).index);
+    const double before = heapBytes();
+    const auto loadStart = std::chrono::steady_clock::now();
+    QString why;
+    const auto model = lookup::ReadingModel::readFirst({QStringLiteral(PELINART_CONTEXT)}, &why);
+    const double loadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
+            .count();
+    const double modelBytes = heapBytes() - before;
+    if (!model) {
+        state.SkipWithError(qPrintable(why));
+        return;
+    }
+    QFile file(QStringLiteral(PELINART_CONTEXT));
+    file.open(QIODevice::ReadOnly);
+    QString characters;
+    while (!file.atEnd() && characters.size() < 30 * 200)
+        characters += QString::fromUtf8(file.readLine()).section(QLatin1Char('\t'), 1).trimmed();
+    QStringList lines;
+    const QList<uint> all = characters.toUcs4();
+    for (qsizetype i = 0; i + 30 <= all.size() && lines.size() < 100; i += 30)
+        lines.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&all[i]), 30));
+    const lookup::LineReader reader(index, model.get());
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (const QString& line : lines) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto read = reader.read(line);
+            benchmark::DoNotOptimize(read.reading.data());
+            times.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double share) {
+        return times.empty() ? 0.0 : times[static_cast<size_t>(share * double(times.size() - 1))];
+    };
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["model_load_ms"] = loadMs;
+    state.counters["model_heap_MiB"] = modelBytes / (1024.0 * 1024.0);
+}
+BENCHMARK(readLine)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -242,6 +242,7 @@ private slots:
     void lookupMeaningsInEitherLanguage();
     void changesReachTheInputMethod();
     void lookupConvertsWholeLines();
+    void lookupReadsLinesOfCharacters();
     void inputMethodPicksCount();
 };
 
@@ -1598,6 +1599,40 @@ void DictionaryToolTest::lookupConvertsWholeLines() {
     QCOMPARE(answers[1], QStringLiteral("(empty)"));
     QCOMPARE(answers[2], QStringLiteral("南\nnam: 2 characters\n  1  南\tsouth\n  2  男\tmale\n"));
     QCOMPARE(runLookup({"--line", QString(401, 'a')}, dict.path()).exitCode, 2);
+    qunsetenv("PELINART_CONTEXT");
+}
+
+// --read: the line's reading, then each character's readings ordered for the
+// line; - for lines of any length on standard input.
+void DictionaryToolTest::lookupReadsLinesOfCharacters() {
+    TestDictionaryContent content{
+        {{"niên", "年", "year"}, {"năm", "年", "year"}, {"trăm", "𤾓", "hundred"}}, {}, {}, {}};
+    content.weights = {{"niên", "年", 500}, {"năm", "年", 400}};
+    TestDictionary dict(content);
+    QTemporaryDir dir;
+    QFile lines(dir.filePath("lines.tsv"));
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    lines.write("trăm năm\t𤾓年\n");
+    lines.close();
+    qputenv("PELINART_CONTEXT", QFile::encodeName(lines.fileName()));
+    const Run run = runLookup({"--read", "𤾓年，"}, dict.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("trăm năm,\n𤾓: 1 readings\n  1  trăm\thundred\n"
+                                     "年: 2 readings\n  1  năm\tyear\n  2  niên\tyear\n"));
+    const Run missing = runLookup({"--read", "丂年"}, dict.path());
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.out.startsWith("丂 năm\n丂: not in the dictionary\n"),
+             qPrintable(missing.out));
+    // A line far longer than a reading: 3,000 characters (9 KB).
+    const QByteArray input = "𤾓年\n" + QString(3000, QChar(0x5E74)).toUtf8() + "\n";
+    const Run batch =
+        runProgram(QStringLiteral(PELINART_LOOKUP_TOOL), {"--read", "-"}, dict.path(), &input);
+    QCOMPARE(batch.exitCode, 0);
+    const QStringList answers = batch.out.split("\n\n");
+    QCOMPARE(answers.size(), 2);
+    QVERIFY(answers[0].startsWith("trăm năm\n"));
+    QCOMPARE(answers[1].section('\n', 0, 0).split(' ').size(), 3000);
+    QCOMPARE(answers[1].section('\n', 0, 0).split(' ').front(), QStringLiteral("năm"));
     qunsetenv("PELINART_CONTEXT");
 }
 
