@@ -131,22 +131,22 @@ LineReader::Line LineReader::read(const QString& text, const std::vector<Pin>& p
     // an opening mark against the word after it.
     bool open = true; // at the start, or after an opening mark
     for (Token& token : line.tokens) {
-        QString text;
+        QString shown;
         if (!token.character) {
-            text = latinPunctuation(token.text);
+            shown = latinPunctuation(token.text);
         } else if (token.readings.empty()) {
             line.allFound = false;
-            text = token.text;
+            shown = token.text;
         } else {
-            text = qText(index->entry(token.readings.front()).reading);
+            shown = qText(index->entry(token.readings.front()).reading);
         }
-        const bool mark = !token.character && !text.front().isLetterOrNumber();
-        if (!line.reading.isEmpty() && !open && !(mark && !opens(text)))
+        const bool mark = !token.character && !shown.front().isLetterOrNumber();
+        if (!line.reading.isEmpty() && !open && !(mark && !opens(shown)))
             line.reading += QLatin1Char(' ');
         token.readingStart = int(line.reading.size());
-        line.reading += text;
-        token.readingLength = int(text.size());
-        open = mark && opens(text);
+        line.reading += shown;
+        token.readingLength = int(shown.size());
+        open = mark && opens(shown);
     }
     return line;
 }
@@ -208,8 +208,9 @@ void LineReader::decode(const std::vector<Token*>& run) const {
         backward[i].assign(readings[i].size(), none);
         for (std::size_t j = 0; j < readings[i].size(); ++j) {
             for (std::size_t next = 0; next < readings[i + 1].size(); ++next)
-                backward[i][j] = std::max(backward[i][j], step[i + 1][j][next] + readAs[i + 1][next] +
-                                                              backward[i + 1][next]);
+                backward[i][j] =
+                    std::max(backward[i][j],
+                             step[i + 1][j][next] + readAs[i + 1][next] + backward[i + 1][next]);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,6 +1,8 @@
 #include "lookup/readingmodel.h"
 
 #include "lookup/boundedfile.h"
+#include "lookup/cleantext.h"
+#include "lookup/contextmodel.h"
 #include "spelling/vietspelling.h"
 
 #include <QFile>
@@ -9,9 +11,6 @@
 
 namespace lookup {
 namespace {
-
-// The counted lines are a few hundred kilobytes; a file far past that is not one.
-constexpr std::size_t largestFile = 64u << 20;
 
 std::vector<std::string_view> characters(std::string_view text) {
     std::vector<std::string_view> out;
@@ -48,6 +47,14 @@ std::unique_ptr<const ReadingModel> ReadingModel::fromText(std::string_view text
         const std::size_t tab = line.find('\t');
         if (line.empty() || line.front() == '#' || tab == std::string_view::npos)
             continue;
+        // The same bounds as the model of context over the same lines: a line
+        // of running text in clean text, and a model that stops growing.
+        if (line.size() > ContextModel::maxLineBytes || !CleanText::isClean(line))
+            continue;
+        if (model->readAs_.size() >= ContextModel::maxPairs ||
+            model->follows_.size() >= ContextModel::maxPairs ||
+            model->counts_.size() >= ContextModel::maxCharacters)
+            break;
         const std::vector<std::string_view> chars = characters(line.substr(tab + 1));
         readings.clear();
         for (std::size_t at = 0; at < tab;) {
@@ -83,7 +90,7 @@ std::unique_ptr<const ReadingModel> ReadingModel::readFirst(const QStringList& f
         BoundedFile::Problem kind{};
         std::string error;
         if (const std::optional<std::string> text = BoundedFile::read(
-                QFile::encodeName(file).toStdString(), largestFile, &kind, &error))
+                QFile::encodeName(file).toStdString(), ContextModel::maxFileSize, &kind, &error))
             return fromText(*text);
         problem = file + QStringLiteral(": ") + QString::fromStdString(error);
     }

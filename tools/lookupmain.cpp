@@ -23,9 +23,9 @@
 #include <QSettings>
 #include <QTextStream>
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -124,8 +124,7 @@ int answerLine(lookup::LineConverter& converter, const QString& given, Language 
                    .arg(tools::printable(text.left(64)))
                    .arg(lookup::LineConverter::maxSyllables)
                    .arg(lookup::LineConverter::maxCharacters)
-            << "
-";
+            << "\n";
         return tools::NothingFound;
     }
     out << tools::printable(line.converted) << "\n";
@@ -184,8 +183,7 @@ public:
                     return failed_ ? Next::Failed : Next::End;
                 const qsizetype take = end >= 0 ? end : buffer_.size();
                 if (!cut)
-                    line +=
-                        buffer_.left(std::min<qsizetype>(take, longest_ - line.size()));
+                    line += buffer_.left(std::min<qsizetype>(take, longest_ - line.size()));
                 buffer_.remove(0, end >= 0 ? end + 1 : take);
                 while (line.endsWith('\r'))
                     line.chop(1);
