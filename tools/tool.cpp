@@ -83,25 +83,35 @@ QString Tool::shareWithInputMethod(store::DictionaryDb& db) {
 
 std::vector<store::Pick> Tool::picksWithInputMethod(store::DictionaryDb& db,
                                                     store::QueryStatus* status) {
-    // Read only: what the input method forgot or took back is left out
-    // here, and the program follows it in the dictionary at its next start.
+    // Every pick the dictionary holds (also one that could never be shared).
+    std::vector<lookup::SharedPick> own;
+    *status = db.queryPicks([&](const store::Pick& p) {
+        own.push_back({p.viet.toStdString(), p.han.toStdString(), p.count, p.last});
+    });
+    std::vector<lookup::SharedPick> theirs;
     const lookup::SharedFolder folder;
-    const bool inUse = isInUse(db.path());
     lookup::UserMemory memory;
-    std::string why;
-    if (!lookup::ProgramShare::loadMemory(memory, db, inUse ? &folder : nullptr, generation(),
-                                          &why)) {
-        *status = store::QueryStatus::Failed;
-        return {};
-    }
-    *status = store::QueryStatus::Done;
-    if (inUse) {
+    if (*status == store::QueryStatus::Done && isInUse(db.path()) &&
+        lookup::ProgramShare::loadMemory(memory, db, &folder, generation(), nullptr)) {
+        // Read only: what the input method forgot or took back is left out
+        // here, and the program follows it in the dictionary at its next
+        // start. A newer generation nobody forgot in is the program's to
+        // take up: until then the input method's picks do not count.
         const std::optional<lookup::SharedLayer> ime =
             lookup::ProgramShare::inputMethod(folder, nullptr);
-        memory.follow(ime ? &*ime : nullptr);
+        const lookup::UserMemory::Followed followed = memory.follow(ime ? &*ime : nullptr);
+        if (followed == lookup::UserMemory::Followed::Forgot)
+            own.clear();
+        std::erase_if(own, [&memory](const lookup::SharedPick& p) {
+            return lookup::SharedLayer::fieldFits(p.reading) &&
+                   lookup::SharedLayer::fieldFits(p.han) &&
+                   memory.find(p.reading, p.han).count == 0;
+        });
+        if (followed != lookup::UserMemory::Followed::Joined)
+            theirs = memory.theirs();
     }
     std::vector<store::Pick> picks;
-    for (const lookup::SharedPick& p : memory.combined())
+    for (const lookup::SharedPick& p : lookup::SharedLayer::combine(own, theirs))
         picks.push_back(
             {QString::fromStdString(p.reading), QString::fromStdString(p.han), p.count, p.last});
     return picks;
