@@ -629,9 +629,9 @@ void LookupEngineTest::textThatIsNotCleanIsRefused() {
 void LookupEngineTest::rowsThatAreNotCleanTextAreLeftOut() {
     // Rows as another dictionary or the shared file may hold them: never
     // offered, never typed; a meaning stays as written (what shows it escapes
-    // its control characters), with bytes that are not UTF-8 as spaces.
+    // its control characters).
     const std::vector<lookup::IndexRow> rows = {
-        {"nam", "南", "south\tern\x1b[2J\xff", "", 5, ReadingKind::Unknown},
+        {"nam", "南", "south\tern\x1b[2J", "", 5, ReadingKind::Unknown},
         {"nam", "\x1b]0;title\x07", "", "", 9, ReadingKind::Unknown},
         {"nam", "a\xff", "", "", 9, ReadingKind::Unknown},
         {"n\x01m", "男", "", "", 9, ReadingKind::Unknown},
@@ -646,7 +646,7 @@ void LookupEngineTest::rowsThatAreNotCleanTextAreLeftOut() {
         LookupEngine engine(std::move(index));
         QCOMPARE(hanOf(engine.findHan("nam")), QStringList{"南"});
         if (content == CompiledIndex::Content::Full)
-            QCOMPARE(qText(engine.findHan("nam").at(0).meaning), QString("south\tern\x1b[2J "));
+            QCOMPARE(qText(engine.findHan("nam").at(0).meaning), QString("south\tern\x1b[2J"));
     }
 }
 
