@@ -75,6 +75,16 @@ bool CleanText::isClean(std::string_view text) {
     return true;
 }
 
+bool CleanText::isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = sequenceLength(text.substr(i));
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string CleanText::cleaned(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -14,6 +14,9 @@ namespace lookup {
 class CleanText {
 public:
     static bool isClean(std::string_view text);
+    // Valid UTF-8, control characters or not (a meaning may hold line breaks;
+    // what prints it escapes them).
+    static bool isValidUtf8(std::string_view text);
     // The text with each control character and each byte that begins no
     // valid UTF-8 sequence replaced by a space.
     static std::string cleaned(std::string_view text);

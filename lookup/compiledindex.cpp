@@ -138,13 +138,14 @@ std::string CompiledIndex::compile(std::vector<IndexRow> rows, const IndexStamp&
     rowItems.reserve(rows.size());
     for (IndexRow& row : rows) {
         // A reading or character that is not clean text is never offered; a
-        // meaning shows with its control characters as spaces.
+        // meaning is kept as written (what shows it escapes its control
+        // characters), made valid UTF-8.
         if (row.viet.empty() || row.han.empty() || !CleanText::isClean(row.viet) ||
             !CleanText::isClean(row.han))
             continue;
-        if (full && !CleanText::isClean(row.meaning))
+        if (full && !CleanText::isValidUtf8(row.meaning))
             row.meaning = CleanText::cleaned(row.meaning);
-        if (full && !CleanText::isClean(row.gloss))
+        if (full && !CleanText::isValidUtf8(row.gloss))
             row.gloss = CleanText::cleaned(row.gloss);
         rowItems.push_back(
             {std::move(row.han), std::move(row.viet), full ? std::move(row.meaning) : std::string(),
@@ -431,14 +432,14 @@ bool CompiledIndex::load(std::string_view bytes, std::string* error) {
             !inText(w[6], w[7]) || w[1] == 0 || w[3] == 0 || w[9] > std::uint32_t(ReadingKind::Nom))
             return fail("an entry points outside the file");
     }
-    // What is offered and shown is clean text (the input method's toolkit
-    // aborts on invalid UTF-8; a control character typed is a keystroke).
+    // What is offered and typed is clean text (the input method's toolkit
+    // aborts on invalid UTF-8; a control character typed is a keystroke);
+    // meanings are valid UTF-8.
     for (std::size_t e = 0; e < entryCount; ++e) {
         const std::uint32_t* w = &entries_[e * entryWords];
-        for (std::size_t f = 0; f < 8; f += 2) {
-            if (!CleanText::isClean(text(w[f], w[f + 1])))
-                return fail("an entry holds text that is not clean UTF-8");
-        }
+        if (!CleanText::isClean(text(w[0], w[1])) || !CleanText::isClean(text(w[2], w[3])) ||
+            !CleanText::isValidUtf8(text(w[4], w[5])) || !CleanText::isValidUtf8(text(w[6], w[7])))
+            return fail("an entry holds text that is not clean UTF-8");
     }
     auto listSound = [&](std::uint32_t first, std::uint32_t count) {
         if (first > listCount || count > listCount - first)

@@ -24,8 +24,9 @@
 //   by hash:    the slots of the readings' hash table (see textHash)
 //   text:       UTF-8
 //   checksum:   CRC-32 of every byte before it
-// Every text an entry or a table names is clean (see CleanText); a row whose
-// reading or character is not is left out when compiled.
+// Every reading and character is clean text (see CleanText), meanings and
+// glosses valid UTF-8; a row whose reading or character is not clean is left
+// out when compiled.
 // Tables are sorted by their text's UTF-8 bytes (code point order).
 #pragma once
 

@@ -606,7 +606,8 @@ void LookupEngineTest::textThatIsNotCleanIsRefused_data() {
     QTest::newRow("C1 control") << QByteArray("和")
                                 << QByteArray("\xc2\x9b"
                                               "a");
-    QTest::newRow("in a meaning") << QByteArray("harmony") << QByteArray("har\x07ony");
+    QTest::newRow("invalid UTF-8 in a meaning")
+        << QByteArray("harmony") << QByteArray("har\xffony");
 }
 
 void LookupEngineTest::textThatIsNotCleanIsRefused() {
@@ -627,7 +628,8 @@ void LookupEngineTest::textThatIsNotCleanIsRefused() {
 
 void LookupEngineTest::rowsThatAreNotCleanTextAreLeftOut() {
     // Rows as another dictionary or the shared file may hold them: never
-    // offered, never typed; a meaning shows its control characters as spaces.
+    // offered, never typed; a meaning stays as written (what shows it escapes
+    // its control characters).
     const std::vector<lookup::IndexRow> rows = {
         {"nam", "南", "south\tern\x1b[2J", "", 5, ReadingKind::Unknown},
         {"nam", "\x1b]0;title\x07", "", "", 9, ReadingKind::Unknown},
@@ -644,7 +646,7 @@ void LookupEngineTest::rowsThatAreNotCleanTextAreLeftOut() {
         LookupEngine engine(std::move(index));
         QCOMPARE(hanOf(engine.findHan("nam")), QStringList{"南"});
         if (content == CompiledIndex::Content::Full)
-            QCOMPARE(qText(engine.findHan("nam").at(0).meaning), QString("south ern [2J"));
+            QCOMPARE(qText(engine.findHan("nam").at(0).meaning), QString("south\tern\x1b[2J"));
     }
 }
 

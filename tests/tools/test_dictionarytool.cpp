@@ -825,7 +825,7 @@ void DictionaryToolTest::writesThroughPipesAndDevices() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray got = file.readAll();
         QVERIFY(command.first() == "export" ? got.startsWith("viet\than\tnghia\nnam\t南\tsouth\n")
-                                            : got.startsWith("PLNIDX02"));
+                                            : got.startsWith("PLNIDX03"));
     }
 }
 
