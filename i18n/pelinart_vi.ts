@@ -1145,6 +1145,10 @@ Mã thoát: 0 đã thêm hoặc đã có sẵn, 1 fcitx5 không chạy hoặc kh
         <translation>Liệt kê theo thứ tự mã chữ như từ điển lưu, mỗi mục một dòng.</translation>
     </message>
     <message>
+        <source>Read the text as a line of Han/Nôm characters, of any length: its reading in quốc ngữ first, then each character&apos;s readings in the line&apos;s order, with their meanings.</source>
+        <translation>Đọc văn bản như một dòng chữ Hán/Nôm, dài bao nhiêu cũng được: trước hết là cách đọc cả dòng bằng chữ quốc ngữ, rồi các âm đọc của từng chữ theo thứ tự hợp với dòng, kèm nghĩa.</translation>
+    </message>
+    <message>
         <source>Looks a Vietnamese reading or a Han/Nôm character up in the pelinart dictionary.
 A reading lists its characters, numbered as the candidate slots show them; a character lists its readings with their meanings. Characters come most likely first; a reading that finds nothing finds the syllables written without tone and vowel marks (&quot;nguoi&quot;). A text may be up to 64 characters long. With - as the text, the texts are read from standard input, one a line, and each is answered in turn, the answers separated by an empty line.
 

@@ -49,7 +49,8 @@ std::unique_ptr<const ReadingModel> ReadingModel::fromText(std::string_view text
             continue;
         // The same bounds as the model of context over the same lines: a line
         // of running text in clean text, and a model that stops growing.
-        if (line.size() > ContextModel::maxLineBytes || !CleanText::isClean(line))
+        if (line.size() > ContextModel::maxLineBytes || !CleanText::isClean(line.substr(0, tab)) ||
+            !CleanText::isClean(line.substr(tab + 1)))
             continue;
         if (model->readAs_.size() >= ContextModel::maxPairs ||
             model->follows_.size() >= ContextModel::maxPairs ||

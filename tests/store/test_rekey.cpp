@@ -126,21 +126,24 @@ private slots:
         const std::unique_ptr<sqlite3, int (*)(sqlite3*)> importer(raw, sqlite3_close);
         const QByteArray key = TestDictionary::password();
         QCOMPARE(sqlite3_key(importer.get(), key.constData(), int(key.size())), SQLITE_OK);
+        // The password change opened the file before the import began writing
+        // (a writer is refused at open while another one writes).
+        DictionaryDb db(dict.path(), key, store::Sharing::Writer);
+        QVERIFY(db.openDictionary().ok);
         QCOMPARE(sqlite3_exec(importer.get(),
                               "BEGIN IMMEDIATE; insert into dict(viet, han, nghia) "
                               "values ('zzqa', '𠀋', 'imported');",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
-
-        DictionaryDb db(dict.path(), key, store::Sharing::Writer);
-        QVERIFY(db.openDictionary().ok);
         const store::StatementResult changed = db.changePassword(fresh);
         QCOMPARE(sqlite3_exec(importer.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(!changed.ok);
         QVERIFY(!changed.detail.isEmpty());
         QVERIFY(!TestDictionary::opensWith(dict.path(), fresh));
         QVERIFY(TestDictionary::opensWith(dict.path(), key));
-        // The connection works on with the old password, and sees the import.
+        // The connection works on with the old password, and sees the import
+        // (opened again: while the import wrote, a writer could not open).
+        QVERIFY(db.openDictionary().ok);
         QVERIFY(!db.opensWith(fresh));
         QCOMPARE(entriesOf(db).size(), size_t(4));
 
