@@ -40,22 +40,29 @@ std::unique_ptr<const ContextModel> ContextModel::readFile(const std::string& pa
     return fromText(*text);
 }
 
-std::unique_ptr<const ContextModel> ContextModel::readFirst(const QStringList& files,
-                                                            QString* why) {
+std::optional<std::string> ContextModel::readFirstText(const QStringList& files, QString* why) {
     QString problem = QStringLiteral("no file of counted lines is named");
     for (const QString& file : files) {
         if (!QFileInfo::exists(file)) {
             problem = file + QStringLiteral(": not found");
             continue;
         }
+        BoundedFile::Problem kind{};
         std::string error;
-        if (auto model = readFile(QFile::encodeName(file).toStdString(), &error))
-            return model;
+        if (std::optional<std::string> text = BoundedFile::read(
+                QFile::encodeName(file).toStdString(), maxFileSize, &kind, &error))
+            return text;
         problem = file + QStringLiteral(": ") + QString::fromStdString(error);
     }
     if (why)
         *why = problem;
-    return nullptr;
+    return std::nullopt;
+}
+
+std::unique_ptr<const ContextModel> ContextModel::readFirst(const QStringList& files,
+                                                            QString* why) {
+    const std::optional<std::string> text = readFirstText(files, why);
+    return text ? fromText(*text) : nullptr;
 }
 
 std::unique_ptr<const ContextModel> ContextModel::fromText(std::string_view text) {

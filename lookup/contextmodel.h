@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,9 @@ public:
     // last one could not, when none can.
     static std::unique_ptr<const ContextModel> readFirst(const QStringList& files,
                                                          QString* why = nullptr);
+    // The text of the first of files that can be read (at most maxFileSize);
+    // nothing, with why the last one could not, when none can.
+    static std::optional<std::string> readFirstText(const QStringList& files, QString* why);
 
     // How often cur followed prev, and how often prev was followed at all.
     int pairCount(std::string_view prev, std::string_view cur) const;

@@ -1,12 +1,9 @@
 #include "lookup/readingmodel.h"
 
-#include "lookup/boundedfile.h"
 #include "lookup/cleantext.h"
 #include "lookup/contextmodel.h"
 #include "spelling/vietspelling.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <vector>
 
 namespace lookup {
@@ -82,22 +79,8 @@ std::unique_ptr<const ReadingModel> ReadingModel::fromText(std::string_view text
 
 std::unique_ptr<const ReadingModel> ReadingModel::readFirst(const QStringList& files,
                                                             QString* why) {
-    QString problem = QStringLiteral("no file of counted lines is named");
-    for (const QString& file : files) {
-        if (!QFileInfo::exists(file)) {
-            problem = file + QStringLiteral(": not found");
-            continue;
-        }
-        BoundedFile::Problem kind{};
-        std::string error;
-        if (const std::optional<std::string> text = BoundedFile::read(
-                QFile::encodeName(file).toStdString(), ContextModel::maxFileSize, &kind, &error))
-            return fromText(*text);
-        problem = file + QStringLiteral(": ") + QString::fromStdString(error);
-    }
-    if (why)
-        *why = problem;
-    return nullptr;
+    const std::optional<std::string> text = ContextModel::readFirstText(files, why);
+    return text ? fromText(*text) : nullptr;
 }
 
 int ReadingModel::find(const Counts& counts, std::string_view key) {
