@@ -364,6 +364,15 @@ SendResult OfficeBridge::Private::run(const char* name, Operation&& operation) {
         WriterView current;
         try {
             current = currentView();
+        } catch (const css::lang::DisposedException& e) {
+            // The office went away before the connection heard of it: nothing
+            // was sent yet, so connect again (or say that no office answers).
+            if (dropped())
+                return fail(UnoConnection::toQString(e.Message));
+            qCInfo(lcBridge) << name << ": connection lost:" << UnoConnection::toQString(e.Message);
+            forgetView();
+            connection.disconnect();
+            continue;
         } catch (const css::uno::Exception& e) {
             if (dropped() || connection.isConnected()) {
                 qCWarning(lcBridge) << name << "failed:" << UnoConnection::toQString(e.Message);
